@@ -1,0 +1,34 @@
+# Shared compile settings for every wordchat target.
+add_library(wordchat_options INTERFACE)
+target_compile_options(wordchat_options INTERFACE -Wall -Wextra -Wpedantic)
+target_include_directories(wordchat_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(WORDCHAT_WERROR)
+  target_compile_options(wordchat_options INTERFACE -Werror)
+endif()
+if(WORDCHAT_SANITIZE)
+  target_compile_options(wordchat_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(wordchat_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# wordchat_library(NAME SOURCES... [DEPS ...]) : one static library per folder.
+function(wordchat_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC wordchat_options ${ARG_DEPS})
+endfunction()
+
+# wordchat_test(NAME LABEL SOURCES... DEPS ...) : one GoogleTest program.
+function(wordchat_test name label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wordchat_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# wordchat_bench(NAME SOURCES... DEPS ...) : one Google Benchmark program.
+function(wordchat_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE wordchat_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,79 @@
+#pragma once
+// Pointer event data and the handler interfaces a component implements to
+// receive pointer events from the EventSystem. A handler is looked up from
+// the object under the pointer towards the root; the first enabled
+// component implementing the interface gets the event.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine {
+
+// One primary pointer: the mouse or the first touch. Positions are screen
+// pixels, y up, origin bottom-left (the world space of the scene).
+struct PointerEventData {
+    Vec2 position;
+    Vec2 delta;          // screen movement since the previous event
+    Vec2 pressPosition;  // where the press began
+    // Objects under the pointer, top first.
+    std::vector<Ref<GameObject>> hovered;
+    // The object under the pointer that was hit by the raycast (top first).
+    Ref<GameObject> pointerCurrentRaycast;
+    Ref<GameObject> pointerEnter;
+    // The handler that received pointer-down (its click target).
+    Ref<GameObject> pointerPress;
+    Ref<GameObject> rawPointerPress;  // the raycast hit at the press
+    // The handler that received begin-drag.
+    Ref<GameObject> pointerDrag;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    int clickCount = 0;
+    bool used = false;
+    void Use() { used = true; }
+};
+
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& eventData) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& eventData) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& eventData) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& eventData) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& eventData) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+struct IDropHandler {
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& eventData) = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#include "engine/scene/Component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+RectTransform* Component::GetRectTransform() const { return _gameObject->GetRectTransform(); }
+Scene& Component::GetScene() const { return _gameObject->GetScene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_destroyed) GetScene().Sync(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (_destroyed) return {};
+    return GetScene().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
+void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    // Drop template arguments' namespaces too: keep what follows the last "::"
+    // outside angle brackets.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        else if (name[i] == '>') --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+
+}  // namespace Engine

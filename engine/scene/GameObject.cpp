@@ -1,0 +1,129 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+GameObject::GameObject(Key, Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children before components, so a child's teardown can still reach us.
+    _children.clear();
+    _components.clear();
+}
+
+RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(_transform); }
+
+GameObject* GameObject::Parent() const {
+    return (_parent && _parent->_parent) ? _parent : nullptr;  // the hidden root has no parent
+}
+
+int GameObject::SiblingIndex() const {
+    if (!_parent) return 0;
+    const auto& siblings = _parent->_children;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    const int from = SiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from == to) return;
+    auto self = std::move(siblings[static_cast<std::size_t>(from)]);
+    siblings.erase(siblings.begin() + from);
+    siblings.insert(siblings.begin() + to, std::move(self));
+    ++Transform::_generation;
+    _scene->MarkLayoutDirty(*_parent);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
+    if (_destroyed) return;
+    GameObject* target = parent ? parent : _scene->_root.get();
+    if (target == _parent) return;
+    for (GameObject* p = target; p; p = p->_parent) {
+        assert(p != this && "SetParent would make a cycle");
+        if (p == this) return;
+    }
+    const Vec3 world = _transform->Position();
+    const Vec3 lossy = _transform->LossyScale();
+
+    GameObject* old = _parent;
+    auto& siblings = old->_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    assert(it != siblings.end());
+    std::unique_ptr<GameObject> self = std::move(*it);
+    siblings.erase(it);
+    target->_children.push_back(std::move(self));
+    _parent = target;
+    ++Transform::_generation;
+
+    if (keepWorldPosition) {
+        Vec3 parentScale = target->_parent ? target->_transform->LossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        _transform->SetLocalScale({div(lossy.x, parentScale.x), div(lossy.y, parentScale.y), div(lossy.z, parentScale.z)});
+        _transform->SetPosition(world);
+    }
+    RefreshActiveInHierarchy();
+    _scene->MarkLayoutDirty(*old);
+    _scene->MarkLayoutDirty(*this);
+    _scene->SyncTree(*this);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty() && current) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const GameObject* next = nullptr;
+        for (const auto& c : current->_children) {
+            if (c->_name == part) {
+                next = c.get();
+                break;
+            }
+        }
+        current = next;
+    }
+    return const_cast<GameObject*>(current);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active || _destroyed) return;
+    _activeSelf = active;
+    RefreshActiveInHierarchy();
+    if (_parent) _scene->MarkLayoutDirty(*_parent);
+    _scene->SyncTree(*this);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const bool parentActive = !_parent || _parent->_activeInHierarchy;
+    const bool now = _activeSelf && parentActive;
+    if (now == _activeInHierarchy) {
+        // Children may still differ after a re-parent.
+        for (auto& c : _children) c->RefreshActiveInHierarchy();
+        return;
+    }
+    _activeInHierarchy = now;
+    ++Transform::_generation;
+    for (auto& c : _children) c->RefreshActiveInHierarchy();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._gameObject = this;
+    if (!_transform) {
+        _transform = dynamic_cast<Transform*>(&c);
+        assert(_transform && "the first component of an object is its transform");
+    }
+    _components.push_back(std::move(component));
+    _scene->Register(c);
+}
+
+}  // namespace Engine

@@ -1,0 +1,137 @@
+#pragma once
+// GameObject: a node of the scene with a name, an active flag, ordered
+// children (owned), components and a transform (a RectTransform on UI nodes,
+// a plain Transform otherwise).
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class Scene;
+class Transform;
+class RectTransform;
+
+class GameObject final : public Object {
+public:
+    // Only the scene makes objects (Scene::CreateObject).
+    class Key {
+        friend class Scene;
+        Key() = default;
+    };
+    GameObject(Key, Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Scene& GetScene() const { return *_scene; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *_transform; }
+    RectTransform* GetRectTransform() const;
+
+    // Hierarchy. The hidden scene root is not a parent: Parent() reads none
+    // for top-level objects.
+    GameObject* Parent() const;
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    GameObject* Child(int index) const { return _children.at(static_cast<std::size_t>(index)).get(); }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    // "a/b/c" below this object; none when missing.
+    GameObject* Find(std::string_view path) const;
+
+    // Components, in the order they were added (the transform first).
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        }
+        return out;
+    }
+    // This object first, then its children depth first; inactive objects are
+    // skipped unless includeInactive.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : _children) {
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // This object first, then its parents.
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->Parent()) {
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+
+    bool IsDestroyed() const { return _destroyed; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy();
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        }
+        for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Scene* _scene;
+    std::string _name;
+    GameObject* _parent = nullptr;  // the hidden root for top-level objects
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform* _transform = nullptr;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyed = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+
+}  // namespace Engine

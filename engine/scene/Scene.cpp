@@ -1,0 +1,235 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Time.h"
+#include "engine/scene/LayoutSystem.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace Engine {
+
+namespace {
+Scene* gActive = nullptr;
+
+void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
+    for (const auto& c : object.Components()) out.emplace_back(c.get());
+    for (const auto& child : object.Children()) CollectComponents(*child, out);
+}
+}  // namespace
+
+Scene::Scene() : _layout(std::make_unique<LayoutSystem>(*this)) {
+    _root = std::make_unique<GameObject>(GameObject::Key{}, *this, "<root>");
+    _root->Attach(std::make_unique<Transform>());
+    _previousActive = gActive;
+    gActive = this;
+}
+
+Scene::~Scene() {
+    // Tear down like a destroy of everything: OnDisable, then OnDestroy.
+    while (!_root->_children.empty()) Destroy(_root->_children.back().get());
+    FlushDestroyed();
+    _routines.StopEverything();
+    if (gActive == this) gActive = _previousActive;
+}
+
+Scene* Scene::Active() { return gActive; }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain) {
+    GameObject* target = parent ? parent : _root.get();
+    assert(!target->_destroyed && "creating an object under a destroyed parent");
+    auto object = std::make_unique<GameObject>(GameObject::Key{}, *this, std::move(name));
+    GameObject& o = *object;
+    o._parent = target;
+    o._activeInHierarchy = target->_activeInHierarchy;
+    target->_children.push_back(std::move(object));
+    if (plain) o.Attach(std::make_unique<Transform>());
+    else o.Attach(std::make_unique<RectTransform>());
+    ++Transform::_generation;
+    MarkLayoutDirty(*target);
+    return o;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Scene::Roots() const { return _root->_children; }
+
+GameObject* Scene::Find(std::string_view path) const { return _root->Find(path); }
+
+void Scene::Register(Component& component) {
+    _components.push_back(&component);
+    if (_buildDepth > 0) _pendingBuild.emplace_back(&component);
+    else Sync(component);
+}
+
+void Scene::Sync(Component& c) {
+    auto wanted = [&] { return _buildDepth == 0 && !c._destroyed && c._gameObject->_activeInHierarchy; };
+    if (wanted() && !c._awoken) {
+        c._awoken = true;
+        c.Awake();
+    }
+    if (wanted() && c._enabled && !c._enabledState) {
+        c._enabledState = true;
+        if (!c._started) QueueStart(c);
+        c.OnEnable();
+    } else if ((!wanted() || !c._enabled) && c._enabledState) {
+        c._enabledState = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::SyncTree(GameObject& object) {
+    if (_buildDepth > 0) return;
+    std::vector<Ref<Component>> components;
+    CollectComponents(object, components);
+    for (auto& ref : components) {
+        if (Component* c = ref.Get()) Sync(*c);
+    }
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c._startQueued) return;
+    c._startQueued = true;
+    _startQueue.emplace_back(&c);
+}
+
+void Scene::BeginBuild() { ++_buildDepth; }
+
+void Scene::EndBuild() {
+    assert(_buildDepth > 0);
+    if (--_buildDepth > 0) return;
+    auto pending = std::move(_pendingBuild);
+    _pendingBuild.clear();
+    for (auto& ref : pending) {
+        if (Component* c = ref.Get()) Sync(*c);
+    }
+}
+
+void Scene::MarkDestroyedTree(GameObject& object) {
+    object._destroyed = true;
+    object.MarkDestroyed();
+    for (auto& c : object._components) {
+        c->_destroyed = true;
+        c->MarkDestroyed();
+        _routines.StopAll(c.get());
+    }
+    for (auto& child : object._children) MarkDestroyedTree(*child);
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->_destroyed || object == _root.get()) return;
+    // OnDisable first, while everything can still be reached.
+    std::vector<Ref<Component>> components;
+    CollectComponents(*object, components);
+    for (auto& ref : components) {
+        Component* c = ref.Get();
+        if (c && c->_enabledState) {
+            c->_enabledState = false;
+            c->OnDisable();
+        }
+    }
+    if (object->_destroyed) return;  // an OnDisable destroyed it already
+    MarkDestroyedTree(*object);
+    GameObject* parent = object->_parent;
+    auto& siblings = parent->_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });
+    assert(it != siblings.end());
+    _deadObjects.push_back(std::move(*it));
+    siblings.erase(it);
+    ++Transform::_generation;
+    MarkLayoutDirty(*parent);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->_destroyed) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Destroy(&component->GetGameObject());  // a node cannot lose its transform
+        return;
+    }
+    if (component->_enabledState) {
+        component->_enabledState = false;
+        component->OnDisable();
+    }
+    if (component->_destroyed) return;
+    component->_destroyed = true;
+    component->MarkDestroyed();
+    _routines.StopAll(component);
+    auto& list = component->_gameObject->_components;
+    auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+    assert(it != list.end());
+    _deadComponents.push_back(std::move(*it));
+    list.erase(it);
+    MarkLayoutDirty(*component->_gameObject);
+}
+
+void Scene::FlushDestroyed() {
+    while (!_deadObjects.empty() || !_deadComponents.empty()) {
+        auto objects = std::move(_deadObjects);
+        auto components = std::move(_deadComponents);
+        _deadObjects.clear();
+        _deadComponents.clear();
+        for (auto& o : objects) {
+            // Refs read none now, so walk the raw tree.
+            std::vector<GameObject*> stack{o.get()};
+            while (!stack.empty()) {
+                GameObject* g = stack.back();
+                stack.pop_back();
+                for (auto& c : g->_components) {
+                    if (c->_awoken) c->OnDestroy();
+                }
+                for (auto& child : g->_children) stack.push_back(child.get());
+            }
+        }
+        for (auto& c : components) {
+            if (c->_awoken) c->OnDestroy();
+        }
+        std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+        objects.clear();
+        components.clear();
+    }
+}
+
+void Scene::RunStarts() {
+    // Components enabled by a Start get theirs in the same pass.
+    for (int guard = 0; guard < 16 && !_startQueue.empty(); ++guard) {
+        auto queue = std::move(_startQueue);
+        _startQueue.clear();
+        for (auto& ref : queue) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->_startQueued = false;
+            if (c->_started || !c->_enabledState) continue;
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::MarkLayoutDirty(GameObject& object) {
+    if (object._destroyed || &object == _root.get()) return;
+    _layout->MarkDirty(object);
+}
+
+void Scene::UpdateLayout() { _layout->Update(); }
+
+void Scene::Frame(float realDelta) {
+    Time::BeginFrame(realDelta);
+    if (_inputStep) _inputStep();
+    RunStarts();
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (!c->_destroyed && c->_enabledState && c->_started) c->Update();
+    }
+    _routines.Tick();
+    (_tweens ? *_tweens : TweenManager::Default()).Update(Time::DeltaTime());
+    const std::size_t lateCount = _components.size();
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = _components[i];
+        if (!c->_destroyed && c->_enabledState && c->_started) c->LateUpdate();
+    }
+    UpdateLayout();
+    if (_renderStep) _renderStep();
+    FlushDestroyed();
+}
+
+}  // namespace Engine

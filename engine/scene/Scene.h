@@ -1,0 +1,112 @@
+#pragma once
+// Scene: the tree of GameObjects and the frame loop that drives it: input,
+// Start, Update, routines, tweens, LateUpdate, layout, render, then the
+// freeing of what was destroyed during the frame.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine {
+
+class LayoutSystem;
+class TweenManager;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs in (the last one created that still exists).
+    static Scene* Active();
+
+    // A UI node (with a RectTransform) unless plain is set.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool plain = false);
+
+    // Top-level objects in order.
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const;
+    // "Canvas/Board/Row1": a path from a top-level object.
+    GameObject* Find(std::string_view path) const;
+
+    // Live components of a type on active objects, in hierarchy order
+    // (depth first, siblings in order, components in the order added).
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& root : Roots()) {
+            auto part = root->template GetComponentsInChildren<T>(false);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (const auto& root : Roots()) {
+            if (T* t = root->template GetComponentInChildren<T>(false)) return t;
+        }
+        return nullptr;
+    }
+
+    // Out at once (Refs read none; searches, layout, input and rendering
+    // skip it), freed at the end of the frame. Its routines never resume.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    // Objects built between Begin and End get Awake and OnEnable only at the
+    // end, once their recipe has set them up (nests).
+    void BeginBuild();
+    void EndBuild();
+    bool IsBuilding() const { return _buildDepth > 0; }
+
+    // One frame; realDelta is the measured time since the last frame.
+    void Frame(float realDelta);
+    // Layout of every dirty node now (also part of each frame).
+    void UpdateLayout();
+
+    RoutineScheduler& Routines() { return _routines; }
+    LayoutSystem& Layout() { return *_layout; }
+    void MarkLayoutDirty(GameObject& object);
+
+    // Frame steps supplied by other layers.
+    void SetInputStep(std::function<void()> step) { _inputStep = std::move(step); }
+    void SetRenderStep(std::function<void()> step) { _renderStep = std::move(step); }
+    // The tween manager the frame updates (default: TweenManager::Default()).
+    void SetTweens(TweenManager* tweens) { _tweens = tweens; }
+
+    // Frees everything destroyed so far (the end of a frame does this).
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component& component);
+    void Sync(Component& component);
+    void SyncTree(GameObject& object);
+    void QueueStart(Component& component);
+    void MarkDestroyedTree(GameObject& object);
+    void RunStarts();
+
+    std::unique_ptr<GameObject> _root;
+    RoutineScheduler _routines;
+    std::unique_ptr<LayoutSystem> _layout;
+    TweenManager* _tweens = nullptr;
+    std::vector<Component*> _components;  // live, in creation order
+    std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<Component>> _pendingBuild;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+    std::function<void()> _inputStep;
+    std::function<void()> _renderStep;
+    int _buildDepth = 0;
+    Scene* _previousActive = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,116 @@
+#pragma once
+// Places the characters of a RichText in a label's rect: line breaking,
+// alignment, and each character's box, from font metrics only.
+//
+// Coordinates are the label's local space, y up; the rect is given in that
+// space (x, y of its bottom-left corner), so a rect centred on the pivot is
+// (-w/2, -h/2, w, h). All lines share the regular face's metrics at the font
+// size: ascent a, descent d, line height h. Line k's baseline sits
+// a + k * h * lineSpacing below the top of the text block; the block is
+// (n - 1) * h * lineSpacing + a + d tall for n lines and is placed in the rect
+// by the vertical alignment (it may overflow; nothing is clipped).
+//
+// A character's box runs from (pen, baseline - d) to (pen + advance,
+// baseline + a). A glyph made of several 16-bit units (a surrogate pair, an
+// emoji with variation selector, skin tone or joiners, a flag) is one box:
+// its later units report the same corners as its first and have no advance.
+// A line break is a zero-width box where the pen stands. Spaces at the end of
+// a line keep their boxes (they may stick out of the rect) but count in
+// neither the line's width nor its alignment.
+//
+// Empty text has no lines. Every line break ends a line and starts one, so a
+// text ending in '\n' has an empty last line.
+
+#include "engine/core/Math.h"
+#include "engine/text/Font.h"
+#include "engine/text/RichText.h"
+
+#include <vector>
+
+namespace Engine {
+
+enum class HorizontalAlignment : std::uint8_t { Left, Center, Right, Justified };
+enum class VerticalAlignment : std::uint8_t { Top, Middle, Bottom };
+
+struct TextLayoutSettings {
+    Rect rect;
+    float fontSize = 16;
+    float lineSpacing = 1;  // times the line height
+    bool wrap = true;
+    HorizontalAlignment horizontal = HorizontalAlignment::Left;
+    VerticalAlignment vertical = VerticalAlignment::Top;
+};
+
+struct LaidOutCharacter {
+    Vec2 bottomLeft;
+    Vec2 topRight;
+    const IFont* font = nullptr;  // the face that draws this glyph
+    int line = 0;
+    int link = -1;       // as in the text's styles
+    int glyphStart = 0;  // index of the first unit of this character's glyph
+    int glyphLength = 0;  // units in the glyph on its first unit, 0 on the others
+    GlyphSource source = GlyphSource::Text;
+    FontStyle style = FontStyle::Regular;
+    bool isWhitespace = false;  // spaces, tabs and line breaks: nothing to draw
+
+    Vec2 Center() const { return (bottomLeft + topRight) * 0.5f; }
+};
+
+struct TextLine {
+    int firstCharacter = 0;
+    int characterCount = 0;  // includes trailing spaces and the ending '\n'
+    float x = 0;             // left edge after alignment
+    float width = 0;         // without trailing spaces
+    float baseline = 0;
+};
+
+class TextLayout {
+public:
+    TextLayout() = default;
+    TextLayout(const RichText& text, const FontSet& fonts, const TextLayoutSettings& settings) {
+        Build(text, fonts, settings);
+    }
+
+    // Lays out anew, reusing this object's buffers.
+    void Build(const RichText& text, const FontSet& fonts, const TextLayoutSettings& settings);
+
+    const std::vector<LaidOutCharacter>& Characters() const { return _characters; }
+    const std::vector<TextLine>& Lines() const { return _lines; }
+    int LineCount() const { return static_cast<int>(_lines.size()); }
+
+    // Width: the widest line with no wrapping (explicit breaks only).
+    // Height: the text block at the rect's width (with wrapping as set).
+    Vec2 PreferredSize() const { return {_preferredWidth, _blockHeight}; }
+    float Ascent() const { return _ascent; }
+    float Descent() const { return _descent; }
+
+    // The first unit of the glyph whose box holds the point, or -1. Boxes are
+    // half-open in x (a shared edge goes to the right-hand character);
+    // trailing spaces count, line breaks never match.
+    int FindCharacterAt(Vec2 localPoint) const;
+    // The link index of the character there, or -1.
+    int FindLinkAt(Vec2 localPoint) const;
+
+private:
+    struct Measure {
+        float advance = 0;  // 0 on glyph continuations
+        float kerning = 0;  // pen shift before this glyph, dropped at a line start
+        char16_t unit = 0;
+    };
+
+    void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size);
+    void BreakLines(float width, bool wrap);
+    void Place(const TextLayoutSettings& settings);
+
+    std::vector<LaidOutCharacter> _characters;
+    std::vector<Measure> _measures;
+    std::vector<TextLine> _lines;
+    std::vector<bool> _lineEndsParagraph;
+    float _preferredWidth = 0;
+    float _blockHeight = 0;
+    float _ascent = 0;
+    float _descent = 0;
+    float _lineHeight = 0;
+};
+
+}  // namespace Engine

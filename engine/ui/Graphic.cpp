@@ -1,0 +1,32 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace Engine {
+
+void Graphic::SetColor(Color color) {
+    if (color == _color) return;
+    _color = color;
+    SetVisualDirty();
+}
+
+bool Graphic::Raycast(Vec2 screenPoint) const {
+    const RectTransform* rt = GetRectTransform();
+    return rt && rt->WorldRect().Contains(screenPoint);
+}
+
+Color Graphic::EffectiveColor() const {
+    Color c = _color;
+    c.a *= CanvasGroup::AlphaOf(GetGameObject());
+    return c;
+}
+
+void Graphic::SetLayoutDirty() {
+    SetVisualDirty();
+    GetScene().MarkLayoutDirty(GetGameObject());
+}
+
+}  // namespace Engine

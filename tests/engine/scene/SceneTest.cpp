@@ -1,0 +1,194 @@
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+// Records its lifecycle calls as "name:Hook".
+class Probe : public Component {
+public:
+    std::string label = "p";
+    int updates = 0;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        ++updates;
+        if (updates == 1) Note("Update");
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) {
+        if (gLog) gLog->push_back(label + ":" + hook);
+    }
+};
+
+class Other : public Component {};
+
+namespace Deep {
+class Named : public Component {};
+}  // namespace Deep
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::SetFixedStep(1.0f / 60.0f);
+        Time::Reset();
+        gLog = &log;
+    }
+    void TearDown() override {
+        gLog = nullptr;
+        Time::SetFixedStep(0);
+    }
+    void Frame() { scene.Frame(0); }
+    Probe* AddProbe(GameObject& o, const char* label) {
+        Probe* p = o.AddComponent<Probe>();
+        p->label = label;
+        return p;
+    }
+    std::vector<std::string> log;
+    Scene scene;
+};
+
+TEST_F(SceneTest, LifecycleOrderAcrossFramesAndActivation) {
+    GameObject& o = scene.CreateObject("o");
+    // Awake and OnEnable run inside AddComponent outside a build, before the
+    // label is set; so use a template to see them with the label.
+    Template<Probe> t([](Scene& s, GameObject* parent) {
+        Probe* p = s.CreateObject("made", parent).AddComponent<Probe>();
+        p->label = "a";
+        return p;
+    });
+    Probe* a = t.Instantiate(&o);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update"}));
+    log.clear();
+    o.SetActive(false);
+    EXPECT_FALSE(a->GetGameObject().ActiveInHierarchy());
+    Frame();
+    EXPECT_EQ(a->updates, 1);
+    o.SetActive(true);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnEnable"}));  // Start only once
+    EXPECT_EQ(a->updates, 2);
+    a->SetEnabled(false);
+    EXPECT_EQ(log.back(), "a:OnDisable");
+}
+
+TEST_F(SceneTest, InactiveObjectsAwakeOnFirstActivation) {
+    GameObject& parent = scene.CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = scene.CreateObject("child", &parent);
+    Probe* p = AddProbe(child, "c");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(p->IsActiveAndEnabled());
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+}
+
+TEST_F(SceneTest, FindsLiveComponentsInHierarchyOrder) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& a1 = scene.CreateObject("a1", &a);
+    GameObject& hidden = scene.CreateObject("hidden", &b);
+    Probe* pb = AddProbe(b, "b");
+    Probe* pa1 = AddProbe(a1, "a1");
+    Probe* pa = AddProbe(a, "a");
+    AddProbe(hidden, "h");
+    hidden.SetActive(false);
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (std::vector<Probe*>{pa, pa1, pb}));
+    EXPECT_EQ(scene.FindObjectOfType<Probe>(), pa);
+    EXPECT_EQ(b.GetComponentInChildren<Probe>(true), pb);
+    GameObject& leaf = scene.CreateObject("leaf", &a1);
+    EXPECT_EQ(leaf.GetComponentInParent<Probe>(), pa1);
+    EXPECT_EQ(b.GetComponentsInChildren<Probe>(true).size(), 2u);
+    EXPECT_EQ(scene.Find("a/a1"), &a1);
+    EXPECT_EQ(scene.Find("a/zz"), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
+}
+
+Routine Ticks(int& n) {
+    for (;;) {
+        co_await NextFrame();
+        ++n;
+    }
+}
+
+class Ticker : public Component {
+public:
+    int ticks = 0;
+
+protected:
+    void Start() override { StartRoutine(Ticks(ticks)); }
+};
+
+TEST_F(SceneTest, DestroyTakesTheObjectOutAtOnceAndFreesItAtFrameEnd) {
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& victim = scene.CreateObject("victim", &parent);
+    Probe* p = AddProbe(victim, "v");
+    Ticker* ticker = victim.AddComponent<Ticker>();
+    Ref<Probe> ref = p;
+    Frame();
+    Frame();
+    const int ticks = ticker->ticks;
+    EXPECT_GE(ticks, 1);
+    log.clear();
+
+    scene.Destroy(&victim);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(parent.ChildCount(), 0);
+    EXPECT_EQ(scene.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(scene.Find("parent/victim"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"v:OnDisable"}));
+    scene.Destroy(&victim);  // twice is harmless
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"v:OnDisable", "v:OnDestroy"}));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject& o = scene.CreateObject("o");
+    Probe* p = AddProbe(o, "p");
+    Other* other = o.AddComponent<Other>();
+    scene.Destroy(p);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Other>(), other);
+    scene.Destroy(&o.GetTransform());  // destroys the whole object
+    EXPECT_TRUE(o.IsDestroyed());
+    Frame();
+}
+
+TEST_F(SceneTest, TemplatesBuildFreshTreesUnderTheParent) {
+    GameObject& parent = scene.CreateObject("parent");
+    Template<Other> cell([](Scene& s, GameObject* at) {
+        GameObject& root = s.CreateObject("Cell", at);
+        s.CreateObject("Hint", &root);
+        return root.AddComponent<Other>();
+    });
+    Other* one = cell.Instantiate(&parent);
+    Other* two = cell.Instantiate(&parent);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(parent.ChildCount(), 2);
+    EXPECT_NE(one->GetGameObject().Find("Hint"), nullptr);
+    EXPECT_EQ(one->TypeName(), "Other");
+    EXPECT_EQ(parent.AddComponent<Deep::Named>()->TypeName(), "Named");
+    EXPECT_EQ(one->GetTransform().TypeName(), "RectTransform");
+}
+
+}  // namespace
