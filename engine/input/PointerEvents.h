@@ -1,8 +1,9 @@
 #pragma once
 // Pointer event data and the handler interfaces a component implements to
 // receive pointer events from the EventSystem. A handler is looked up from
-// the object under the pointer towards the root; the first enabled
-// component implementing the interface gets the event.
+// the object under the pointer towards the root; on the first object that
+// has an enabled component implementing the interface, every such enabled
+// component gets the event (in component order).
 
 #include <vector>
 
@@ -18,10 +19,13 @@ struct PointerEventData {
     Vec2 position;
     Vec2 delta;          // screen movement since the previous event
     Vec2 pressPosition;  // where the press began
-    // Objects under the pointer, top first.
+    Vec2 scrollDelta;    // wheel movement, for scroll events
+    // Objects under the pointer, top first: the top raycast hit and its
+    // parents (the objects that got pointer-enter and no exit since).
     std::vector<Ref<GameObject>> hovered;
-    // The object under the pointer that was hit by the raycast (top first).
+    // The top raycast hit under the pointer this frame.
     Ref<GameObject> pointerCurrentRaycast;
+    // The top hit that the enter events were last sent for.
     Ref<GameObject> pointerEnter;
     // The handler that received pointer-down (its click target).
     Ref<GameObject> pointerPress;
@@ -74,6 +78,10 @@ struct IEndDragHandler {
 struct IDropHandler {
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& eventData) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 }  // namespace Engine

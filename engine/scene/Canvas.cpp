@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -27,6 +28,10 @@ Vec2 Canvas::Size() const { return _scaleFactor > 0 ? _screenSize / _scaleFactor
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return screen / (_scaleFactor > 0 ? _scaleFactor : 1); }
 
 Canvas* Canvas::Of(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
+
+void Canvas::ForceUpdateCanvases() {
+    if (Scene* scene = Scene::Active()) scene->UpdateLayout();
+}
 
 void Canvas::Refresh() {
     // Blend the width and height fits in log space so that 0.5 is fair to both.

@@ -30,6 +30,9 @@ public:
 
     // The canvas an object is drawn on: the nearest one among it and its parents.
     static Canvas* Of(const GameObject& object);
+    // Brings the layout of the active scene up to date now (each frame does
+    // it before rendering).
+    static void ForceUpdateCanvases();
 
 protected:
     void Awake() override { Refresh(); }

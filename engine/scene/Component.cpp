@@ -30,12 +30,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
 void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
+std::string Component::QualifiedTypeName(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
-    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    return (status == 0 && demangled) ? demangled.get() : mangled;
+}
+
+std::string Component::TypeName() const {
+    std::string name = QualifiedTypeName(typeid(*this));
     // Drop template arguments' namespaces too: keep what follows the last "::"
     // outside angle brackets.
     int depth = 0;

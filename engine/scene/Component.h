@@ -4,6 +4,7 @@
 // OnDestroy) and the routines it owns.
 
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -42,6 +43,8 @@ public:
 
     // Class name without namespace, as shown by dump-scene.
     std::string TypeName() const;
+    // The demangled name with its namespaces ("TAVU::Visual::VFX").
+    static std::string QualifiedTypeName(const std::type_info& type);
 
 protected:
     Component() = default;

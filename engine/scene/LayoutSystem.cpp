@@ -1,11 +1,178 @@
 #include "engine/scene/LayoutSystem.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutInterfaces.h"
+#include "engine/scene/LayoutUtility.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
-void LayoutSystem::MarkDirty(GameObject& object) { _dirty.emplace_back(&object); }
+namespace {
 
-void LayoutSystem::Update() { _dirty.clear(); }
+// Rounds of marks raised by controllers outside their own subtree that one
+// Update follows before leaving the rest to the next frame.
+constexpr int kMaxRounds = 4;
+
+bool StretchesWithParent(const RectTransform& rt) {
+    return rt.AnchorMin().x != rt.AnchorMax().x || rt.AnchorMin().y != rt.AnchorMax().y;
+}
+
+bool ParentHasGroup(const GameObject& object) {
+    const GameObject* parent = object.Parent();
+    return parent && LayoutUtility::HasGroup(*parent);
+}
+
+bool HasSelfController(const GameObject& node) {
+    for (const auto& c : node.Components()) {
+        if (dynamic_cast<const ILayoutSelfController*>(c.get()) && LayoutUtility::IsLive(*c)) return true;
+    }
+    return false;
+}
+
+void RunControllers(GameObject& node, Axis axis, bool self) {
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        auto* controller = dynamic_cast<ILayoutController*>(c);
+        if (!controller || !LayoutUtility::IsLive(*c)) continue;
+        if ((dynamic_cast<ILayoutSelfController*>(controller) != nullptr) != self) continue;
+        if (axis == Axis::Horizontal) controller->SetLayoutHorizontal();
+        else controller->SetLayoutVertical();
+    }
+}
+
+// Children first, then the node's elements. Nodes that size themselves
+// are listed as they are met (children before parents).
+void CalculateInputs(GameObject& node, Axis axis, std::vector<GameObject*>& selfSized) {
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        GameObject& child = *node.Child(i);
+        if (child.ActiveInHierarchy()) CalculateInputs(child, axis, selfSized);
+    }
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (!e || !LayoutUtility::IsLive(*c)) continue;
+        if (axis == Axis::Horizontal) e->CalculateLayoutInputHorizontal();
+        else e->CalculateLayoutInputVertical();
+    }
+    if (HasSelfController(node)) selfSized.push_back(&node);
+}
+
+// The node's fitters, then its groups, then the children.
+void SetLayouts(GameObject& node, Axis axis) {
+    RunControllers(node, axis, true);
+    RunControllers(node, axis, false);
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        GameObject& child = *node.Child(i);
+        if (child.ActiveInHierarchy()) SetLayouts(child, axis);
+    }
+}
+
+// One axis: sizes bottom-up, then rects top-down. A fitter's size needs
+// only the sizes just calculated, so every fitter runs once before the
+// groups: a group that places a fitted child at its own size then sees the
+// fitted size. The top-down pass runs the fitters again, after their
+// parents, as the last word on their own size.
+void LayoutAxis(GameObject& root, Axis axis, std::vector<GameObject*>& selfSized) {
+    selfSized.clear();
+    CalculateInputs(root, axis, selfSized);
+    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it) RunControllers(**it, axis, true);
+    SetLayouts(root, axis);
+}
+
+// A node no layout controls changed (its size, say): the layouts below it
+// that stretch with it may have changed size too. Stops at each one found,
+// since its rebuild covers what is below.
+void CollectStretchedRoots(GameObject& node, std::vector<GameObject*>& roots) {
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        GameObject& child = *node.Child(i);
+        const RectTransform* rt = child.GetRectTransform();
+        if (!child.ActiveInHierarchy() || !rt || !StretchesWithParent(*rt)) continue;
+        if (LayoutUtility::HasController(child)) roots.push_back(&child);
+        else CollectStretchedRoots(child, roots);
+    }
+}
+
+}  // namespace
+
+GameObject& LayoutSystem::LayoutRootOf(GameObject& object) {
+    GameObject* root = &object;
+    while (GameObject* parent = root->Parent()) {
+        if (!LayoutUtility::HasGroup(*parent)) break;
+        root = parent;
+    }
+    return *root;
+}
+
+bool LayoutSystem::IsOwnMark(const GameObject& object) const {
+    for (const GameObject* root : _rebuilding) {
+        // The root itself still matters to a group above it.
+        if (&object == root) {
+            if (!ParentHasGroup(object)) return true;
+            continue;
+        }
+        for (const GameObject* p = object.Parent(); p; p = p->Parent()) {
+            if (p == root) return true;
+        }
+    }
+    return false;
+}
+
+void LayoutSystem::MarkDirty(GameObject& object) {
+    if (!_rebuilding.empty() && IsOwnMark(object)) return;
+    // Setters come in bursts on one node (anchors, size, position).
+    if (!_dirty.empty() && _dirty.back().Get() == &object) return;
+    _dirty.emplace_back(&object);
+}
+
+void LayoutSystem::CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const {
+    GameObject& root = LayoutRootOf(object);
+    if (&root != &object || LayoutUtility::HasController(object)) roots.push_back(&root);
+    else CollectStretchedRoots(object, roots);
+}
+
+void LayoutSystem::Update() {
+    for (int round = 0; round < kMaxRounds && !_dirty.empty(); ++round) {
+        std::vector<Ref<GameObject>> marks;
+        marks.swap(_dirty);
+        std::vector<GameObject*> roots;
+        for (const auto& ref : marks) {
+            GameObject* o = ref.Get();
+            // An inactive node is laid out again when it comes back: its
+            // controllers mark themselves on enable.
+            if (o && o->ActiveInHierarchy()) CollectRoots(*o, roots);
+        }
+        // One rebuild per subtree: drop repeats and roots inside other roots.
+        const std::unordered_set<const GameObject*> all(roots.begin(), roots.end());
+        std::unordered_set<const GameObject*> taken;
+        std::vector<Ref<GameObject>> todo;
+        for (GameObject* root : roots) {
+            if (!taken.insert(root).second) continue;
+            bool covered = false;
+            for (const GameObject* p = root->Parent(); p && !covered; p = p->Parent()) covered = all.count(p) > 0;
+            if (!covered) todo.emplace_back(root);
+        }
+        for (const auto& ref : todo) {
+            GameObject* root = ref.Get();
+            RectTransform* rt = root ? root->GetRectTransform() : nullptr;
+            if (rt && root->ActiveInHierarchy()) Rebuild(*rt);
+        }
+    }
+}
+
+void LayoutSystem::Rebuild(RectTransform& rect) {
+    GameObject& root = rect.GetGameObject();
+    if (!root.ActiveInHierarchy() || root.IsDestroyed()) return;
+    ++_rebuildCount;
+    _rebuilding.push_back(&root);
+    std::vector<GameObject*> selfSized;
+    LayoutAxis(root, Axis::Horizontal, selfSized);
+    LayoutAxis(root, Axis::Vertical, selfSized);
+    _rebuilding.pop_back();
+}
 
 }  // namespace Engine

@@ -1,7 +1,14 @@
 #pragma once
 // LayoutSystem: remembers which nodes changed and recomputes the layout of
 // those nodes (and the layout groups that contain them) once per frame.
+//
+// A rebuild of a node's subtree goes axis by axis, x first: sizes bottom-up
+// (CalculateLayoutInput*), then rects top-down (on each node its fitters,
+// then its groups), so heights may depend on the widths just set. Marks
+// raised by the rebuild's own driving of rects inside that subtree are
+// dropped; an idle frame does no layout work.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -10,6 +17,7 @@ namespace Engine {
 
 class Scene;
 class GameObject;
+class RectTransform;
 
 class LayoutSystem {
 public:
@@ -19,9 +27,24 @@ public:
     void Update();
     bool HasDirty() const { return !_dirty.empty(); }
 
+    // Lays out the subtree of one node now, the node's own controllers included.
+    void Rebuild(RectTransform& rect);
+    // Subtree rebuilds done so far (forced ones included).
+    std::uint64_t RebuildCount() const { return _rebuildCount; }
+
+    // The node whose rebuild covers a change on `object`: the topmost of it
+    // and the parents reached while each parent carries a layout group.
+    static GameObject& LayoutRootOf(GameObject& object);
+
 private:
+    void CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const;
+    bool IsOwnMark(const GameObject& object) const;
+
     Scene& _scene;
     std::vector<Ref<GameObject>> _dirty;
+    // Subtrees being rebuilt now (a controller may force a nested rebuild).
+    std::vector<GameObject*> _rebuilding;
+    std::uint64_t _rebuildCount = 0;
 };
 
 }  // namespace Engine

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/LayoutSystem.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Engine {
 

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+// Metrics of a FixedMetricsFont as fractions of the pixel size.
 struct FixedFontFactors {
     float advance = 0.6f;
     float ascent = 0.8f;
@@ -16,6 +17,8 @@ struct FixedFontFactors {
     float lineHeight = 1.2f;
 };
 
+// Every glyph as wide as every other unless told otherwise; no file, no
+// rasteriser, so headless tests get the same numbers everywhere.
 class FixedMetricsFont final : public IFont {
 public:
     FixedMetricsFont() = default;

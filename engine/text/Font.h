@@ -40,6 +40,7 @@ public:
     }
 };
 
+// The four faces of a family; also an index (bold = 1, italic = 2).
 enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 constexpr FontStyle MakeFontStyle(bool bold, bool italic) {
@@ -49,6 +50,7 @@ constexpr FontStyle MakeFontStyle(bool bold, bool italic) {
 // Which face of a FontSet a glyph is drawn from.
 enum class GlyphSource : std::uint8_t { Text, Fallback };
 
+// The face picked for one glyph, and whether it is the fallback.
 struct FontChoice {
     const IFont* font = nullptr;
     GlyphSource source = GlyphSource::Text;

@@ -1,13 +1,14 @@
 #include "engine/text/RichText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Engine {
 
 namespace {
 
 // A stray '<' must not make us scan the rest of a long text.
-constexpr std::size_t kMaxTagLength = 128;
+constexpr std::size_t kMaxTagLength = 100000;
 
 struct Tag {
     std::u16string_view name;
@@ -17,9 +18,13 @@ struct Tag {
     std::size_t end = 0;  // one past '>'
 };
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
-char16_t ToLowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t ToLowerAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 bool EqualsIgnoreCase(std::u16string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -116,59 +121,74 @@ std::optional<Color> ParseColorValue(std::u16string_view v) {
     return std::nullopt;
 }
 
+enum class TagKind { Bold, Italic, Color, Link };
+
+// Checks name and value; false for tags we do not know or that are
+// malformed (those stay visible).
+bool Recognise(const Tag& tag, TagKind& kind, std::optional<Color>& color) {
+    if (EqualsIgnoreCase(tag.name, "b") || EqualsIgnoreCase(tag.name, "i")) {
+        kind = ToLowerAscii(tag.name[0]) == u'b' ? TagKind::Bold : TagKind::Italic;
+        return !tag.hasValue;
+    }
+    if (EqualsIgnoreCase(tag.name, "color")) {
+        kind = TagKind::Color;
+        if (tag.closing) return true;
+        color = tag.hasValue ? ParseColorValue(tag.value) : std::nullopt;
+        return color.has_value();
+    }
+    if (EqualsIgnoreCase(tag.name, "link")) {
+        kind = TagKind::Link;
+        return tag.closing || tag.hasValue;
+    }
+    return false;
+}
+
 // The running style while walking the source.
 class StyleState {
 public:
     explicit StyleState(RichText& out) : _out(out) {}
 
-    // False when the tag is not one we know or is malformed.
-    bool Apply(const Tag& tag) {
-        if (EqualsIgnoreCase(tag.name, "b")) return Count(tag, _bold, _style.bold);
-        if (EqualsIgnoreCase(tag.name, "i")) return Count(tag, _italic, _style.italic);
-        if (EqualsIgnoreCase(tag.name, "color")) return ApplyColor(tag);
-        if (EqualsIgnoreCase(tag.name, "link")) return ApplyLink(tag);
-        return false;
+    void Add(std::u16string_view run) {
+        _out.text.append(run);
+        // resize + fill_n: g++ compiles insert(end, n, value) of this struct
+        // into a loop that stalls on every element.
+        const std::size_t old = _out.styles.size();
+        _out.styles.resize(old + run.size());
+        std::fill_n(_out.styles.begin() + static_cast<std::ptrdiff_t>(old), run.size(), _style);
     }
 
-    void Add(char16_t c) {
-        _out.text.push_back(c);
-        _out.styles.push_back(_style);
+    void Apply(const Tag& tag, TagKind kind, const std::optional<Color>& color) {
+        switch (kind) {
+            case TagKind::Bold:
+                Count(tag.closing, _bold, _style.bold);
+                break;
+            case TagKind::Italic:
+                Count(tag.closing, _italic, _style.italic);
+                break;
+            case TagKind::Color:
+                if (!tag.closing)
+                    _colors.push_back(*color);
+                else if (!_colors.empty())
+                    _colors.pop_back();
+                _style.color =
+                    _colors.empty() ? std::nullopt : std::optional<Color>(_colors.back());
+                break;
+            case TagKind::Link:
+                EndLink();
+                if (tag.closing) break;
+                _style.link = static_cast<int>(_out.links.size());
+                _out.links.push_back(
+                    {std::u16string(tag.value), static_cast<int>(_out.text.size()), 0});
+                break;
+        }
     }
 
     void Finish() { EndLink(); }
 
 private:
-    bool Count(const Tag& tag, int& depth, bool& flag) {
-        if (tag.hasValue) return false;
-        depth = tag.closing ? std::max(0, depth - 1) : depth + 1;
+    static void Count(bool closing, int& depth, bool& flag) {
+        depth = closing ? std::max(0, depth - 1) : depth + 1;
         flag = depth > 0;
-        return true;
-    }
-
-    bool ApplyColor(const Tag& tag) {
-        if (tag.closing) {
-            if (!_colors.empty()) _colors.pop_back();
-        } else {
-            if (!tag.hasValue) return false;
-            const std::optional<Color> color = ParseColorValue(tag.value);
-            if (!color) return false;
-            _colors.push_back(*color);
-        }
-        _style.color = _colors.empty() ? std::nullopt : std::optional<Color>(_colors.back());
-        return true;
-    }
-
-    bool ApplyLink(const Tag& tag) {
-        if (tag.closing) {
-            EndLink();
-            return true;
-        }
-        if (!tag.hasValue) return false;
-        EndLink();
-        _style.link = static_cast<int>(_out.links.size());
-        _out.links.push_back(
-            {std::u16string(tag.value), static_cast<int>(_out.text.size()), 0});
-        return true;
     }
 
     void EndLink() {
@@ -211,17 +231,18 @@ void RichText::Assign(std::u16string_view source, bool richText) {
     text.reserve(source.size());
     styles.reserve(source.size());
     StyleState state(*this);
-    for (std::size_t i = 0; i < source.size();) {
-        if (source[i] == u'<') {
-            Tag tag;
-            if (ReadTag(source, i, tag) && state.Apply(tag)) {
-                i = tag.end;
-                continue;
-            }
-        }
-        state.Add(source[i]);
-        ++i;
+    std::size_t runStart = 0;  // visible characters not yet added
+    for (std::size_t i = source.find(u'<'); i < source.size(); i = source.find(u'<', i + 1)) {
+        Tag tag;
+        TagKind kind{};
+        std::optional<Color> color;
+        if (!ReadTag(source, i, tag) || !Recognise(tag, kind, color)) continue;
+        state.Add(source.substr(runStart, i - runStart));
+        state.Apply(tag, kind, color);
+        runStart = tag.end;
+        i = tag.end - 1;
     }
+    state.Add(source.substr(runStart));
     state.Finish();
 }
 

@@ -29,6 +29,7 @@
 
 namespace Engine {
 
+// The style of one visible character.
 struct CharacterStyle {
     std::optional<Color> color;  // none: the label's own colour
     int link = -1;               // index into RichText::links, -1 outside links
@@ -39,14 +40,17 @@ struct CharacterStyle {
     friend bool operator==(const CharacterStyle&, const CharacterStyle&) = default;
 };
 
+// A <link> span: its id as written and where its text sits.
 struct TextLink {
     std::u16string id;
     int firstCharacter = 0;
     int characterCount = 0;  // may be 0: "<link=x></link>"
 };
 
+// The parsed form of a label's text: what shows and how.
+// styles must stay as long as text (Parse, Plain and Assign see to it).
 struct RichText {
-    std::u16string text;                // visible characters, markup removed
+    std::u16string text;                 // visible characters, markup removed
     std::vector<CharacterStyle> styles;  // one per unit of text
     std::vector<TextLink> links;         // in text order
 

@@ -1,6 +1,9 @@
 #include "engine/text/TextLayout.h"
 
+#include "engine/core/Utf16.h"
+
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace Engine {
@@ -11,27 +14,11 @@ namespace {
 // preferred width never wraps.
 constexpr float kFitTolerance = 1e-3f;
 
-enum Kind : char16_t { kGlyph, kSpace, kBreak, kContinuation };
+enum Kind : std::uint8_t { kGlyph, kSpace, kBreak, kContinuation };
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// One code point at i; length gets 1 or 2. A lone surrogate reads as U+FFFD.
-char32_t DecodeAt(const std::u16string& s, std::size_t i, std::size_t& length) {
-    const char16_t u = s[i];
-    length = 1;
-    if (IsHighSurrogate(u)) {
-        if (i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
-            length = 2;
-            return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
-        }
-        return 0xFFFD;
-    }
-    if (IsLowSurrogate(u)) return 0xFFFD;
-    return u;
+bool IsRegionalIndicator(char32_t cp) {
+    return cp >= 0x1F1E6 && cp <= 0x1F1FF;
 }
-
-bool IsRegionalIndicator(char32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 
 // Code points that only make sense glued to the glyph before them and ask
 // for the colour emoji form of it.
@@ -40,9 +27,109 @@ bool IsEmojiModifier(char32_t cp) {
            (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
-bool IsLineBreak(char16_t u) { return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029; }
+bool IsLineBreak(char16_t u) {
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
 
-bool IsBreakingSpace(char32_t cp) { return cp == u' ' || cp == u'\t' || cp == 0x3000; }
+bool IsBreakingSpace(char32_t cp) {
+    return cp == u' ' || cp == u'\t' || cp == 0x3000;
+}
+
+bool IsSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDFFF;
+}
+
+// Units that may start something glued to the glyph before: variation
+// selectors, keycap, joiner, and the high surrogates of skin tones, flag
+// letters and tag characters.
+bool MayGlue(char16_t u) {
+    return (u >= 0xFE00 && u <= 0xFE0F) || u == 0x20E3 || u == 0x200D || u == 0xD83C || u == 0xDB40;
+}
+
+struct Cluster {
+    char32_t codePoint = 0;  // the first one; it picks the face and advance
+    std::size_t end = 0;
+    bool wantsEmoji = false;
+};
+
+// One glyph starting at i: a code point plus whatever emoji sequence hangs
+// on it (selectors, skin tones, joined pieces, the second flag letter).
+Cluster ReadCluster(std::u16string_view s, std::size_t i) {
+    Cluster c;
+    const char16_t u = s[i];
+    if (!IsSurrogate(u) && (i + 1 >= s.size() || !MayGlue(s[i + 1]))) {
+        c.codePoint = u;
+        c.end = i + 1;
+        return c;
+    }
+    std::size_t end = i;
+    c.codePoint = DecodeUtf16(s, end);
+    bool joined = false;
+    int regionalIndicators = IsRegionalIndicator(c.codePoint) ? 1 : 0;
+    while (end < s.size() && !IsLineBreak(s[end])) {
+        std::size_t next = end;
+        const char32_t cp = DecodeUtf16(s, next);
+        const bool flagHalf = regionalIndicators == 1 && IsRegionalIndicator(cp);
+        const bool variation = cp >= 0xFE00 && cp <= 0xFE0F;
+        if (!variation && !IsEmojiModifier(cp) && !flagHalf && !(joined && !IsBreakingSpace(cp)))
+            break;
+        c.wantsEmoji |= IsEmojiModifier(cp) || flagHalf;
+        joined = cp == 0x200D;
+        regionalIndicators += flagHalf ? 1 : 0;
+        end = next;
+    }
+    c.end = end;
+    return c;
+}
+
+// Face choice and advance of ASCII glyphs, per face style, so a build asks
+// the fonts once per distinct letter rather than once per character.
+class AsciiMemo {
+public:
+    struct Glyph {
+        const IFont* font;
+        float advance;
+        GlyphSource source;
+    };
+
+    AsciiMemo(const FontSet& fonts, float size) : _fonts(fonts), _size(size) {}
+
+    Glyph Get(char32_t cp, FontStyle style, bool wantsEmoji) {
+        if (cp >= 128 || wantsEmoji) return Ask(cp, style, wantsEmoji);
+        const int s = static_cast<int>(style);
+        if (!_ready[s]) {
+            _entries[s].fill(Entry{});
+            _ready[s] = true;
+        }
+        Entry& e = _entries[s][cp];
+        if (e.known == 0) {
+            const Glyph g = Ask(cp, style, false);
+            e = {g.advance, static_cast<std::uint8_t>(g.source == GlyphSource::Text ? 1 : 2)};
+            return g;
+        }
+        if (e.known == 1) return {&_fonts.Face(style), e.advance, GlyphSource::Text};
+        return {_fonts.Fallback(), e.advance, GlyphSource::Fallback};
+    }
+
+private:
+    struct Entry {
+        float advance = 0;
+        std::uint8_t known = 0;  // 0 not asked yet, 1 text face, 2 fallback
+    };
+
+    Glyph Ask(char32_t cp, FontStyle style, bool wantsEmoji) const {
+        const FontChoice choice = _fonts.Choose(cp, style, wantsEmoji);
+        // Fonts rarely have a tab; it is four spaces of the text face.
+        const float advance = cp == u'\t' ? 4 * _fonts.Face(style).Advance(u' ', _size)
+                                          : choice.font->Advance(cp, _size);
+        return {choice.font, advance, choice.source};
+    }
+
+    const FontSet& _fonts;
+    float _size;
+    std::array<bool, 4> _ready{};
+    std::array<std::array<Entry, 128>, 4> _entries;
+};
 
 }  // namespace
 
@@ -61,13 +148,17 @@ void TextLayout::Build(const RichText& text, const FontSet& fonts,
 void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float size) {
     const std::u16string& s = text.text;
     const std::size_t n = s.size();
-    _characters.assign(n, LaidOutCharacter{});
-    _measures.assign(n, Measure{});
+    // Every field is written below or in Place, so no clearing.
+    _characters.resize(n);
+    _measures.resize(n);
 
     float pen = 0, content = 0;
     _preferredWidth = 0;
     const IFont* previousFont = nullptr;
     char32_t previous = 0;
+    const IFont* kerningFont = nullptr;
+    bool kerns = false;
+    AsciiMemo memo(fonts, size);
 
     for (std::size_t i = 0; i < n;) {
         const CharacterStyle& style = text.styles[i];
@@ -82,8 +173,9 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
             // CR LF is one break: the CR becomes an empty space before it.
             const bool crBeforeLf = s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n';
             c.font = &fonts.Face(c.style);
+            c.source = GlyphSource::Text;
             c.isWhitespace = true;
-            m.unit = crBeforeLf ? kSpace : kBreak;
+            m = {0, 0, crBeforeLf ? kSpace : kBreak};
             if (!crBeforeLf) {
                 _preferredWidth = std::max(_preferredWidth, content);
                 pen = content = 0;
@@ -93,52 +185,36 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
             continue;
         }
 
-        std::size_t length = 0;
-        const char32_t cp = DecodeAt(s, i, length);
-        // Gather an emoji cluster: modifiers, joined pieces, flag pairs.
-        std::size_t end = i + length;
-        bool wantsEmoji = false;
-        bool joined = false;
-        int regionalIndicators = IsRegionalIndicator(cp) ? 1 : 0;
-        while (end < n && !IsLineBreak(s[end])) {
-            std::size_t nextLength = 0;
-            const char32_t next = DecodeAt(s, end, nextLength);
-            const bool flagHalf = regionalIndicators == 1 && IsRegionalIndicator(next);
-            const bool variation = next >= 0xFE00 && next <= 0xFE0F;
-            const bool glue = variation || IsEmojiModifier(next) || flagHalf ||
-                              (joined && !IsBreakingSpace(next));
-            if (!glue) break;
-            wantsEmoji |= IsEmojiModifier(next) || flagHalf;
-            joined = next == 0x200D;
-            regionalIndicators += flagHalf ? 1 : 0;
-            end += nextLength;
+        const Cluster cluster = ReadCluster(s, i);
+        const char32_t cp = cluster.codePoint;
+        const std::size_t end = cluster.end;
+        const AsciiMemo::Glyph glyph = memo.Get(cp, c.style, cluster.wantsEmoji);
+        if (glyph.font != kerningFont) {
+            kerningFont = glyph.font;
+            kerns = glyph.font->HasKerning();
         }
-
-        const FontChoice choice = fonts.Choose(cp, c.style, wantsEmoji);
+        const float advance = glyph.advance;
+        const float kerning =
+            (kerns && previousFont == glyph.font) ? glyph.font->Kerning(previous, cp, size) : 0;
         const bool space = IsBreakingSpace(cp);
-        const float advance = cp == u'\t' ? 4 * choice.font->Advance(u' ', size)
-                                          : choice.font->Advance(cp, size);
-        const float kerning = (previousFont == choice.font && choice.font->HasKerning())
-                                  ? choice.font->Kerning(previous, cp, size)
-                                  : 0;
-        c.font = choice.font;
-        c.source = choice.source;
+        c.font = glyph.font;
+        c.source = glyph.source;
         c.glyphLength = static_cast<int>(end - i);
         c.isWhitespace = space || cp == 0x00A0;
         m.advance = advance;
         m.kerning = kerning;
-        m.unit = space ? kSpace : kGlyph;
+        m.kind = space ? kSpace : kGlyph;
         for (std::size_t j = i + 1; j < end; ++j) {
             LaidOutCharacter& tail = _characters[j];
             tail = c;
             tail.glyphLength = 0;
             tail.link = text.styles[j].link;
-            _measures[j].unit = kContinuation;
+            _measures[j] = {0, 0, kContinuation};
         }
 
         pen += kerning + advance;
         if (!space) content = pen;
-        previousFont = choice.font;
+        previousFont = glyph.font;
         previous = cp;
         i = end;
     }
@@ -167,19 +243,21 @@ void TextLayout::BreakLines(float width, bool wrap) {
 
     for (int i = 0; i < n;) {
         const Measure& m = _measures[static_cast<std::size_t>(i)];
-        if (m.unit == kBreak) {
+        if (m.kind == kBreak) {
             endLine(i + 1, content, true);
             ++i;
             continue;
         }
-        if (m.unit == kContinuation) {
+        if (m.kind == kContinuation) {
             ++i;
             continue;
         }
-        const float kerning = i == lineStart ? 0 : m.kerning;
-        if (m.unit == kSpace) {
+        // Summed as in MeasureGlyphs, so a rect as wide as the preferred
+        // width takes the same numbers and fits.
+        const float step = (i == lineStart ? 0 : m.kerning) + m.advance;
+        if (m.kind == kSpace) {
             // Spaces never push a line over: they hang past the edge.
-            pen += kerning + m.advance;
+            pen += step;
             afterSpace = true;
             ++i;
             continue;
@@ -189,7 +267,7 @@ void TextLayout::BreakLines(float width, bool wrap) {
             widthAtBreak = content;
         }
         afterSpace = false;
-        if (wrap && hasGlyph && pen + kerning + m.advance > width + kFitTolerance) {
+        if (wrap && hasGlyph && pen + step > width + kFitTolerance) {
             if (breakAt > lineStart) {
                 const int next = breakAt;
                 endLine(next, widthAtBreak, false);
@@ -200,7 +278,7 @@ void TextLayout::BreakLines(float width, bool wrap) {
             }
             continue;
         }
-        pen += kerning + m.advance;
+        pen += step;
         content = pen;
         hasGlyph = true;
         ++i;
@@ -236,7 +314,7 @@ void TextLayout::Place(const TextLayoutSettings& settings) {
         // leading or trailing and are never stretched.
         int contentFirst = end, contentEnd = first, gaps = 0;
         for (int i = first; i < end; ++i) {
-            if (_measures[static_cast<std::size_t>(i)].unit != kGlyph) continue;
+            if (_measures[static_cast<std::size_t>(i)].kind != kGlyph) continue;
             contentFirst = std::min(contentFirst, i);
             contentEnd = i + 1;
         }
@@ -245,7 +323,7 @@ void TextLayout::Place(const TextLayoutSettings& settings) {
                              settings.wrap && !_lineEndsParagraph[static_cast<std::size_t>(k)];
         if (justify && slack > 0) {
             for (int i = contentFirst; i < contentEnd; ++i)
-                gaps += _measures[static_cast<std::size_t>(i)].unit == kSpace ? 1 : 0;
+                gaps += _measures[static_cast<std::size_t>(i)].kind == kSpace ? 1 : 0;
             if (gaps > 0) extra = slack / gaps;
         }
 
@@ -257,7 +335,7 @@ void TextLayout::Place(const TextLayoutSettings& settings) {
             const Measure& m = _measures[u];
             LaidOutCharacter& c = _characters[u];
             c.line = k;
-            if (m.unit == kContinuation) {
+            if (m.kind == kContinuation) {
                 const LaidOutCharacter& head = _characters[static_cast<std::size_t>(c.glyphStart)];
                 c.bottomLeft = head.bottomLeft;
                 c.topRight = head.topRight;
@@ -265,7 +343,7 @@ void TextLayout::Place(const TextLayoutSettings& settings) {
             }
             if (i != first) pen += m.kerning;
             float advance = m.advance;
-            if (m.unit == kSpace && i > contentFirst && i < contentEnd) advance += extra;
+            if (m.kind == kSpace && i > contentFirst && i < contentEnd) advance += extra;
             c.bottomLeft = {pen, bottom};
             c.topRight = {pen + advance, top};
             pen += advance;

@@ -32,7 +32,10 @@ namespace Engine {
 enum class HorizontalAlignment : std::uint8_t { Left, Center, Right, Justified };
 enum class VerticalAlignment : std::uint8_t { Top, Middle, Bottom };
 
+// Everything besides the text and fonts that decides a layout.
 struct TextLayoutSettings {
+    // Local space, y up. A zero height is fine: the block then hangs from,
+    // centres on or stands on rect.y as the vertical alignment says.
     Rect rect;
     float fontSize = 16;
     float lineSpacing = 1;  // times the line height
@@ -41,13 +44,14 @@ struct TextLayoutSettings {
     VerticalAlignment vertical = VerticalAlignment::Top;
 };
 
+// Where one 16-bit unit of the visible text went and what draws it.
 struct LaidOutCharacter {
     Vec2 bottomLeft;
     Vec2 topRight;
     const IFont* font = nullptr;  // the face that draws this glyph
     int line = 0;
-    int link = -1;       // as in the text's styles
-    int glyphStart = 0;  // index of the first unit of this character's glyph
+    int link = -1;        // as in the text's styles
+    int glyphStart = 0;   // index of the first unit of this character's glyph
     int glyphLength = 0;  // units in the glyph on its first unit, 0 on the others
     GlyphSource source = GlyphSource::Text;
     FontStyle style = FontStyle::Regular;
@@ -56,6 +60,7 @@ struct LaidOutCharacter {
     Vec2 Center() const { return (bottomLeft + topRight) * 0.5f; }
 };
 
+// One laid-out line: a range of characters and where it sits.
 struct TextLine {
     int firstCharacter = 0;
     int characterCount = 0;  // includes trailing spaces and the ending '\n'
@@ -64,6 +69,8 @@ struct TextLine {
     float baseline = 0;
 };
 
+// The laid-out form of one RichText: lines, character boxes, preferred size.
+// Keep one per label and rebuild it; it reuses its buffers.
 class TextLayout {
 public:
     TextLayout() = default;
@@ -93,9 +100,9 @@ public:
 
 private:
     struct Measure {
-        float advance = 0;  // 0 on glyph continuations
-        float kerning = 0;  // pen shift before this glyph, dropped at a line start
-        char16_t unit = 0;
+        float advance = 0;      // 0 on glyph continuations
+        float kerning = 0;      // pen shift before this glyph, dropped at a line start
+        std::uint8_t kind = 0;  // glyph, space, break or continuation
     };
 
     void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size);

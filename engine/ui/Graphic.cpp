@@ -13,13 +13,19 @@ void Graphic::SetColor(Color color) {
     SetVisualDirty();
 }
 
+void Graphic::SetTint(Color tint) {
+    if (tint == _tint) return;
+    _tint = tint;
+    SetVisualDirty();
+}
+
 bool Graphic::Raycast(Vec2 screenPoint) const {
     const RectTransform* rt = GetRectTransform();
     return rt && rt->WorldRect().Contains(screenPoint);
 }
 
 Color Graphic::EffectiveColor() const {
-    Color c = _color;
+    Color c = _color * _tint;
     c.a *= CanvasGroup::AlphaOf(GetGameObject());
     return c;
 }

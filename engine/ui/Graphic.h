@@ -23,7 +23,13 @@ public:
     // is the node's world rect.
     virtual bool Raycast(Vec2 screenPoint) const;
 
-    // Colour times the alpha of every CanvasGroup above (the drawn colour).
+    // A multiplier kept apart from the colour, so a button's pressed tint and
+    // a colour tween on the same graphic never overwrite each other.
+    Color Tint() const { return _tint; }
+    void SetTint(Color tint);
+
+    // Colour times tint times the alpha of every CanvasGroup above (the drawn
+    // colour).
     Color EffectiveColor() const;
 
     // Bumped whenever something visible changes (colour, sprite, text...).
@@ -36,6 +42,7 @@ protected:
 
 private:
     Color _color = Color::White();
+    Color _tint = Color::White();
     bool _raycastTarget = true;
     std::uint64_t _version = 1;
 };

@@ -1,0 +1,113 @@
+#include "engine/backend/sdl/GlyphAtlas.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/backend/sdl/TtfFont.h"
+
+namespace Engine {
+
+namespace {
+constexpr int kPadding = 1;  // keeps linear filtering from bleeding between glyphs
+}
+
+std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>()(k.font);
+    h ^= (static_cast<std::size_t>(k.codePoint) * 0x9E3779B97F4A7C15ull) + (static_cast<std::size_t>(k.size) << 21);
+    return h;
+}
+
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize) : _renderer(renderer), _pageSize(pageSize) {}
+
+GlyphAtlas::~GlyphAtlas() { Clear(); }
+
+void GlyphAtlas::Clear() {
+    for (Page& page : _pages) SDL_DestroyTexture(page.texture);
+    _pages.clear();
+    _glyphs.clear();
+}
+
+const AtlasGlyph& GlyphAtlas::Get(TtfFont& font, int pixelSize, char32_t codePoint) {
+    const Key key{&font, pixelSize, codePoint};
+    if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+    return _glyphs.emplace(key, Rasterise(font, pixelSize, codePoint)).first->second;
+}
+
+GlyphAtlas::Page* GlyphAtlas::NewPage() {
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A fresh texture holds garbage on some renderers: clear it.
+    std::vector<Uint32> zero(static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
+    SDL_UpdateTexture(texture, nullptr, zero.data(), _pageSize * 4);
+    _pages.push_back(Page{texture, 0, 0, 0});
+    return &_pages.back();
+}
+
+bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
+    const int w = width + kPadding, h = height + kPadding;
+    if (w > _pageSize || h > _pageSize) return false;
+    page = _pages.empty() ? nullptr : &_pages.back();
+    if (page && page->penX + w > _pageSize) {  // next shelf
+        page->shelfY += page->shelfHeight;
+        page->shelfHeight = 0;
+        page->penX = 0;
+    }
+    if (!page || page->shelfY + h > _pageSize) page = NewPage();
+    if (!page) return false;
+    x = page->penX;
+    y = page->shelfY;
+    page->penX += w;
+    page->shelfHeight = std::max(page->shelfHeight, h);
+    return true;
+}
+
+AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoint) {
+    AtlasGlyph glyph;
+    TTF_Font* face = font.FaceForRaster(pixelSize);
+    if (!face) return glyph;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    TTF_GlyphMetrics32(face, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY, &advance);
+    TtfFont::CountRaster();
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return glyph;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface) return glyph;
+
+    // Crop to the inked pixels.
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 >= 0) {
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        Page* page = nullptr;
+        int ax = 0, ay = 0;
+        if (Place(w, h, page, ax, ay)) {
+            const SDL_Rect dst{ax, ay, w, h};
+            const auto* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
+            SDL_UpdateTexture(page->texture, &dst, first, surface->pitch);
+            // SDL_ttf puts the pen at column -minX when the glyph reaches left
+            // of it, else at column 0; the baseline at the face's ascent.
+            const int penColumn = minX < 0 ? -minX : 0;
+            glyph = AtlasGlyph{page->texture, ax, ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0};
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return glyph;
+}
+
+}  // namespace Engine

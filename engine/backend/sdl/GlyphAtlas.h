@@ -1,0 +1,69 @@
+#pragma once
+// GlyphAtlas: glyph bitmaps of the text fonts packed into a few textures.
+// A glyph is rasterised with SDL_ttf the first time it is asked for (per
+// font, pixel size and code point) and drawn from the atlas ever after, so
+// warm text costs no SDL_ttf call. Glyphs are white with alpha; the renderer
+// colours them with the texture's colour modulation.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace Engine {
+
+class TtfFont;
+
+struct AtlasGlyph {
+    SDL_Texture* texture = nullptr;  // none for a blank glyph (a space)
+    int x = 0, y = 0, width = 0, height = 0;  // in the texture, y down
+    // From the pen on the baseline to the bitmap's top-left corner, pixels,
+    // x right and y up.
+    int left = 0, top = 0;
+};
+
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(SDL_Renderer* renderer, int pageSize = 1024);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // The glyph at an integer pixel size, rasterised on first use.
+    const AtlasGlyph& Get(TtfFont& font, int pixelSize, char32_t codePoint);
+
+    int GlyphCount() const { return static_cast<int>(_glyphs.size()); }
+    int PageCount() const { return static_cast<int>(_pages.size()); }
+    // Drops every glyph (benchmarks measure a cold atlas this way).
+    void Clear();
+
+private:
+    struct Key {
+        const TtfFont* font;
+        int size;
+        char32_t codePoint;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int shelfY = 0, shelfHeight = 0, penX = 0;
+    };
+
+    AtlasGlyph Rasterise(TtfFont& font, int pixelSize, char32_t codePoint);
+    bool Place(int width, int height, Page*& page, int& x, int& y);
+    Page* NewPage();
+
+    SDL_Renderer* _renderer;
+    int _pageSize;
+    std::vector<Page> _pages;
+    std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;
+};
+
+}  // namespace Engine

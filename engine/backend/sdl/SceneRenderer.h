@@ -1,0 +1,87 @@
+#pragma once
+// SceneRenderer: draws a scene with an SDL_Renderer, in hierarchy order
+// (parents first, later siblings on top): images (sprite or plain colour,
+// tinted, 9-sliced), text (glyphs from the atlas, emoji in colour), UI lines
+// and particles, clipped by RectMask2D. Scene space is pixels, y up; SDL's
+// is y down, so every y is flipped against the output height.
+
+#include <cstdint>
+#include <memory>
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+class AssetStore;
+class FontLibrary;
+class GameObject;
+class GlyphAtlas;
+class Image;
+class ParticleSystem;
+class Scene;
+class SpriteTextures;
+class Text;
+class UILineRenderer;
+
+struct RenderStats {
+    int images = 0;     // image quads drawn
+    int glyphs = 0;     // text glyphs drawn (emoji included)
+    int lines = 0;      // line renderers drawn
+    int particles = 0;  // particles drawn
+    int culled = 0;     // quads skipped as wholly outside the clip
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, AssetStore& assets);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    Color ClearColor() const { return _clearColor; }
+    void SetClearColor(Color color) { _clearColor = color; }
+
+    // Clears the output and draws the scene onto it (no present).
+    void Render(const Scene& scene);
+    // Draws one subtree without clearing, clipped by the masks above it.
+    void RenderSubtree(const GameObject& root);
+
+    const RenderStats& Stats() const { return _stats; }
+    GlyphAtlas& Atlas() { return *_atlas; }
+    SpriteTextures& Sprites() { return *_sprites; }
+    SDL_Renderer* Output() const { return _renderer; }
+
+private:
+    struct Clip {
+        bool on = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // output pixels, y down
+    };
+
+    void BeginOutput();
+    void DrawNode(const GameObject& object, const Clip& clip);
+    void ApplyClip(const Clip& clip);
+    Clip ClipTo(const Clip& outer, const Rect& world) const;
+    bool Outside(float x0, float y0, float x1, float y1) const;
+
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text);
+    void DrawLine(const UILineRenderer& line);
+    void DrawParticles(const ParticleSystem& particles);
+
+    SDL_Renderer* _renderer;
+    FontLibrary& _fonts;
+    std::unique_ptr<GlyphAtlas> _atlas;
+    std::unique_ptr<SpriteTextures> _sprites;
+    Color _clearColor = Color::White();
+    RenderStats _stats;
+    float _outputHeight = 0;
+    float _outputWidth = 0;
+    Clip _current;        // the clip in force for what is drawn now
+    bool _clipSet = false;  // what SDL has, to skip redundant calls
+    Clip _sdlClip;
+    struct Buffers;  // vertex scratch space, reused every frame
+    std::unique_ptr<Buffers> _buffers;
+};
+
+}  // namespace Engine

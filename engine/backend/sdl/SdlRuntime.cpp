@@ -1,0 +1,50 @@
+#include "engine/backend/sdl/SdlRuntime.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+namespace Engine {
+
+bool SdlRuntime::EnsureTtf(std::string& error) {
+    if (TTF_WasInit() > 0) return true;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlRuntime::EnsureImage(std::string& error) {
+    static bool started = false;
+    if (started) return true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        error = std::string("cannot start SDL_image with PNG support: ") + IMG_GetError();
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+bool SdlRuntime::EnsureVideo(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    // We catch SIGINT and SIGTERM ourselves (the window loop's quit path).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlRuntime::EnsureAudio(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

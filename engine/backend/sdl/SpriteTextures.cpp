@@ -1,0 +1,231 @@
+#include "engine/backend/sdl/SpriteTextures.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/backend/sdl/TtfFont.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/storage/Json.h"
+
+namespace Engine {
+
+namespace {
+constexpr int kPlaceholderSize = 128;
+
+// Parts of an emoji sequence that are glue, not glyphs of their own.
+bool IsGlue(char32_t cp) {
+    return cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// First code point the face lacks, or 0.
+char32_t MissingCodePoint(TTF_Font* face, std::string_view utf8) {
+    const std::u16string units = Utf8ToUtf16(utf8);
+    std::size_t i = 0;
+    while (i < units.size()) {
+        const char32_t cp = DecodeUtf16(units, i);
+        if (IsGlue(cp)) continue;
+        if (cp == kReplacementChar || TTF_GlyphIsProvided32(face, static_cast<Uint32>(cp)) == 0) return cp;
+    }
+    return 0;
+}
+
+// Half size, averaging 2x2 blocks with premultiplied alpha (no dark fringes).
+SDL_Surface* Halve(SDL_Surface* src) {
+    const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < w; ++x) {
+            unsigned a = 0, r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                const int sy = std::min(src->h - 1, y * 2 + dy);
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Uint32 p = row[std::min(src->w - 1, x * 2 + dx)];
+                    const unsigned pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xff) * pa;
+                    g += ((p >> 8) & 0xff) * pa;
+                    b += (p & 0xff) * pa;
+                }
+            }
+            const unsigned oa = (a + 2) / 4;
+            if (a == 0) {
+                out[x] = 0;
+            } else {
+                out[x] = (oa << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+            }
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+    return dst;
+}
+
+void FillRoundedSquare(SDL_Surface* surface, int radius, Uint32 argb) {
+    SDL_LockSurface(surface);
+    const int w = surface->w, h = surface->h;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            const int cx = std::clamp(x, radius, w - 1 - radius), cy = std::clamp(y, radius, h - 1 - radius);
+            const int dx = x - cx, dy = y - cy;
+            if (dx * dx + dy * dy <= radius * radius) row[x] = argb;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+std::string CodePointName(char32_t cp) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
+    return buffer;
+}
+}  // namespace
+
+int Picture::LevelFor(float drawnWidth, float drawnHeight) const {
+    int level = 0;
+    while (level + 1 < kLevels && levels[level + 1] && widths[level + 1] >= drawnWidth &&
+           heights[level + 1] >= drawnHeight)
+        ++level;
+    return level;
+}
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, FontLibrary& fonts, AssetStore& assets)
+    : _renderer(renderer), _fonts(fonts), _assets(assets) {}
+
+SpriteTextures::~SpriteTextures() { Clear(); }
+
+void SpriteTextures::Clear() {
+    for (auto* map : {&_emoji, &_images}) {
+        for (auto& [name, picture] : *map) {
+            for (SDL_Texture* t : picture.levels) {
+                if (t) SDL_DestroyTexture(t);
+            }
+        }
+        map->clear();
+    }
+}
+
+const Picture& SpriteTextures::Get(const Sprite& sprite) {
+    const Picture* picture = nullptr;
+    if (sprite.kind == SpriteKind::Emoji) {
+        auto it = _emoji.find(sprite.emoji);
+        picture = it != _emoji.end() ? &it->second : &MakeEmoji(sprite.emoji, sprite.name);
+    } else {
+        auto it = _images.find(sprite.name);
+        picture = it != _images.end() ? &it->second : &MakeImage(sprite);
+    }
+    if (sprite.width != picture->Width() || sprite.height != picture->Height())
+        _assets.SetSpriteSize(sprite, picture->Width(), picture->Height());
+    return *picture;
+}
+
+const Picture& SpriteTextures::Emoji(std::string_view characters) {
+    if (auto it = _emoji.find(characters); it != _emoji.end()) return it->second;
+    std::string key(characters);
+    return MakeEmoji(key, "emoji:" + key);
+}
+
+const Picture& SpriteTextures::MakeEmoji(const std::string& characters, const std::string& spriteName) {
+    Picture picture;
+    bool made = false;
+    if (_fonts.IsLoaded()) {
+        TTF_Font* face = _fonts.Emoji().FaceForRaster(_fonts.Emoji().StrikeSize());
+        const char32_t missing = characters.empty() ? kReplacementChar : MissingCodePoint(face, characters);
+        if (missing != 0) {
+            Log::Warning("emoji sprite " + spriteName + ": the emoji font has no glyph for " + CodePointName(missing) +
+                         "; drawing a placeholder");
+        } else {
+            TtfFont::CountRaster();
+            ++_emojiRenders;
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(face, characters.c_str(), SDL_Color{255, 255, 255, 255})) {
+                picture = FromSurface(surface);
+                SDL_FreeSurface(surface);
+                made = picture.levels[0] != nullptr;
+            }
+            if (!made)
+                Log::Warning("emoji sprite " + spriteName + ": cannot render it (" + TTF_GetError() +
+                             "); drawing a placeholder");
+        }
+    } else {
+        Log::Warning("emoji sprite " + spriteName + ": no emoji font is loaded; drawing a placeholder");
+    }
+    if (!made) picture = Placeholder();
+    return _emoji.emplace(characters, picture).first->second;
+}
+
+const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
+    Picture picture;
+    const std::string path = _assets.ResolvePath(sprite);
+    std::string bytes, error;
+    if (!SdlRuntime::EnsureImage(error)) {
+        Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+    } else if (!ReadTextFile(path, bytes, error)) {
+        Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!surface) {
+            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() + "; drawing a placeholder");
+        } else {
+            picture = FromSurface(surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    if (!picture.levels[0]) picture = Placeholder();
+    return _images.emplace(sprite.name, picture).first->second;
+}
+
+Picture SpriteTextures::FromSurface(SDL_Surface* source) {
+    Picture picture;
+    SDL_Surface* current = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    for (int level = 0; level < Picture::kLevels && current; ++level) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, current);
+        if (!texture) break;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        picture.levels[level] = texture;
+        picture.widths[level] = current->w;
+        picture.heights[level] = current->h;
+        SDL_Surface* next = (current->w >= 16 && current->h >= 16 && level + 1 < Picture::kLevels) ? Halve(current) : nullptr;
+        SDL_FreeSurface(current);
+        current = next;
+    }
+    if (current) SDL_FreeSurface(current);
+    return picture;
+}
+
+Picture SpriteTextures::Placeholder() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return {};
+    SDL_FillRect(surface, nullptr, 0);
+    FillRoundedSquare(surface, kPlaceholderSize / 5, 0xFF9A9A9Au);
+    if (_fonts.IsLoaded()) {
+        if (TTF_Font* face = _fonts.Regular().FaceForRaster(kPlaceholderSize * 3 / 4)) {
+            if (SDL_Surface* mark = TTF_RenderUTF8_Blended(face, "?", SDL_Color{255, 255, 255, 255})) {
+                SDL_Rect dst{(kPlaceholderSize - mark->w) / 2, (kPlaceholderSize - mark->h) / 2, mark->w, mark->h};
+                SDL_SetSurfaceBlendMode(mark, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(mark, nullptr, surface, &dst);
+                SDL_FreeSurface(mark);
+            }
+        }
+    }
+    Picture picture = FromSurface(surface);
+    SDL_FreeSurface(surface);
+    picture.placeholder = true;
+    return picture;
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+// SpriteTextures: the pictures of sprites as textures of one renderer.
+// "emoji:" sprites (and emoji inside text) are rendered from the colour emoji
+// font once per character sequence; "image:" sprites are loaded with
+// SDL_image from the asset folder. Each picture keeps a few halved copies so
+// small emoji are drawn from a fitting size instead of squeezed from 136 px.
+// Something that cannot be drawn gets one warning and a grey '?' placeholder.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace Engine {
+
+class AssetStore;
+class FontLibrary;
+struct Sprite;
+
+struct Picture {
+    static constexpr int kLevels = 4;
+    // Level 0 is full size; each next one is half the one before (or none).
+    std::array<SDL_Texture*, kLevels> levels{};
+    std::array<int, kLevels> widths{};
+    std::array<int, kLevels> heights{};
+    bool placeholder = false;
+
+    int Width() const { return widths[0]; }
+    int Height() const { return heights[0]; }
+    // The smallest level still at least as big as the drawn size.
+    int LevelFor(float drawnWidth, float drawnHeight) const;
+};
+
+class SpriteTextures {
+public:
+    SpriteTextures(SDL_Renderer* renderer, FontLibrary& fonts, AssetStore& assets);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // Made on first use; also tells the asset store the sprite's size.
+    const Picture& Get(const Sprite& sprite);
+    // Emoji characters (UTF-8) as drawn from the colour font.
+    const Picture& Emoji(std::string_view characters);
+
+    // Pictures made so far (tests check the cache).
+    int EmojiRenders() const { return _emojiRenders; }
+    void Clear();
+
+private:
+    const Picture& MakeEmoji(const std::string& characters, const std::string& spriteName);
+    const Picture& MakeImage(const Sprite& sprite);
+    Picture FromSurface(SDL_Surface* surface);
+    Picture Placeholder();
+
+    SDL_Renderer* _renderer;
+    FontLibrary& _fonts;
+    AssetStore& _assets;
+    std::map<std::string, Picture, std::less<>> _emoji;   // by characters
+    std::map<std::string, Picture, std::less<>> _images;  // by sprite name
+    int _emojiRenders = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,142 @@
+#include "engine/backend/sdl/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/InputPump.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/AssetStore.h"
+
+namespace Engine {
+
+namespace {
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { gQuitSignal = 1; }
+
+// Installs our SIGINT/SIGTERM handlers for the loop's lifetime.
+class SignalGuard {
+public:
+    SignalGuard() {
+        gQuitSignal = 0;
+        _int = std::signal(SIGINT, OnQuitSignal);
+        _term = std::signal(SIGTERM, OnQuitSignal);
+    }
+    ~SignalGuard() {
+        std::signal(SIGINT, _int == SIG_ERR ? SIG_DFL : _int);
+        std::signal(SIGTERM, _term == SIG_ERR ? SIG_DFL : _term);
+    }
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+private:
+    void (*_int)(int);
+    void (*_term)(int);
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+int Fail(const std::string& message, std::string* error) {
+    if (error)
+        *error = message;
+    else
+        Log::Error(message);
+    return 1;
+}
+
+void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w > 0 && h > 0) SetScreenSize(scene, w, h);
+}
+}  // namespace
+
+void RequestQuit() { gQuitSignal = 1; }
+
+int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit, std::string* error) {
+    std::string reason;
+    if (!SdlRuntime::EnsureVideo(reason)) {
+        return Fail("cannot open a window: no display available (" + reason +
+                        "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
+                    error);
+    }
+    if (!FontLibrary::EnsureShared(reason)) return Fail(reason, error);
+
+    // Touches are handled as touches; no mouse events made up from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+    if (!window) {
+        return Fail(std::string("cannot open a window (") + SDL_GetError() +
+                        "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
+                    error);
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) return Fail(std::string("cannot make a renderer for the window: ") + SDL_GetError(), error);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    const bool hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("window renderer: ") + info.name);
+
+    if (options.sound) InstallSdlAudio();
+
+    SignalGuard signals;
+    SceneRenderer sceneRenderer(renderer.get(), FontLibrary::Shared(), AssetStore::Shared());
+    InputPump pump(window.get(), renderer.get());
+    FollowDrawableSize(scene, renderer.get());
+    scene.SetRenderStep([&] { sceneRenderer.Render(scene); });
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frame = 0;
+    while (true) {
+        Input::BeginFrame();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) pump.Handle(event);
+        if (pump.TakeResize()) FollowDrawableSize(scene, renderer.get());
+        if (pump.QuitRequested() || gQuitSignal) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float delta = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
+        last = now;
+        scene.Frame(delta);
+        AudioOutput::Pump();
+        SDL_RenderPresent(renderer.get());
+        ++frame;
+        if (options.afterFrame) options.afterFrame(frame);
+        if (options.maxFrames > 0 && frame >= options.maxFrames) break;
+        if (gQuitSignal) break;
+        if (!hasVsync) {
+            // No vsync to pace us: about 60 frames a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
+    }
+    if (onQuit) onQuit();
+    scene.SetRenderStep(nullptr);
+    AudioOutput::SetDevice(nullptr);
+    return 0;
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+// The windowed game: a phone-shaped SDL window, its event pump feeding Input
+// and the canvases, and the frame loop that runs, renders and presents the
+// scene with vsync until the window closes or SIGINT/SIGTERM arrives.
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class Scene;
+
+struct WindowOptions {
+    std::string title = "wordchat";
+    int width = 540;   // logical size; the drawable may be larger on high DPI
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    bool sound = true;
+    // Stop after this many frames (0: run until closed); for scripted checks.
+    int maxFrames = 0;
+    // Called after each presented frame (scripted checks, screenshots).
+    std::function<void(int frame)> afterFrame;
+};
+
+// Runs the scene in a window until it is closed. onQuit runs once on every
+// clean way out (window closed, SIGINT, SIGTERM, maxFrames). Returns the exit
+// code: 0, or 1 when no window can be made (no display), with the reason in
+// error (if given, else logged), which suggests running headless instead.
+int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
+                std::string* error = nullptr);
+
+// Asks a running RunWindowed to stop after its current frame (what the
+// signal handlers do).
+void RequestQuit();
+
+}  // namespace Engine

@@ -1,0 +1,243 @@
+#include "engine/input/EventSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Raycaster.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+namespace {
+
+Ref<EventSystem> gCurrent;
+// Which Awake installed the input step last; only that one takes it out.
+std::uint64_t gInstallSerial = 0;
+
+// Two presses on the same target this close together (real seconds) count
+// as a double click.
+constexpr double kMultiClickSeconds = 0.3;
+
+template <typename I>
+bool HasHandler(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+    }
+    return false;
+}
+
+// The object itself or its nearest parent with an enabled handler.
+template <typename I>
+GameObject* FindHandler(GameObject* object) {
+    for (GameObject* o = object; o; o = o->Parent()) {
+        if (!o->IsDestroyed() && HasHandler<I>(*o)) return o;
+    }
+    return nullptr;
+}
+
+// Delivers to every enabled handler on the object. The list is taken first
+// and each entry checked again before its call, since a handler may destroy
+// or disable the others (or the object).
+template <typename I>
+bool Send(GameObject* object, PointerEventData& data, void (I::*method)(PointerEventData&)) {
+    if (!object || !object->IsAlive()) return false;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : object->Components()) {
+        if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+    }
+    bool any = false;
+    for (const auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        data.used = false;
+        (dynamic_cast<I*>(c)->*method)(data);
+        any = true;
+    }
+    return any;
+}
+
+// Send to the first handler up from the object; returns the object that got it.
+template <typename I>
+GameObject* SendUp(GameObject* object, PointerEventData& data, void (I::*method)(PointerEventData&)) {
+    GameObject* target = FindHandler<I>(object);
+    if (target) Send<I>(target, data, method);
+    return target;
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object) {
+    return std::any_of(list.begin(), list.end(), [object](const Ref<GameObject>& r) { return r == object; });
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Current() { return gCurrent.Get(); }
+
+void EventSystem::Awake() {
+    gCurrent = this;
+    _installSerial = ++gInstallSerial;
+    GetScene().SetInputStep([self = Ref<EventSystem>(this)] {
+        if (EventSystem* system = self.Get()) system->Process();
+    });
+}
+
+void EventSystem::OnDisable() {
+    // No events on the way out (this also runs while a scene is torn down);
+    // a drag in progress is simply forgotten.
+    ClearPress();
+    _pointer.hovered.clear();
+    _pointer.pointerEnter.Reset();
+    _hits.clear();
+    _hasLastPosition = false;
+}
+
+void EventSystem::OnDestroy() {
+    if (_installSerial == gInstallSerial) GetScene().SetInputStep(nullptr);
+}
+
+float EventSystem::DragThresholdPixels(const GameObject* dragTarget) const {
+    const Canvas* canvas = dragTarget ? Canvas::Of(*dragTarget) : nullptr;
+    return _dragThreshold * (canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    return Raycaster::RaycastAll(GetScene(), screenPoint);
+}
+
+void EventSystem::Raycast() {
+    _hits.clear();
+    for (GameObject* o : RaycastAll(_pointer.position)) _hits.emplace_back(o);
+    _pointer.pointerCurrentRaycast = _hits.empty() ? Ref<GameObject>() : _hits.front();
+}
+
+GameObject* EventSystem::TopHit() {
+    // A handler may have destroyed or hidden what was hit; look again then.
+    bool stale = std::any_of(_hits.begin(), _hits.end(), [](const Ref<GameObject>& r) {
+        return !r || !r->ActiveInHierarchy();
+    });
+    if (stale) Raycast();
+    return _hits.empty() ? nullptr : _hits.front().Get();
+}
+
+void EventSystem::Process() {
+    if (!IsActiveAndEnabled()) return;
+    const Vec2 position = Input::PointerPosition();
+    _pointer.position = position;
+    _pointer.delta = _hasLastPosition ? position - _lastPosition : Vec2{};
+    _lastPosition = position;
+    _hasLastPosition = true;
+    Raycast();
+    UpdateHover();
+
+    const bool pressed = Input::PointerPressedThisFrame();
+    const bool released = Input::PointerReleasedThisFrame();
+    const bool held = Input::PointerHeld();
+    if (_pressing) {
+        MoveWhilePressed();
+        // Not held without a release seen: the input was reset under us.
+        if (IsActiveAndEnabled() && (released || !held)) Release();
+        // Released and pressed again within the frame.
+        if (IsActiveAndEnabled() && pressed && held) Press();
+    } else if (pressed) {
+        Press();
+        if (IsActiveAndEnabled() && !held) Release();  // a tap within one frame
+    }
+    // A press that began before this system existed is ignored until released.
+
+    const Vec2 scroll = Input::ScrollDelta();
+    if (IsActiveAndEnabled() && (scroll.x != 0 || scroll.y != 0)) {
+        _pointer.scrollDelta = scroll;
+        SendUp<IScrollHandler>(TopHit(), _pointer, &IScrollHandler::OnScroll);
+        _pointer.scrollDelta = {};
+    }
+}
+
+void EventSystem::UpdateHover() {
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* o = TopHit(); o; o = o->Parent()) chain.emplace_back(o);
+
+    // Exits for what the pointer left, then enters for what it reached,
+    // each from the top down.
+    std::vector<Ref<GameObject>> left;
+    for (const auto& old : _pointer.hovered) {
+        if (old && !Contains(chain, old.Get())) left.push_back(old);
+    }
+    std::vector<Ref<GameObject>> reached;
+    for (const auto& now : chain) {
+        if (!Contains(_pointer.hovered, now.Get())) reached.push_back(now);
+    }
+    for (const auto& o : left) Send<IPointerExitHandler>(o.Get(), _pointer, &IPointerExitHandler::OnPointerExit);
+    _pointer.hovered = std::move(chain);
+    _pointer.pointerEnter = _pointer.hovered.empty() ? Ref<GameObject>() : _pointer.hovered.front();
+    for (const auto& o : reached) Send<IPointerEnterHandler>(o.Get(), _pointer, &IPointerEnterHandler::OnPointerEnter);
+}
+
+void EventSystem::Press() {
+    _pressing = true;
+    _pointer.pressPosition = _pointer.position;
+    _pointer.dragging = false;
+    _pointer.eligibleForClick = true;
+
+    GameObject* hit = TopHit();
+    _pointer.rawPointerPress = hit;
+    GameObject* target = SendUp<IPointerDownHandler>(hit, _pointer, &IPointerDownHandler::OnPointerDown);
+    if (!target) target = FindHandler<IPointerClickHandler>(hit);
+
+    const double now = Time::UnscaledTime();
+    if (target && _lastClickTarget == target && now - _lastClickTime < kMultiClickSeconds) ++_pointer.clickCount;
+    else _pointer.clickCount = 1;
+    _pointer.pointerPress = target;
+
+    // From the press's own hit: when a down handler destroyed it, nothing
+    // under it is dragged instead.
+    _pointer.pointerDrag = FindHandler<IDragHandler>(_pointer.rawPointerPress.Get());
+    Send<IInitializePotentialDragHandler>(_pointer.pointerDrag.Get(), _pointer,
+                                          &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
+void EventSystem::MoveWhilePressed() {
+    GameObject* drag = _pointer.pointerDrag.Get();
+    if (!drag) return;
+    if (!_pointer.dragging) {
+        float moved = (_pointer.position - _pointer.pressPosition).Length();
+        if (moved <= DragThresholdPixels(drag)) return;
+        _pointer.dragging = true;
+        _pointer.eligibleForClick = false;
+        Send<IBeginDragHandler>(drag, _pointer, &IBeginDragHandler::OnBeginDrag);
+    }
+    if (_pointer.delta.x != 0 || _pointer.delta.y != 0) {
+        Send<IDragHandler>(_pointer.pointerDrag.Get(), _pointer, &IDragHandler::OnDrag);
+    }
+}
+
+void EventSystem::Release() {
+    Send<IPointerUpHandler>(_pointer.pointerPress.Get(), _pointer, &IPointerUpHandler::OnPointerUp);
+
+    GameObject* press = _pointer.pointerPress.Get();
+    if (press && !_pointer.dragging && _pointer.eligibleForClick &&
+        FindHandler<IPointerClickHandler>(TopHit()) == press) {
+        _lastClickTarget = press;
+        _lastClickTime = Time::UnscaledTime();
+        Send<IPointerClickHandler>(press, _pointer, &IPointerClickHandler::OnPointerClick);
+    }
+    if (_pointer.dragging && _pointer.pointerDrag) {
+        SendUp<IDropHandler>(TopHit(), _pointer, &IDropHandler::OnDrop);
+        // The drop handler may have destroyed the dragged object.
+        Send<IEndDragHandler>(_pointer.pointerDrag.Get(), _pointer, &IEndDragHandler::OnEndDrag);
+    }
+    ClearPress();
+}
+
+void EventSystem::ClearPress() {
+    _pressing = false;
+    _pointer.pointerPress.Reset();
+    _pointer.rawPointerPress.Reset();
+    _pointer.pointerDrag.Reset();
+    _pointer.dragging = false;
+    _pointer.eligibleForClick = false;
+}
+
+}  // namespace Engine

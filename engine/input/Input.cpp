@@ -1,0 +1,125 @@
+#include "engine/input/Input.h"
+
+#include <array>
+
+namespace Engine {
+
+namespace {
+
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+
+struct KeyState {
+    bool held = false;
+    bool down = false;  // went down this frame
+    bool up = false;    // went up this frame
+};
+
+struct InputState {
+    Vec2 pointer;
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+    Vec2 scroll;
+    std::array<KeyState, kKeyCount> keys{};
+    bool anyKeyDown = false;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+KeyState* Slot(Key key) {
+    auto i = static_cast<std::size_t>(key);
+    if (key == Key::None || i >= kKeyCount) return nullptr;
+    return &State().keys[i];
+}
+
+constexpr const char* kNames[kKeyCount] = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Digit0", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
+    "Escape", "Space", "Enter", "Backspace", "Tab", "Delete",
+    "Left", "Right", "Up", "Down",
+};
+
+}  // namespace
+
+const char* KeyName(Key key) {
+    auto i = static_cast<std::size_t>(key);
+    return i < kKeyCount ? kNames[i] : "None";
+}
+
+Key KeyFromChar(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+    if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
+    return Key::None;
+}
+
+Vec2 Input::PointerPosition() { return State().pointer; }
+bool Input::PointerHeld() { return State().held; }
+bool Input::PointerPressedThisFrame() { return State().pressed; }
+bool Input::PointerReleasedThisFrame() { return State().released; }
+Vec2 Input::ScrollDelta() { return State().scroll; }
+
+bool Input::GetKey(Key key) {
+    const KeyState* k = Slot(key);
+    return k && k->held;
+}
+bool Input::GetKeyDown(Key key) {
+    const KeyState* k = Slot(key);
+    return k && k->down;
+}
+bool Input::GetKeyUp(Key key) {
+    const KeyState* k = Slot(key);
+    return k && k->up;
+}
+bool Input::AnyKeyDown() { return State().anyKeyDown; }
+
+void Input::SetPointerPosition(Vec2 screenPixels) { State().pointer = screenPixels; }
+
+void Input::PressPointer() {
+    InputState& s = State();
+    if (s.held) return;  // a repeated press without a release is one press
+    s.held = true;
+    s.pressed = true;
+}
+
+void Input::ReleasePointer() {
+    InputState& s = State();
+    if (!s.held) return;
+    s.held = false;
+    s.released = true;
+}
+
+void Input::AddScroll(Vec2 delta) { State().scroll += delta; }
+
+void Input::PressKey(Key key) {
+    KeyState* k = Slot(key);
+    if (!k || k->held) return;  // auto-repeat is not a new press
+    k->held = true;
+    k->down = true;
+    State().anyKeyDown = true;
+}
+
+void Input::ReleaseKey(Key key) {
+    KeyState* k = Slot(key);
+    if (!k || !k->held) return;
+    k->held = false;
+    k->up = true;
+}
+
+void Input::BeginFrame() {
+    InputState& s = State();
+    s.pressed = false;
+    s.released = false;
+    s.scroll = {};
+    s.anyKeyDown = false;
+    for (KeyState& k : s.keys) k.down = k.up = false;
+}
+
+void Input::Reset() { State() = InputState{}; }
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+// Input: the raw input of the current frame, fed by a backend (SDL events,
+// scripted input) or by a test, and read by the EventSystem and the game.
+// One primary pointer (the mouse, or the first touch mapped onto it by the
+// backend) in screen pixels, y up, origin bottom-left; and a small keyboard.
+//
+// Feeding order: BeginFrame() clears what lasts one frame, then the feeder
+// sets this frame's state, then the scene runs its frame. A backend calls
+// BeginFrame before pumping its events; the test harness calls it right
+// after each frame, which amounts to the same.
+
+#include <cstddef>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+enum class Key {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Escape, Space, Enter, Backspace, Tab, Delete,
+    Left, Right, Up, Down,
+    Count
+};
+
+// "A", "Digit0", "Escape"...; "None" for anything out of range.
+const char* KeyName(Key key);
+// The letter key for 'a'..'z' or 'A'..'Z', the digit key for '0'..'9', else None.
+Key KeyFromChar(char c);
+
+class Input {
+public:
+    // Pointer, as read by the game.
+    static Vec2 PointerPosition();
+    // The button (or the finger) is down now.
+    static bool PointerHeld();
+    // It went down / up during this frame. Both are true when a press and a
+    // release fell within one frame; PointerHeld tells which came last.
+    static bool PointerPressedThisFrame();
+    static bool PointerReleasedThisFrame();
+    // Wheel movement of this frame (y up is away from the user).
+    static Vec2 ScrollDelta();
+
+    // Keys, as read by the game.
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static bool AnyKeyDown();
+
+    // Feeding.
+    static void SetPointerPosition(Vec2 screenPixels);
+    static void PressPointer();
+    static void ReleasePointer();
+    static void AddScroll(Vec2 delta);
+    static void PressKey(Key key);
+    static void ReleaseKey(Key key);
+
+    // Starts a new frame of input: the "this frame" flags and the scroll
+    // are cleared; held buttons, held keys and the position stay.
+    static void BeginFrame();
+    // Everything back to nothing held, pointer at (0, 0) (between tests).
+    static void Reset();
+};
+
+}  // namespace Engine

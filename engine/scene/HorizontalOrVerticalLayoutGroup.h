@@ -1,0 +1,63 @@
+#pragma once
+// Horizontal and vertical layout groups: children in one row or one column,
+// with spacing; optionally sized by the group (control child size) and
+// stretched over the free space (force expand).
+
+#include "engine/scene/LayoutGroup.h"
+#include "engine/scene/LayoutUtility.h"
+
+namespace Engine {
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float Spacing() const { return _spacing; }
+    void SetSpacing(float spacing) { SetProperty(_spacing, spacing); }
+    bool ChildForceExpandWidth() const { return _forceExpand[0]; }
+    void SetChildForceExpandWidth(bool expand) { SetProperty(_forceExpand[0], expand); }
+    bool ChildForceExpandHeight() const { return _forceExpand[1]; }
+    void SetChildForceExpandHeight(bool expand) { SetProperty(_forceExpand[1], expand); }
+    // When off, children keep their own size along that axis and are only placed.
+    bool ChildControlWidth() const { return _controlSize[0]; }
+    void SetChildControlWidth(bool control) { SetProperty(_controlSize[0], control); }
+    bool ChildControlHeight() const { return _controlSize[1]; }
+    void SetChildControlHeight(bool control) { SetProperty(_controlSize[1], control); }
+    // Lays the children out last to first.
+    bool ReverseArrangement() const { return _reverse; }
+    void SetReverseArrangement(bool reverse) { SetProperty(_reverse, reverse); }
+
+protected:
+    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
+    // Sizes of the group along an axis from its children.
+    void CalcAlongAxis(int axis);
+    // Sets the children's position and size along an axis.
+    void SetChildrenAlongAxis(int axis);
+
+private:
+    LayoutSizes ChildSizes(const RectTransform& child, int axis) const;
+
+    bool _vertical;
+    float _spacing = 0;
+    bool _forceExpand[2] = {true, true};
+    bool _controlSize[2] = {true, true};
+    bool _reverse = false;
+};
+
+class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0); }
+    void SetLayoutVertical() override { SetChildrenAlongAxis(1); }
+};
+
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0); }
+    void SetLayoutVertical() override { SetChildrenAlongAxis(1); }
+};
+
+}  // namespace Engine

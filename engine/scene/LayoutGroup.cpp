@@ -1,0 +1,87 @@
+#include "engine/scene/LayoutGroup.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutUtility.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+
+void LayoutGroup::SetPadding(const RectOffset& padding) { SetProperty(_padding, padding); }
+void LayoutGroup::SetChildAlignment(TextAnchor alignment) { SetProperty(_childAlignment, alignment); }
+
+void LayoutGroup::SetDirty() {
+    // Disabling must still reach the parent's layout, so no enabled check.
+    GetScene().MarkLayoutDirty(GetGameObject());
+}
+
+void LayoutGroup::CollectChildren() {
+    _rectChildren.clear();
+    for (const auto& child : GetGameObject().Children()) {
+        if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
+        RectTransform* rt = child->GetRectTransform();
+        if (!rt || LayoutUtility::IgnoresLayout(*child)) continue;
+        _rectChildren.emplace_back(rt);
+    }
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() { CollectChildren(); }
+// Collected again so a vertical pass on its own never meets a stale list.
+void LayoutGroup::CalculateLayoutInputVertical() { CollectChildren(); }
+
+std::vector<RectTransform*> LayoutGroup::RectChildren() const {
+    std::vector<RectTransform*> out;
+    for (const auto& r : _rectChildren) {
+        if (RectTransform* rt = r.Get()) out.push_back(rt);
+    }
+    return out;
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
+    _totalMin[axis] = min;
+    _totalPreferred[axis] = preferred;
+    _totalFlexible[axis] = flexible;
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+    const int a = static_cast<int>(_childAlignment);
+    return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::OwnSize(int axis) const {
+    const RectTransform* rt = GetRectTransform();
+    if (!rt) return 0;
+    Vec2 size = rt->Size();
+    return axis == 0 ? size.x : size.y;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    const float padding = axis == 0 ? _padding.Horizontal() : _padding.Vertical();
+    const float surplus = OwnSize(axis) - (requiredSpaceWithoutPadding + padding);
+    return (axis == 0 ? _padding.left : _padding.top) + surplus * AlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
+    Vec2 anchorMin = child.AnchorMin(), anchorMax = child.AnchorMax();
+    Vec2 sizeDelta = child.SizeDelta(), anchored = child.AnchoredPosition();
+    const Vec2 pivot = child.Pivot();
+    if (axis == 0) {
+        anchorMin.x = anchorMax.x = 0;
+        sizeDelta.x = size;
+        anchored.x = pos + size * pivot.x;
+    } else {
+        // y is up, so "pos below the top edge" is negative.
+        anchorMin.y = anchorMax.y = 1;
+        sizeDelta.y = size;
+        anchored.y = -pos - size * (1 - pivot.y);
+    }
+    child.SetAnchors(anchorMin, anchorMax);
+    child.SetSizeDelta(sizeDelta);
+    child.SetAnchoredPosition(anchored);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
+    const Vec2 size = child.Size();
+    SetChildAlongAxis(child, axis, pos, axis == 0 ? size.x : size.y);
+}
+
+}  // namespace Engine

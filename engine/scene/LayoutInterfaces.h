@@ -1,0 +1,45 @@
+#pragma once
+// What the layout system asks of components. A layout element reports its
+// sizes (Text and Image from their content, LayoutElement from authored
+// hints, layout groups from their children); a layout controller sets rects
+// (layout groups set their children, a ContentSizeFitter its own node).
+// Sizes are in the node's local units; -1 means "no opinion".
+
+namespace Engine {
+
+struct ILayoutElement {
+    virtual ~ILayoutElement() = default;
+    // Called bottom-up before the sizes are read; the vertical one runs after
+    // the horizontal rects are set, so heights may depend on widths.
+    virtual void CalculateLayoutInputHorizontal() {}
+    virtual void CalculateLayoutInputVertical() {}
+    virtual float MinWidth() const { return -1; }
+    virtual float PreferredWidth() const { return -1; }
+    virtual float FlexibleWidth() const { return -1; }
+    virtual float MinHeight() const { return -1; }
+    virtual float PreferredHeight() const { return -1; }
+    virtual float FlexibleHeight() const { return -1; }
+    // Among several elements on one node, the highest priority with an
+    // opinion wins.
+    virtual int LayoutPriority() const { return 0; }
+};
+
+struct ILayoutController {
+    virtual ~ILayoutController() = default;
+    virtual void SetLayoutHorizontal() = 0;
+    virtual void SetLayoutVertical() = 0;
+};
+
+// Controls its children (layout groups).
+struct ILayoutGroup : ILayoutController {};
+// Controls its own node (content size fitter).
+struct ILayoutSelfController : ILayoutController {};
+
+// A component whose preferred size hides every other element's (for
+// example an authored override); rarely needed.
+struct ILayoutIgnorer {
+    virtual ~ILayoutIgnorer() = default;
+    virtual bool IgnoreLayout() const = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+// LayoutUtility: reads the min, preferred and flexible sizes of a node from
+// the layout elements on it (the highest priority with an opinion wins), and
+// the helpers layout controllers share.
+
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+class GameObject;
+class Component;
+
+struct LayoutSizes {
+    float min = 0;
+    float preferred = 0;  // never below min
+    float flexible = 0;
+};
+
+class LayoutUtility {
+public:
+    static LayoutSizes GetSizes(const GameObject& node, Axis axis);
+    static float GetMinSize(const RectTransform& rect, Axis axis);
+    static float GetPreferredSize(const RectTransform& rect, Axis axis);
+    static float GetFlexibleSize(const RectTransform& rect, Axis axis);
+
+    // An enabled component on the node asks its parent's group to leave it alone.
+    static bool IgnoresLayout(const GameObject& node);
+    // The node carries an enabled layout controller (group or fitter).
+    static bool HasController(const GameObject& node);
+    // The node carries an enabled layout group.
+    static bool HasGroup(const GameObject& node);
+    // Enabled, and its object active.
+    static bool IsLive(const Component& component);
+};
+
+}  // namespace Engine

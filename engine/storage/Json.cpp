@@ -1,0 +1,331 @@
+#include "engine/storage/Json.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Utf16.h"
+
+namespace Engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string OsReason(int err) {
+    return std::strerror(err);
+}
+
+std::string Failure(const std::string& what, int err) {
+    return what + ": " + OsReason(err);
+}
+
+// Only interested in the first error: the DOM parse already failed, this pass
+// finds out where and why.
+struct ErrorFinder {
+    std::size_t position = 0;
+    std::string message;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(Json::number_integer_t) { return true; }
+    bool number_unsigned(Json::number_unsigned_t) { return true; }
+    bool number_float(Json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(std::string&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t pos, const std::string&, const Json::exception& ex) {
+        position = pos;
+        message = ex.what();
+        return false;
+    }
+};
+
+// The library's message starts "[json.exception...] parse error at line L,
+// column C: " with a byte column; we put our own position in front instead.
+std::string ParseErrorReason(const std::string& what) {
+    std::size_t column = what.find("column ");
+    std::size_t colon = column == std::string::npos ? column : what.find(": ", column);
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    // "last read" quotes the raw input, which may not be valid UTF-8.
+    return IsValidUtf8(reason) ? reason : Utf16ToUtf8(Utf8ToUtf16(reason));
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ParentFolder(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool MakeFolders(const std::string& dir, std::string& error) {
+    if (IsFolder(dir)) return true;
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        std::string prefix = dir.substr(0, slash);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = Failure("could not create folder " + prefix, errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    if (!IsFolder(dir)) {
+        error = "could not create folder " + dir + ": a file of that name is in the way";
+        return false;
+    }
+    return true;
+}
+
+// Some file systems cannot sync a folder; they say so with EINVAL.
+bool SyncFolder(const std::string& dir, std::string& error) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Failure("could not open folder " + dir + " to sync it", errno);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    int err = errno;
+    ::close(fd);
+    if (!ok) error = Failure("could not sync folder " + dir, err);
+    return ok;
+}
+
+AtomicWriteHook& WriteHook() {
+    static AtomicWriteHook hook;
+    return hook;
+}
+
+AtomicWriteFault Inject(AtomicWriteStage stage, const std::string& path) {
+    const AtomicWriteHook& hook = WriteHook();
+    return hook ? hook(stage, path) : AtomicWriteFault::None;
+}
+
+const char* StageName(AtomicWriteStage stage) {
+    switch (stage) {
+        case AtomicWriteStage::TempWritten:
+            return "after writing the temporary file";
+        case AtomicWriteStage::TempSynced:
+            return "before the rename";
+        case AtomicWriteStage::Renamed:
+            return "after the rename";
+    }
+    return "?";
+}
+
+bool IsPlainName(std::string_view key) {
+    if (key.empty()) return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+void ListInto(const std::string& root, const std::string& relative, const std::string& suffix,
+              std::vector<std::string>& out, std::string* error) {
+    const std::string folder = relative.empty() ? root : root + "/" + relative;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        if (error != nullptr && error->empty()) *error = Failure(folder, errno);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        const std::string rel = relative.empty() ? name : relative + "/" + name;
+        const std::string full = root + "/" + rel;
+        struct stat st {};
+        if (::stat(full.c_str(), &st) != 0) continue;  // dangling link
+        if (S_ISDIR(st.st_mode)) {
+            struct stat link {};
+            if (::lstat(full.c_str(), &link) == 0 && !S_ISLNK(link.st_mode))
+                ListInto(root, rel, suffix, out, error);
+        } else if (S_ISREG(st.st_mode)) {
+            if (name.size() > suffix.size() && name.ends_with(suffix)) out.push_back(rel);
+        }
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    Json parsed = Json::parse(first, last, nullptr, false);
+    if (!parsed.is_discarded()) {
+        out = std::move(parsed);
+        return true;
+    }
+    ErrorFinder finder;
+    Json::sax_parse(first, last, &finder);
+    // The library counts the offending byte as read, and the end of input
+    // as one more.
+    const std::size_t at = std::min(finder.position > 0 ? finder.position - 1 : 0, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+            ParseErrorReason(finder.message);
+    return false;
+}
+
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Failure(path, errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = Failure(path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error =
+            path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file" : ": is not a regular file");
+        ::close(fd);
+        return false;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Failure(path, errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(text);
+    return true;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::string& error) {
+    const std::string dir = ParentFolder(path);
+    if (!MakeFolders(dir, error)) return false;
+
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Failure("could not create " + temp, errno);
+        return false;
+    }
+    auto fail = [&](std::string why) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        error = std::move(why);
+        return false;
+    };
+    // Returns true when the hook wants this write to end here.
+    auto injected = [&](AtomicWriteStage stage) {
+        AtomicWriteFault fault = Inject(stage, path);
+        if (fault == AtomicWriteFault::None) return false;
+        std::string why = std::string("simulated ") +
+                          (fault == AtomicWriteFault::Crash ? "crash " : "failure ") +
+                          StageName(stage) + " of " + path;
+        if (fault == AtomicWriteFault::Fail && stage != AtomicWriteStage::Renamed) {
+            fail(why);
+            return true;
+        }
+        if (fd >= 0) ::close(fd);  // a dead process leaves its files as they are
+        error = why;
+        return true;
+    };
+
+    if (!WriteAll(fd, text)) return fail(Failure("could not write " + temp, errno));
+    if (injected(AtomicWriteStage::TempWritten)) return false;
+    if (::fsync(fd) != 0) return fail(Failure("could not sync " + temp, errno));
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(Failure("could not write " + temp, errno));
+    if (injected(AtomicWriteStage::TempSynced)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(Failure("could not rename " + temp + " to " + path, errno));
+    if (injected(AtomicWriteStage::Renamed)) return false;
+    return SyncFolder(dir, error);
+}
+
+void SetAtomicWriteHook(AtomicWriteHook hook) {
+    WriteHook() = std::move(hook);
+}
+
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& ext,
+                                   std::string* error) {
+    std::string suffix = ext.empty() || ext[0] == '.' ? ext : "." + ext;
+    std::vector<std::string> out;
+    ListInto(dir, "", suffix, out, error);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+JsonPath JsonPath::Key(std::string_view key) const {
+    JsonPath child = *this;
+    if (IsPlainName(key)) {
+        if (!child._text.empty()) child._text += '.';
+        child._text += key;
+    } else {
+        child._text += '[';
+        child._text += Json(std::string(key)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        child._text += ']';
+    }
+    return child;
+}
+
+JsonPath JsonPath::Index(std::size_t index) const {
+    JsonPath child = *this;
+    child._text += '[' + std::to_string(index) + ']';
+    return child;
+}
+
+std::string JsonPath::ToString() const {
+    return _text.empty() ? "(top)" : _text;
+}
+
+}  // namespace Engine

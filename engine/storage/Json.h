@@ -1,0 +1,67 @@
+#pragma once
+// File access and JSON helpers for everything the game loads or saves: all
+// reads and writes of files go through here. Nothing in here throws.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Engine {
+
+// Parses text (a leading UTF-8 byte order mark is allowed). On failure out is
+// left alone and error reads like "line 3, column 7: syntax error while
+// parsing object - unexpected '}'; expected string literal"; columns count
+// characters, from 1.
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
+
+// Reads a whole regular file. error is "<path>: <reason>" (a folder is refused).
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
+// True if anything (file, folder, ...) is at path.
+bool PathExists(const std::string& path);
+
+// Replaces path with text so that a crash at any moment leaves either the old
+// or the new file: writes "<path>.tmp-<process id>" in the same folder, fsyncs
+// it, renames it over path, then fsyncs the folder. Missing parent folders
+// are created. On failure the old file is untouched, the temporary file is
+// removed, and error names the path that failed and the OS reason.
+bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::string& error);
+
+// Tests only: a hook that WriteTextFileAtomic calls after each step, able to
+// make the write fail there or stop it dead as a crash would (leaving the
+// temporary file behind). Pass nullptr to remove.
+enum class AtomicWriteStage { TempWritten, TempSynced, Renamed };
+enum class AtomicWriteFault { None, Fail, Crash };
+using AtomicWriteHook = std::function<AtomicWriteFault(AtomicWriteStage, const std::string& path)>;
+void SetAtomicWriteHook(AtomicWriteHook hook);
+
+// Regular files under dir (at any depth) whose names end in "." + ext (ext
+// given with or without its dot; empty means every file), as sorted paths
+// relative to dir joined with '/'. Names starting with '.' are skipped, and
+// folders reached through a symbolic link are not entered. A missing or
+// unreadable dir gives an empty list and, if asked, an error.
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& ext,
+                                   std::string* error = nullptr);
+
+// Where a value sits inside a JSON document, for error messages. Renders keys
+// joined by '.' and array elements as [index], e.g.
+// "_messages[2].message[0].Type"; a key that is not a plain name (empty,
+// or holding anything but letters, digits and '_') renders as ["the key"]
+// in JSON quoting; the document itself renders as "(top)".
+class JsonPath {
+public:
+    JsonPath() = default;
+
+    JsonPath Key(std::string_view key) const;
+    JsonPath Index(std::size_t index) const;
+    bool IsTop() const { return _text.empty(); }
+    std::string ToString() const;
+
+private:
+    std::string _text;
+};
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+#include "engine/storage/Prefs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
+#include "engine/storage/Json.h"
+
+namespace Engine {
+
+namespace {
+
+std::string ValidUtf8(const std::string& text) {
+    return IsValidUtf8(text) ? text : Utf16ToUtf8(Utf8ToUtf16(text));
+}
+
+}  // namespace
+
+Prefs::Prefs(std::string filePath) : _path(std::move(filePath)) {
+    Load();
+}
+
+void Prefs::Load() {
+    std::string text;
+    std::string error;
+    if (!ReadTextFile(_path, text, error)) {
+        if (!PathExists(_path)) return;  // first run
+        MoveAside(error);
+        return;
+    }
+    nlohmann::json doc;
+    if (!ParseJson(text, doc, error)) {
+        MoveAside(error);
+        return;
+    }
+    if (!doc.is_object()) {
+        MoveAside("it holds " + std::string(doc.type_name()) + ", not a JSON object");
+        return;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_string()) {
+            MoveAside("the value of \"" + key + "\" is " + value.type_name() + ", not a string");
+            return;
+        }
+        values.emplace(key, value.get_ref<const std::string&>());
+    }
+    _values = std::move(values);
+}
+
+void Prefs::MoveAside(const std::string& reason) {
+    const std::string base = _path + ".corrupt-" + Clock::CompactUtcStamp(Clock::UtcNow());
+    std::string target = base;
+    for (int n = 2; PathExists(target); ++n) target = base + "-" + std::to_string(n);
+    if (std::rename(_path.c_str(), target.c_str()) == 0) {
+        Log::Error("Prefs: could not load " + _path + " (" + reason + "); moved it to " + target +
+                   " and started with empty preferences; the old file is kept there to look at "
+                   "or delete");
+        return;
+    }
+    // Writing now would replace the only copy of whatever was in there.
+    _readOnly = true;
+    Log::Error("Prefs: could not load " + _path + " (" + reason + ") and could not move it to " +
+               target + " (" + std::strerror(errno) + "); started with empty preferences and " +
+               "nothing will be saved this run; move or delete " + _path + " to fix this");
+}
+
+bool Prefs::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? fallback : it->second;
+}
+
+bool Prefs::SetString(const std::string& key, const std::string& value) {
+    _values[ValidUtf8(key)] = ValidUtf8(value);
+    return Save();
+}
+
+bool Prefs::DeleteKey(const std::string& key) {
+    if (_values.erase(key) == 0) return true;
+    return Save();
+}
+
+std::vector<std::string> Prefs::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& entry : _values) keys.push_back(entry.first);
+    return keys;
+}
+
+bool Prefs::Save() {
+    if (_readOnly) return false;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : _values) doc[key] = value;
+    std::string text = doc.dump(2) + "\n";
+    std::string error;
+    if (!WriteTextFileAtomic(_path, text, error)) {
+        // A full disk fails every write; say it once, not once per move.
+        if (error != _lastWriteError) {
+            Log::Error("Prefs: could not save " + _path + " (" + error +
+                       "); the change is kept for this run only; check that the folder is "
+                       "writable and the disk has room");
+        }
+        _lastWriteError = error;
+        return false;
+    }
+    if (!_lastWriteError.empty()) Log::Info("Prefs: saved " + _path + " again");
+    _lastWriteError.clear();
+    return true;
+}
+
+}  // namespace Engine

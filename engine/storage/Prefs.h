@@ -1,0 +1,46 @@
+#pragma once
+// The preferences store: string keys to string values, kept in one JSON object
+// on disk (DIR/prefs.json) and written through, atomically, on every change.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Prefs {
+public:
+    // Loads filePath. A missing file is an empty store. A file that cannot be
+    // read or is not an object of strings is moved aside to
+    // "<filePath>.corrupt-<UTC stamp>" (plus "-2", "-3"... if taken), reported
+    // in one error naming both files, and the store starts empty. If even the
+    // move fails, the file is left alone and this run saves nothing (the
+    // setters keep changes in memory and return false).
+    explicit Prefs(std::string filePath);
+
+    bool HasKey(const std::string& key) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    // Both write the whole store to disk before returning. On failure the
+    // change still holds in memory for this run, the file on disk is as it
+    // was, one error is logged (not repeated while the same failure goes on)
+    // and the result is false. Invalid UTF-8 is stored as U+FFFD.
+    bool SetString(const std::string& key, const std::string& value);
+    // Removing a key that is not there succeeds without writing.
+    bool DeleteKey(const std::string& key);
+
+    // Sorted.
+    std::vector<std::string> Keys() const;
+    const std::string& Path() const { return _path; }
+
+private:
+    void Load();
+    void MoveAside(const std::string& reason);
+    bool Save();
+
+    std::string _path;
+    std::map<std::string, std::string> _values;
+    std::string _lastWriteError;
+    bool _readOnly = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+// TweenManager: makes, owns and plays tweens and sequences. The game uses
+// Default(), which the frame loop updates once per frame (after routines);
+// tests make their own.
+//
+// Timing: a tween's clock starts when it is made, so the first Update after
+// that advances it by that frame's delta. Its start value is read when its
+// delay is over. A tween ends on the first update whose time reaches its
+// length; the end values are then written exactly.
+//
+// Targets: a tween's target is any Object (or none). When the target is
+// destroyed, the tween dies at its next update without calling its setter.
+//
+// Making, killing and completing tweens from inside a setter or a callback
+// during Update is safe; tweens made there first move on the next Update.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+
+namespace Engine {
+
+class Object;
+
+namespace Detail {
+class Node;
+}
+
+class TweenManager {
+public:
+    static TweenManager& Default();
+
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Tweens the value behind get/set to `end` over `duration` seconds.
+    TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set,
+                   float end, float duration);
+    TweenHandle To(Object* target, std::function<Vec2()> get, std::function<void(Vec2)> set,
+                   Vec2 end, float duration);
+    TweenHandle To(Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set,
+                   Vec3 end, float duration);
+    TweenHandle To(Object* target, std::function<Color()> get, std::function<void(Color)> set,
+                   Color end, float duration);
+
+    SequenceHandle CreateSequence();
+
+    // One frame: advances every tween and sequence that plays on its own.
+    void Update(float deltaTime);
+
+    // Every tween of the target, held ones included; returns how many.
+    int Kill(const Object* target, bool complete = false);
+    int Complete(const Object* target) { return Kill(target, true); }
+    // Every tween and sequence; returns how many.
+    int KillAll(bool complete = false);
+
+    // Live tweens (held ones too) and sequences.
+    int ActiveCount() const;
+
+private:
+    template <typename T>
+    TweenHandle Make(Object* target, std::function<T()> get, std::function<void(T)> set, T end,
+                     float duration);
+    void Compact();
+
+    std::vector<std::shared_ptr<Detail::Node>> _nodes;
+    // Nonzero while nodes are being walked; dead nodes are only dropped at 0.
+    int _walking = 0;
+};
+
+}  // namespace Engine

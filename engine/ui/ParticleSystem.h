@@ -1,0 +1,169 @@
+#pragma once
+// ParticleSystem: a headless 2D particle simulation for effects (confetti,
+// sparkles). Particles live in world space (pixels, y up) and are born at
+// the node's position; the renderer draws each as a square of its size. The
+// simulation is deterministic: its own generator, seeded by SetSeed.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Gradient.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+// A value picked uniformly between min and max for every particle.
+struct FloatRange {
+    float min = 0, max = 0;
+    constexpr FloatRange() = default;
+    constexpr FloatRange(float value) : min(value), max(value) {}
+    constexpr FloatRange(float min_, float max_) : min(min_), max(max_) {}
+    friend constexpr bool operator==(FloatRange, FloatRange) = default;
+};
+
+struct ParticleBurst {
+    float time = 0;  // seconds into each loop
+    int count = 0;
+};
+
+enum class ParticleColorMode : std::uint8_t {
+    Solid,        // every particle starts with one colour
+    Gradient,     // the colour along the gradient at the system's normalized time
+    RandomColor,  // each particle a colour picked at random from the gradient
+};
+
+struct ParticleStartColor {
+    ParticleColorMode mode = ParticleColorMode::Solid;
+    Color color = Color::White();
+    Engine::Gradient gradient;
+};
+
+struct Particle {
+    Vec2 position;  // world pixels
+    Vec2 velocity;  // pixels per second
+    float size = 0;
+    Color startColor;
+    Color color;    // start colour times the colour over lifetime
+    float lifetime = 0;
+    float age = 0;
+    float Remaining() const { return lifetime - age; }
+};
+
+class ParticleSystem final : public Graphic {
+public:
+    ParticleSystem();
+
+    // Settings. Times in seconds, distances in pixels, angles in degrees
+    // (0 points right, 90 up).
+    float Duration() const { return _duration; }
+    void SetDuration(float seconds);
+    bool Looping() const { return _looping; }
+    void SetLooping(bool looping) { _looping = looping; }
+    bool PlayOnAwake() const { return _playOnAwake; }
+    // Plays whenever the component becomes enabled.
+    void SetPlayOnAwake(bool play) { _playOnAwake = play; }
+    float EmissionRate() const { return _emissionRate; }
+    void SetEmissionRate(float perSecond);
+    const std::vector<ParticleBurst>& Bursts() const { return _bursts; }
+    void SetBursts(std::vector<ParticleBurst> bursts);
+    void AddBurst(float time, int count);
+    FloatRange StartLifetime() const { return _startLifetime; }
+    void SetStartLifetime(FloatRange seconds) { _startLifetime = seconds; }
+    FloatRange StartSpeed() const { return _startSpeed; }
+    void SetStartSpeed(FloatRange pixelsPerSecond) { _startSpeed = pixelsPerSecond; }
+    FloatRange StartSize() const { return _startSize; }
+    void SetStartSize(FloatRange pixels) { _startSize = pixels; }
+    float Direction() const { return _direction; }
+    void SetDirection(float degrees) { _direction = degrees; }
+    // The full width of the cone the particles fly out in.
+    float Spread() const { return _spread; }
+    void SetSpread(float degrees) { _spread = degrees; }
+    // A box around the node's position that particles start in (0: a point).
+    Vec2 EmitterSize() const { return _emitterSize; }
+    void SetEmitterSize(Vec2 pixels) { _emitterSize = pixels; }
+    // Acceleration in pixels per second squared; {0, -980} pulls down.
+    Vec2 Gravity() const { return _gravity; }
+    void SetGravity(Vec2 acceleration) { _gravity = acceleration; }
+    int MaxParticles() const { return _maxParticles; }
+    void SetMaxParticles(int count) { _maxParticles = count > 0 ? count : 0; }
+
+    const ParticleStartColor& StartColor() const { return _startColor; }
+    void SetStartColor(const ParticleStartColor& startColor) { _startColor = startColor; }
+    void SetStartColor(Color color);
+    void SetStartColor(const Engine::Gradient& gradient);
+    void SetStartColorRandom(const Engine::Gradient& gradient);
+    // Multiplies each particle's start colour over its life (alpha keys make
+    // it fade); off by default.
+    bool HasColorOverLifetime() const { return _useColorOverLifetime; }
+    const Engine::Gradient& ColorOverLifetime() const { return _colorOverLifetime; }
+    void SetColorOverLifetime(const Engine::Gradient& gradient);
+    void ClearColorOverLifetime() { _useColorOverLifetime = false; }
+
+    void SetSeed(std::uint64_t seed) { _random = RandomGenerator(seed); }
+
+    // Starts emitting from the loop's beginning; nothing while it still emits.
+    void Play();
+    // Stops emitting; live particles finish their lives.
+    void Stop();
+    // Removes the live particles; emission goes on as it was.
+    void Clear();
+    // Emits count particles now (also when not playing).
+    void Emit(int count);
+
+    // Played and not stopped, with something left to do (emission, or
+    // particles alive).
+    bool IsPlaying() const { return _playing && IsAlive(); }
+    bool IsEmitting() const { return _emitting; }
+    bool IsAlive() const { return _emitting || !_particles.empty(); }
+    // Seconds into the current loop.
+    float PlaybackTime() const { return _time; }
+
+    const std::vector<Particle>& Particles() const { return _particles; }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    // A particle's colour as drawn: times the system's own colour, tint and
+    // CanvasGroup alpha.
+    Color DrawColor(const Particle& particle) const { return particle.color * EffectiveColor(); }
+
+    // Advances the simulation (Update does this with the frame's delta):
+    // live particles move and age first, then new ones are born at the
+    // emitter and move from the next step on.
+    void Simulate(float seconds);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    // Births due in the loop time span [from, to).
+    void EmitSpan(float from, float to);
+    void EmitOne(float loopTime);
+    float Pick(FloatRange range);
+
+    std::vector<Particle> _particles;
+    std::vector<ParticleBurst> _bursts;
+    ParticleStartColor _startColor;
+    Engine::Gradient _colorOverLifetime;
+    RandomGenerator _random;
+    FloatRange _startLifetime{5};
+    FloatRange _startSpeed{100};
+    FloatRange _startSize{10};
+    Vec2 _emitterSize;
+    Vec2 _gravity;
+    float _duration = 5;
+    float _emissionRate = 10;
+    float _direction = 90;
+    float _spread = 50;
+    float _time = 0;
+    float _emitDebt = 0;  // fractional particles owed by the rate
+    int _maxParticles = 1000;
+    bool _looping = true;
+    bool _playOnAwake = false;
+    bool _useColorOverLifetime = false;
+    bool _playing = false;
+    bool _emitting = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,415 @@
+#include "src/content/ContentCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "engine/core/Utf16.h"
+#include "engine/storage/Json.h"
+#include "src/content/ContentLoader.h"
+
+using Engine::JsonPath;
+using MessageType = LevelsData::MessageType;
+
+namespace {
+
+std::string Utf8(const std::u16string& text) {
+    return Engine::Utf16ToUtf8(text);
+}
+
+std::string Quoted(const std::u16string& text) {
+    return "'" + Utf8(text) + "'";
+}
+
+bool IsLetterPuzzle(MessageType type) {
+    return type == MessageType::Default || type == MessageType::WithoutEmoji ||
+           type == MessageType::Reverse;
+}
+
+int CountOf(const std::u16string& text, char16_t c) {
+    return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
+
+bool HasOtherThanBreaks(const std::u16string& text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u'_'; });
+}
+
+// Row breaks the board walks through: every '_' of a letter or chain word;
+// for the single-cell kinds only those before the cell.
+int RowBreaks(const LevelsData::Words& words) {
+    const std::u16string f = words.finalWord();
+    switch (words.Type) {
+        case MessageType::Gap:
+            return 0;
+        case MessageType::SelectEmoji:
+        case MessageType::FinalEmoji: {
+            int n = 0;
+            while (n < static_cast<int>(f.size()) && f[static_cast<std::size_t>(n)] == u'_') ++n;
+            return n;
+        }
+        default:
+            return CountOf(f, u'_');
+    }
+}
+
+// Reply words a puzzle reveals: one, or for a chain one per labelled column
+// plus one per '+'.
+int Reveals(const LevelsData::Words& words) {
+    if (words.Type != MessageType::Chain) return 1;
+    const std::u16string f = words.finalWord();
+    const int labels = CountOf(f, u' ') + 1;
+    return std::min(labels, static_cast<int>(words.chain.size())) + CountOf(f, u'+');
+}
+
+// Numbers of the emoji links ("<link="N">") in a text; ids that are not
+// numbers come back as -1.
+std::vector<int> LinkIds(const std::u16string& text) {
+    std::vector<int> ids;
+    const std::u16string open = u"<link=\"";
+    for (std::size_t at = text.find(open); at != std::u16string::npos;
+         at = text.find(open, at + 1)) {
+        std::size_t start = at + open.size();
+        std::size_t end = text.find(u'"', start);
+        if (end == std::u16string::npos) break;
+        std::u16string id = text.substr(start, end - start);
+        bool numeric =
+            !id.empty() && id.size() < 10 &&
+            std::all_of(id.begin(), id.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        ids.push_back(numeric ? std::stoi(Utf8(id)) : -1);
+    }
+    return ids;
+}
+
+class Checker {
+public:
+    Checker(const ContentSet& content, std::vector<ContentProblem>& problems)
+        : _content(content), _problems(problems) {}
+
+    void Run() {
+        CheckIds();
+        std::set<const LevelsData*> played;
+        for (const auto& entry : _content.Table().Levels()) played.insert(entry.levelData);
+        if (_content.Table().Count() == 0) {
+            Error(TableFile(), JsonPath().Key("_level"),
+                  "the level table is empty; it needs at least one conversation");
+        }
+        for (const LevelsData* levels : _content.Conversations()) {
+            CheckConversation(*levels);
+            if (!played.count(levels)) {
+                Warning(_content.FileOf(levels->Id()), JsonPath(),
+                        "not in level_table.json; it is never played");
+            }
+        }
+        for (const AlphabetDictionary* alphabet : _content.Alphabets()) CheckAlphabet(*alphabet);
+        for (const ::EmojiesDictionary* set : _content.EmojiSets()) {
+            if (set->Sprites.empty()) {
+                Warning(_content.FileOf(set->Id()), JsonPath().Key("Sprites"),
+                        "the emoji set is empty");
+            }
+        }
+    }
+
+private:
+    std::string TableFile() const { return _content.FileOf("level_table"); }
+
+    void Error(const std::string& file, const JsonPath& at, std::string message) {
+        _problems.push_back({ProblemSeverity::Error, file, at.ToString(), std::move(message)});
+    }
+    void Warning(const std::string& file, const JsonPath& at, std::string message) {
+        _problems.push_back({ProblemSeverity::Warning, file, at.ToString(), std::move(message)});
+    }
+
+    void CheckIds() {
+        // Ids are file paths, unique by construction, except on file systems
+        // that ignore case.
+        std::vector<std::string> ids;
+        for (const auto* r : _content.Conversations()) ids.push_back(r->Id());
+        for (const auto* r : _content.Alphabets()) ids.push_back(r->Id());
+        for (const auto* r : _content.EmojiSets()) ids.push_back(r->Id());
+        for (const auto* r : _content.Results()) ids.push_back(r->Id());
+        std::map<std::string, std::string> byFolded;
+        for (const std::string& id : ids) {
+            std::string folded = id;
+            for (char& c : folded)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            auto [it, added] = byFolded.emplace(folded, id);
+            if (!added) {
+                Error(_content.FileOf(id), JsonPath(),
+                      "id '" + id + "' differs from '" + it->second +
+                          "' only in case; the two files collide where case is ignored");
+            }
+        }
+        std::map<int, const LevelsData*> byInstance;
+        for (const LevelsData* levels : _content.Conversations()) {
+            auto [it, added] = byInstance.emplace(levels->InstanceID(), levels);
+            if (!added) {
+                Error(_content.FileOf(levels->Id()), JsonPath(),
+                      "instanceID " + std::to_string(levels->InstanceID()) +
+                          " is also the one of '" + it->second->Id() +
+                          "'; saved progress could not tell them apart, rename one");
+            }
+        }
+    }
+
+    void CheckAlphabet(const AlphabetDictionary& alphabet) {
+        const std::string file = _content.FileOf(alphabet.Id());
+        std::set<char16_t> seen;
+        const auto& letters = alphabet.Alphabet();
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const JsonPath at = JsonPath().Key("_alphabet").Index(i);
+            if (letters[i].letter == 0) continue;  // the loader reported it
+            const std::u16string letter(1, letters[i].letter);
+            if (!seen.insert(letters[i].letter).second) {
+                Warning(
+                    file, at.Key("letter"),
+                    "letter " + Quoted(letter) + " is listed again; only the first entry is used");
+            }
+            if (letters[i].Sprites().empty()) {
+                Warning(file, at.Key("emoji"), "letter " + Quoted(letter) + " has no emoji");
+            }
+        }
+    }
+
+    void CheckConversation(const LevelsData& levels) {
+        const std::string file = _content.FileOf(levels.Id());
+        const JsonPath top;
+        if (levels.MessageCount() == 0) {
+            Error(file, top.Key("_messages"), "a conversation needs at least one message");
+        }
+        if (!levels.resultMessage) {
+            Error(file, top.Key("resultMessage"),
+                  "missing; the closing bubble of the conversation needs a result record");
+        }
+        if (!levels.avatar)
+            Warning(file, top.Key("avatar"), "no avatar; the contact shows no picture");
+        bool reportedNoAlphabet = false;
+        for (int m = 0; m < levels.MessageCount(); ++m) {
+            const LevelsData::Message& message = *levels.GetMessage(m);
+            const JsonPath at = top.Key("_messages").Index(static_cast<std::size_t>(m));
+            int revealed = 0;
+            int solvedAfterChain =
+                -1;  // letter and emoji puzzles after a chain; -1 before any chain
+            for (std::size_t w = 0; w < message.message.size(); ++w) {
+                const LevelsData::Words& words = message.message[w];
+                const JsonPath wordAt = at.Key("message").Index(w);
+                if (words.Type == MessageType::Chain) {
+                    // A solved chain writes reply words 0, 1, ... whatever came before it.
+                    if (revealed != 0) {
+                        Error(file, wordAt.Key("Type"),
+                              "a Chain puzzle writes the reply words from word 0 on, but the "
+                              "puzzles before it "
+                              "already reveal " +
+                                  std::to_string(revealed) +
+                                  " word(s); it must come first in its message");
+                    }
+                    solvedAfterChain = 0;
+                } else if (words.Type != MessageType::Gap && solvedAfterChain >= 0 &&
+                           ++solvedAfterChain == 2) {
+                    Warning(file, wordAt,
+                            "the second letter or emoji puzzle after a Chain puzzle in one "
+                            "message: which reply "
+                            "word it reveals depends on whether solving a puzzle clears the "
+                            "chain's word offset");
+                }
+                if (IsLetterPuzzle(words.Type) && !levels.LevelsDictinary() &&
+                    !reportedNoAlphabet) {
+                    Error(file, top.Key("_levelsDictinary"),
+                          "missing; the letter puzzles of this conversation take their letters' "
+                          "emojis from it");
+                    reportedNoAlphabet = true;
+                }
+                CheckWords(levels, message, words, revealed, file, wordAt,
+                           w + 1 == message.message.size());
+                revealed += Reveals(words);
+            }
+            const int replyWords = message.FinalMessageWordCount();
+            if (revealed != replyWords) {
+                Error(file, at.Key("finalMessage"),
+                      "the puzzles reveal " + std::to_string(revealed) + " word(s) but the reply " +
+                          Quoted(message.finalMessage) + " has " + std::to_string(replyWords) +
+                          " (reply words are split at every ' ' and '+')");
+            }
+            CheckLinks(levels, message.answer, file, at.Key("answer"));
+            for (std::size_t a = 0; a < message.answers.size(); ++a) {
+                CheckLinks(levels, message.answers[a], file, at.Key("answers").Index(a));
+            }
+        }
+    }
+
+    void CheckWords(const LevelsData& levels, const LevelsData::Message& message,
+                    const LevelsData::Words& words, int firstWord, const std::string& file,
+                    const JsonPath& at, bool isLast) {
+        const std::u16string f = words.finalWord();
+        const bool needsText = words.Type != MessageType::Gap && words.Type != MessageType::Chain;
+        if (needsText && !HasOtherThanBreaks(f)) {
+            Error(file, at.Key("_finalWord"),
+                  IsLetterPuzzle(words.Type) ? "a letter puzzle needs at least one letter"
+                                             : "needs at least one character other than '_'");
+            return;
+        }
+        const int breaks = RowBreaks(words);
+        if (breaks >= kBoardRows) {
+            Error(file, at.Key("_finalWord"),
+                  Quoted(f) + " has " + std::to_string(breaks) +
+                      " row break(s) ('_') but the board has " + std::to_string(kBoardRows) +
+                      " rows (at most " + std::to_string(kBoardRows - 1) + " breaks)");
+        }
+        if (words.Type == MessageType::Gap) return;
+
+        if (IsLetterPuzzle(words.Type)) {
+            if (words.StoredSetUpWord().size() > words.StoredFinalWord().size()) {
+                Warning(file, at.Key("_setUpWord"),
+                        "longer than _finalWord; the extra letters are ignored");
+            }
+            CheckLetters(levels, f, file, at.Key("_finalWord"));
+            return;
+        }
+        if ((words.Type == MessageType::SelectEmoji || words.Type == MessageType::FinalEmoji) &&
+            words.emojies.empty()) {
+            Error(file, at.Key("emojies"), "an emoji puzzle needs at least one emoji to pick");
+        } else if (words.Type == MessageType::SelectEmoji) {
+            const int count = static_cast<int>(words.emojies.size());
+            if (words.RightEmoji < 0 || words.RightEmoji >= count) {
+                Error(file, at.Key("RightEmoji"),
+                      std::to_string(words.RightEmoji) + " is not an index of emojies (" +
+                          std::to_string(count) + " entries)");
+            }
+        }
+        if (words.Type == MessageType::FinalEmoji)
+            CheckFinalEmoji(levels, message, words, firstWord, file, at, isLast);
+        if (words.Type == MessageType::Chain) {
+            if (words.chain.empty())
+                Error(file, at.Key("chain"), "a Chain puzzle needs at least one column");
+            for (std::size_t c = 0; c < words.chain.size(); ++c) {
+                if (words.chain[c].Rows.empty()) {
+                    Error(file, at.Key("chain").Index(c).Key("Rows"),
+                          "a chain column needs at least one sprite");
+                }
+            }
+            const int labels = CountOf(f, u' ') + 1;
+            if (labels != static_cast<int>(words.chain.size())) {
+                Warning(file, at.Key("_finalWord"),
+                        std::to_string(labels) + " label(s) for " +
+                            std::to_string(words.chain.size()) +
+                            " column(s); labels past the last column are not shown, columns past "
+                            "the last label get "
+                            "none");
+            }
+        }
+    }
+
+    void CheckFinalEmoji(const LevelsData& levels, const LevelsData::Message& message,
+                         const LevelsData::Words& words, int wordIndex, const std::string& file,
+                         const JsonPath& at, bool isLast) {
+        if (!levels.EmojiesDictionary) {
+            Error(file, at.Key("Type"),
+                  "a FinalEmoji puzzle needs the conversation's EmojiesDictionary, and this "
+                  "conversation has none");
+        } else {
+            for (std::size_t e = 0; e < words.emojies.size(); ++e) {
+                if (levels.EmojiesDictionary->IndexOf(words.emojies[e]) < 0) {
+                    Warning(
+                        file, at.Key("emojies").Index(e),
+                        "not in the conversation's EmojiesDictionary; picked, it shows no picture");
+                }
+            }
+        }
+        if (!isLast) {
+            Warning(file, at.Key("Type"),
+                    "the chosen emoji is set into the reply only when FinalEmoji is the message's "
+                    "last puzzle");
+        }
+        auto word = message.GetFinalMesageWord(wordIndex);
+        if (word && word->find(u'~') == std::u16string::npos) {
+            Warning(file, at.Key("Type"),
+                    "reveals reply word " + std::to_string(wordIndex) + " " + Quoted(*word) +
+                        ", which has no '~' to put the chosen emoji at");
+        }
+    }
+
+    void CheckLetters(const LevelsData& levels, const std::u16string& f, const std::string& file,
+                      const JsonPath& at) {
+        const AlphabetDictionary* alphabet = levels.LevelsDictinary();
+        if (!alphabet) return;
+        std::set<char16_t> reported;
+        for (char16_t c : f) {
+            if (c == u'_' || !reported.insert(c).second) continue;
+            const auto* letter = alphabet->FindLetter(c);
+            const std::u16string shown(1, c);
+            if (!letter) {
+                Error(file, at,
+                      "letter " + Quoted(shown) + " of " + Quoted(f) + " is not in alphabet '" +
+                          alphabet->Id() + "'");
+            } else if (letter->Sprites().empty()) {
+                Error(file, at,
+                      "letter " + Quoted(shown) + " has no emoji in alphabet '" + alphabet->Id() +
+                          "'");
+            }
+        }
+    }
+
+    void CheckLinks(const LevelsData& levels, const std::u16string& text, const std::string& file,
+                    const JsonPath& at) {
+        const int count = levels.EmojiesDictionary
+                              ? static_cast<int>(levels.EmojiesDictionary->Sprites.size())
+                              : 0;
+        for (int id : LinkIds(text)) {
+            if (id < 0 || id >= count) {
+                Warning(file, at,
+                        "emoji link " + std::to_string(id) +
+                            " is not an entry of the conversation's "
+                            "EmojiesDictionary; no picture is shown for it");
+            }
+        }
+    }
+
+    const ContentSet& _content;
+    std::vector<ContentProblem>& _problems;
+};
+
+}  // namespace
+
+void CheckContent(const ContentSet& content, std::vector<ContentProblem>& problems) {
+    Checker(content, problems).Run();
+}
+
+bool LoadCheckedContent(const std::string& dir, ContentSet& out,
+                        std::vector<ContentProblem>& problems, Engine::AssetStore& assets) {
+    const std::size_t first = problems.size();
+    LoadContent(dir, out, problems, assets);
+    // A folder that could not be listed has nothing worth checking.
+    if (!Engine::PathExists(dir)) return false;
+    // A field the loader could not read reads as its default, and a file it
+    // could not parse as an empty record; the check would only report the
+    // same places again as missing.
+    std::set<std::pair<std::string, std::string>> reported;
+    const std::string top = JsonPath().ToString();
+    for (std::size_t i = first; i < problems.size(); ++i) {
+        if (problems[i].severity == ProblemSeverity::Error)
+            reported.emplace(problems[i].file, problems[i].path);
+    }
+    std::vector<ContentProblem> checked;
+    CheckContent(out, checked);
+    for (auto& p : checked) {
+        if (reported.count({p.file, p.path}) || reported.count({p.file, top})) continue;
+        problems.push_back(std::move(p));
+    }
+    // Grouped by file, in the order found within each.
+    std::stable_sort(
+        problems.begin() + static_cast<std::ptrdiff_t>(first), problems.end(),
+        [](const ContentProblem& a, const ContentProblem& b) { return a.file < b.file; });
+    std::vector<ContentProblem> mine(problems.begin() + static_cast<std::ptrdiff_t>(first),
+                                     problems.end());
+    return !HasErrors(mine);
+}
+
+int CheckContentMain(const std::string& dir, std::ostream& out) {
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    bool ok = LoadCheckedContent(dir, content, problems);
+    for (const auto& p : problems) out << FormatProblem(p) << '\n';
+    out.flush();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The order in which conversations are played. Indexes past the end loop
+// back to the first entry, so play runs through the table forever.
+
+#include <vector>
+
+class LevelsData;
+
+class LevelTable {
+public:
+    class Level {
+    public:
+        const LevelsData* levelData = nullptr;
+    };
+
+    // Entry at GetLoopedLevel(levelNum). An empty table or a negative index is
+    // outside the contract: logged as an out-of-range error, none.
+    const Level* GetLevel(int levelNum) const;
+    // levelNum mod the entry count (remainder truncated toward zero).
+    int GetLoopedLevel(int levelNum) const;
+    // Full passes over the table before levelNum.
+    int GetLoopsCount(int levelNum) const;
+
+    int Count() const { return static_cast<int>(_level.size()); }
+    const std::vector<Level>& Levels() const { return _level; }
+    void SetLevels(std::vector<Level> levels) { _level = std::move(levels); }
+    void Add(const LevelsData* levelData) { _level.push_back(Level{levelData}); }
+
+private:
+    std::vector<Level> _level;
+};

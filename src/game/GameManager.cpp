@@ -1,0 +1,153 @@
+#include "src/game/GameManager.h"
+
+#include "engine/core/Clock.h"
+#include "src/analytics/SDKEvents.h"
+#include "src/board/LevelBuilder.h"
+#include "src/content/EmojiesDictionary.h"
+#include "src/content/LevelsData.h"
+#include "src/game/LevelController.h"
+#include "src/game/LocalNotifications.h"
+#include "src/messenger/MessagerController.h"
+#include "src/progress/PlayerStatistics.h"
+#include "src/screens/WindowManager.h"
+
+using Assets::Code::Tavu::SDKEvents;
+using TAVU::PlayerStats::PlayerStatistics;
+using TAVU::WindowsManager::WindowManager;
+using TAVU::WindowsManager::Windows;
+
+void GameManager::Awake() {
+    ComponentSingleton<GameManager>::Awake();
+    SDKEvents::StartGame(Engine::Clock::UtcNow());
+    LocalNotifications::Initialise();
+}
+
+void GameManager::Start() {
+    if (!PlayerStatistics::CurLevels()) {
+        InitialSetUp();
+        StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
+    }
+    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
+    PostAnswers(PlayerStatistics::Level(), false);
+    PlayLevel(PlayerStatistics::CurLevels());
+    if (WindowManager* windows = WindowManager::WindowsManager()) {
+        const LevelsData* current = PlayerStatistics::CurLevels();
+        windows->SetUp(Windows::Gameplay, current ? current->avatar : nullptr,
+                       current ? current->nickName : std::u16string());
+    }
+    LevelStarted.Raise(PlayerStatistics::LevelToShow());
+}
+
+const std::vector<const Engine::Sprite*>* GameManager::EmojiPool() {
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    if (!current || !current->EmojiesDictionary) return nullptr;
+    return &current->EmojiesDictionary->Sprites;
+}
+
+void GameManager::PostAnswers(int messageIndex, bool waitTyping) {
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    const LevelsData::Message* m = current ? current->GetMessage(messageIndex) : nullptr;
+    MessagerController* chat = MessagerController::Instance();
+    if (!m || !chat) return;
+    std::vector<std::u16string> texts{m->answer};
+    texts.insert(texts.end(), m->answers.begin(), m->answers.end());
+    chat->SendAnswer(texts, m->answerPicture, EmojiPool(), waitTyping);
+}
+
+void GameManager::InitialSetUp() {
+    // The table loops: the stored finished count picks the conversation.
+    const LevelTable::Level* entry = levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
+    PlayerStatistics::SetCurLevels(entry ? entry->levelData : nullptr);
+    // A stored message index past the end of the conversation starts it over.
+    PlayerStatistics::MendLevel();
+}
+
+void GameManager::PlayLevel(const LevelsData* levelsData) {
+    PlayerStatistics::SetCurLevels(levelsData);
+    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->BuildLevel(PlayerStatistics::Level());
+}
+
+void GameManager::RestartLevel() { PlayLevel(PlayerStatistics::CurLevels()); }
+
+void GameManager::FilledWord(bool success) {
+    if (success) ++LevelBuilder::curWord;
+    RestartLevel();
+}
+
+void GameManager::FilledMessage() {
+    LevelBuilder* builder = LevelBuilder::Instance();
+    if (MessagerController* chat = MessagerController::Instance()) {
+        chat->SendReply(builder ? builder->TextField() : std::u16string(), EmojiPool());
+    }
+    if (builder) builder->ClearTextField();
+    NextLevel();
+}
+
+void GameManager::NextLevel() {
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    if (current && current->GetMessage(PlayerStatistics::Level() + 1)) {
+        PlayerStatistics::UpLevel();
+        PostAnswers(PlayerStatistics::Level(), false);
+        PlayLevel(PlayerStatistics::CurLevels());
+        if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
+        return;
+    }
+    LevelFinished.Raise(true, 1, PlayerStatistics::LevelToShow());
+    StartRoutine(SendResultMessage(current ? current->resultMessage : nullptr));
+    PlayerStatistics::UpCategorie();
+    const LevelTable::Level* next = levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
+    PlayerStatistics::SetCurLevels(next ? next->levelData : nullptr);
+    PlayerStatistics::UpLvlToShow();
+}
+
+void GameManager::SkipLevel() {
+    if (LevelController* controller = LevelController::Instance()) controller->ClearData();
+    NextLevel();
+}
+
+Engine::Routine GameManager::SendResultMessage(const ResultMessageData* messageData) {
+    if (MessagerController* chat = MessagerController::Instance()) chat->SendResult(messageData);
+    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
+    co_await Engine::WaitUntil([] { return MessagerController::shownResult; });
+    co_await Engine::WaitSeconds(_delayBeforeResultScreen);
+    GoToResult(true);
+}
+
+void GameManager::GoToResult(bool win) {
+    _win = win;
+    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(Windows::Result, true);
+}
+
+void GameManager::GoToMainMenu() {
+    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(Windows::Menu, false);
+}
+
+void GameManager::GoToGamePlay() {
+    if (MessagerController* chat = MessagerController::Instance()) chat->ClearMessages();
+    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
+    PlayLevel(PlayerStatistics::CurLevels());
+    PostAnswers(PlayerStatistics::Level(), true);
+    WindowManager* windows = WindowManager::WindowsManager();
+    if (windows) windows->Show(Windows::Gameplay, false);
+    if (PlayerStatistics::Level() == 0) {
+        const int c = PlayerStatistics::CurCategorieInSequence();
+        if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial) {
+            StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
+        } else if (c == ChainTutorialLevel) {
+            StartRoutine(DoStartTutorial(1.5f, Windows::Tutorial2));
+        }
+    }
+    if (windows) {
+        const LevelsData* current = PlayerStatistics::CurLevels();
+        windows->SetUp(Windows::Gameplay, current ? current->avatar : nullptr,
+                       current ? current->nickName : std::u16string());
+    }
+    LevelStarted.Raise(PlayerStatistics::LevelToShow());
+}
+
+Engine::Routine GameManager::DoStartTutorial(float delay, Windows window) {
+    co_await Engine::WaitSeconds(delay);
+    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(window, true);
+}
+
+void GameManager::OnApplicationQuit() { SDKEvents::FinishGame(Engine::Clock::UtcNow()); }

@@ -1,0 +1,35 @@
+#pragma once
+// WindowManager: switches the screen layers on and off by identifier, either
+// exclusively or on top of what is shown.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/storage/AssetStore.h"
+#include "src/screens/IWindow.h"
+#include "src/screens/Windows.h"
+
+namespace TAVU::WindowsManager {
+
+class WindowManager : public Engine::Component {
+public:
+    // The cached manager, found by a scene search when unset or destroyed.
+    static WindowManager* WindowsManager();
+
+    void SetUp(Windows window, const Engine::Sprite* image, const std::u16string& name);
+    void Show(Windows window, bool additive = true);
+    void Hide(Windows window);
+
+    // Authored: the screens, in the order they are visited.
+    std::vector<Engine::Ref<IWindow>> _windows;
+
+protected:
+    void Start() override;
+
+private:
+    static inline Engine::Ref<WindowManager> windowManager;
+};
+
+}  // namespace TAVU::WindowsManager

@@ -1,0 +1,331 @@
+// Offscreen rendering of tiny scenes, checked pixel by pixel.
+
+#include "engine/backend/sdl/Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/backend/headless/SceneDump.h"
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/GlyphAtlas.h"
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/backend/sdl/SpriteTextures.h"
+#include "engine/backend/sdl/TtfFont.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILineRenderer.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kSize = 200;
+
+// Pixel boxes are in output pixels, y down, [x0, x1) x [y0, y1).
+struct Box {
+    int x0, y0, x1, y1;
+    bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+bool IsDark(Rgba8 p) { return p.r < 128 && p.g < 128 && p.b < 128; }
+bool IsSaturated(Rgba8 p) {
+    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return hi - lo > 100;
+}
+bool IsRed(Rgba8 p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+
+// A 200x200 canvas at scale 1 on a white background.
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
+        _canvas = &_scene.CreateObject("Canvas");
+        Canvas* canvas = _canvas->AddComponent<Canvas>();
+        canvas->SetReferenceResolution({kSize, kSize});
+        canvas->SetScreenSize({kSize, kSize});
+    }
+
+    // A node placed by its bottom-left corner in canvas pixels (y up).
+    GameObject& Node(const char* name, GameObject* parent, float x, float y, float w, float h) {
+        GameObject& node = _scene.CreateObject(name, parent ? parent : _canvas);
+        node.GetRectTransform()->Place({0, 0}, {w, h}, {x, y});
+        return node;
+    }
+    Image* Colored(const char* name, GameObject* parent, float x, float y, float w, float h, Color color) {
+        Image* image = Node(name, parent, x, y, w, h).AddComponent<Image>();
+        image->SetColor(color);
+        return image;
+    }
+
+    void Render() {
+        _target.Render(_scene);
+        if (const char* dir = std::getenv("WORDCHAT_TEST_PNG_DIR")) {
+            std::string error;
+            const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+            _target.SavePng(std::string(dir) + "/" + info->name() + ".png", error);
+        }
+    }
+
+    // Pixels inside / outside a box that pass a test.
+    int CountInside(const Box& box, const std::function<bool(Rgba8)>& test) const {
+        int n = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) n += test(_target.Pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+    int CountOutside(const Box& box, const std::function<bool(Rgba8)>& test) const {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) n += !box.Contains(x, y) && test(_target.Pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    Scene _scene;
+    GameObject* _canvas = nullptr;
+    OffscreenTarget _target{kSize, kSize};
+};
+
+TEST_F(RenderTest, TextGlyphsLandInsideTheirRect) {
+    // Canvas rect (20, 120)-(180, 160) y up is rows 40..80 from the top.
+    Text* text = Node("Label", nullptr, 20, 120, 160, 40).AddComponent<Text>();
+    text->SetText("Hello World");
+    text->SetFontSize(24);
+    text->SetColor(Color::Black());
+    Render();
+    const Box rect{20, 40, 180, 80};
+    EXPECT_GT(CountInside(rect, IsDark), 150);
+    EXPECT_EQ(CountOutside(rect, IsDark), 0);
+    // Left aligned: ink starts near the left edge, and the first line sits
+    // at the top of the rect, not the bottom.
+    EXPECT_GT(CountInside({20, 40, 40, 80}, IsDark), 0);
+    EXPECT_GT(CountInside({20, 40, 180, 60}, IsDark), CountInside({20, 60, 180, 80}, IsDark));
+}
+
+TEST_F(RenderTest, TextColourAndCanvasGroupAlphaApply) {
+    GameObject& group = Node("Group", nullptr, 0, 0, kSize, kSize);
+    CanvasGroup* fader = group.AddComponent<CanvasGroup>();
+    Text* text = Node("Label", &group, 10, 80, 180, 60).AddComponent<Text>();
+    text->SetText("<b>MMMM</b>");
+    text->SetFontSize(48);
+    text->SetColor(Color::Red());
+    Render();
+    EXPECT_GT(CountInside({10, 60, 190, 120}, IsRed), 100);
+    fader->SetAlpha(0);
+    Render();
+    EXPECT_EQ(CountInside({0, 0, kSize, kSize}, [](Rgba8 p) { return p.g < 250; }), 0) << "faded out text is drawn";
+}
+
+TEST_F(RenderTest, ColourEmojiShowsColour) {
+    struct Case {
+        const char* what;
+        bool sprite;
+    };
+    for (const Case& c : {Case{"emoji sprite", true}, Case{"emoji inside text", false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& node = Node(c.what, nullptr, 50, 50, 100, 100);
+        if (c.sprite) {
+            node.AddComponent<Image>()->SetSprite(AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
+        } else {
+            Text* text = node.AddComponent<Text>();
+            text->SetText("a\xF0\x9F\x90\xB1");
+            text->SetFontSize(40);
+            text->SetColor(Color::Black());
+        }
+        Render();
+        EXPECT_GT(CountInside({50, 50, 150, 150}, IsSaturated), 200);
+        EXPECT_EQ(CountOutside({50, 50, 150, 150}, IsSaturated), 0);
+        _scene.Destroy(&node);
+        _scene.FlushDestroyed();
+    }
+}
+
+TEST_F(RenderTest, EmojiTheFontLacksWarnsOnceAndShowsAPlaceholder) {
+    LogCapture log;
+    const Sprite* sprite = AssetStore::Shared().GetSprite("emoji:Q");
+    ASSERT_NE(sprite, nullptr);
+    Colored("Back", nullptr, 0, 0, kSize, kSize, Color::White());
+    Node("Missing", nullptr, 50, 50, 100, 100).AddComponent<Image>()->SetSprite(sprite);
+    Render();
+    Render();
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "emoji:Q"), 1);
+    // Grey, visible, inside the node only.
+    const auto grey = [](Rgba8 p) { return p.r > 120 && p.r < 200 && std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8; };
+    EXPECT_GT(CountInside({50, 50, 150, 150}, grey), 4000);
+    EXPECT_EQ(CountOutside({50, 50, 150, 150}, grey), 0);
+}
+
+TEST_F(RenderTest, MasksClipTheirChildrenAndNestedMasksIntersect) {
+    GameObject& outer = Node("Outer", nullptr, 20, 20, 120, 120);
+    outer.AddComponent<RectMask2D>();
+    GameObject& inner = Node("Inner", &outer, 60, 60, 120, 120);  // canvas (80,80)-(200,200)
+    inner.AddComponent<RectMask2D>();
+    Colored("Big", &outer, -20, -20, 200, 200, Color::Red());  // fills the outer mask
+    Render();
+    const Box outerBox{20, 60, 140, 180};  // canvas (20,20)-(140,140) in rows from the top
+    EXPECT_EQ(CountOutside(outerBox, IsRed), 0);
+    EXPECT_EQ(CountInside(outerBox, IsRed), 120 * 120);
+
+    // A child of both masks only shows where they overlap.
+    _scene.Destroy(_scene.Find("Canvas/Outer/Big"));
+    _scene.FlushDestroyed();
+    Colored("Deep", &inner, -80, -80, 200, 200, Color::Red());
+    Render();
+    const Box both{80, 60, 140, 120};  // canvas (80,80)-(140,140)
+    EXPECT_EQ(CountOutside(both, IsRed), 0);
+    EXPECT_EQ(CountInside(both, IsRed), 60 * 60);
+}
+
+TEST_F(RenderTest, ImageColourTintAndGroupAlpha) {
+    struct Case {
+        const char* what;
+        Color color;
+        Color tint;
+        float groupAlpha;
+        Rgba8 expected;
+    };
+    const Case cases[] = {
+        {"plain colour", Color(0, 0, 1), Color::White(), 1, {0, 0, 255, 255}},
+        {"tint multiplies", Color(1, 1, 0), Color(1, 0.5f, 1), 1, {255, 128, 0, 255}},
+        {"half alpha over white", Color::Black(), Color::White(), 0.5f, {127, 127, 127, 255}},
+        {"transparent draws nothing", Color::Red(), Color::White(), 0, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& group = Node("Group", nullptr, 0, 0, kSize, kSize);
+        group.AddComponent<CanvasGroup>()->SetAlpha(c.groupAlpha);
+        Image* image = Colored("Tile", &group, 50, 50, 100, 100, c.color);
+        image->SetTint(c.tint);
+        Render();
+        const Rgba8 p = _target.Pixel(100, 100);
+        EXPECT_NEAR(p.r, c.expected.r, 2);
+        EXPECT_NEAR(p.g, c.expected.g, 2);
+        EXPECT_NEAR(p.b, c.expected.b, 2);
+        EXPECT_EQ(_target.Pixel(40, 100), (Rgba8{255, 255, 255, 255})) << "drawn outside its rect";
+        _scene.Destroy(&group);
+        _scene.FlushDestroyed();
+    }
+}
+
+TEST_F(RenderTest, SlicedImageKeepsItsBorders) {
+    // A 20x20 picture: a 4 px black frame around white, made by rendering
+    // and saving it, then loaded back as an image sprite.
+    const std::string root = testing::TempDir() + "render_sliced_assets";
+    {
+        Scene art;
+        GameObject& c = art.CreateObject("Canvas");
+        Canvas* canvas = c.AddComponent<Canvas>();
+        canvas->SetReferenceResolution({20, 20});
+        GameObject& frame = art.CreateObject("Frame", &c);
+        frame.GetRectTransform()->Stretch();
+        frame.AddComponent<Image>()->SetColor(Color::Black());
+        GameObject& middle = art.CreateObject("Middle", &frame);
+        middle.GetRectTransform()->Stretch({4, 4}, {4, 4});
+        middle.AddComponent<Image>()->SetColor(Color::White());
+        std::string error;
+        ASSERT_TRUE(RenderToPng(art, 20, 20, root + "/frame.png", error) || (std::system(("mkdir -p " + root).c_str()) == 0 &&
+                                                                             RenderToPng(art, 20, 20, root + "/frame.png", error)))
+            << error;
+    }
+    AssetStore assets;
+    assets.SetAssetRoot(root);
+    const Sprite* sprite = assets.GetSprite("image:frame.png");
+    OffscreenTarget target(kSize, kSize, FontLibrary::Shared(), assets);
+    Image* image = Node("Bubble", nullptr, 20, 20, 160, 100).AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetType(ImageType::Sliced);
+    image->SetSlicedBorder(4, 4, 4, 4);
+    target.Render(_scene);
+    EXPECT_EQ(sprite->width, 20);
+    // Rows 80..180, columns 20..180: the frame stays 4 px wide when stretched.
+    for (int x : {20, 23}) EXPECT_TRUE(IsDark(target.Pixel(x, 130))) << "column " << x;
+    for (int x : {24, 100, 175}) EXPECT_FALSE(IsDark(target.Pixel(x, 130))) << "column " << x;
+    for (int y : {80, 83, 176, 179}) EXPECT_TRUE(IsDark(target.Pixel(100, y))) << "row " << y;
+    EXPECT_FALSE(IsDark(target.Pixel(100, 84)));
+    EXPECT_FALSE(IsDark(target.Pixel(100, 180))) << "drawn below its rect";
+}
+
+TEST_F(RenderTest, LinesAndParticlesAreDrawnWhereTheyAre) {
+    GameObject& lineNode = Node("Line", nullptr, 0, 0, kSize, kSize);
+    UILineRenderer* line = lineNode.AddComponent<UILineRenderer>();
+    line->SetColor(Color::Red());
+    line->SetThickness(10);
+    // Local space is around the pivot at the bottom-left corner.
+    line->SetPoints({{20, 150}, {180, 150}});
+
+    GameObject& sparks = Node("Sparks", nullptr, 100, 50, 0, 0);
+    ParticleSystem* particles = sparks.AddComponent<ParticleSystem>();
+    particles->SetStartColor(Color(0, 0, 1));
+    particles->SetStartSpeed(0);
+    particles->SetStartSize(20);
+    particles->SetEmissionRate(0);
+    particles->Emit(1);
+    Render();
+    EXPECT_TRUE(IsRed(_target.Pixel(100, 50)));   // on the line (row 200 - 150)
+    EXPECT_FALSE(IsRed(_target.Pixel(100, 60)));  // beyond its half thickness
+    EXPECT_FALSE(IsRed(_target.Pixel(10, 50)));   // before its start
+    const Rgba8 spark = _target.Pixel(100, 150);
+    EXPECT_TRUE(spark.b > 200 && spark.r < 60) << int(spark.r) << "," << int(spark.g) << "," << int(spark.b);
+    EXPECT_EQ(_target.Pixel(100, 170), (Rgba8{255, 255, 255, 255}));  // outside the 20 px square
+}
+
+TEST_F(RenderTest, WarmTextMakesNoRasterCalls) {
+    Text* text = Node("Label", nullptr, 10, 10, 180, 180).AddComponent<Text>();
+    text->SetText("warm atlas \xF0\x9F\x98\x80 glyphs");
+    text->SetFontSize(20);
+    text->SetColor(Color::Black());
+    Render();
+    const std::uint64_t afterFirst = TtfFont::RasterCalls();
+    const int glyphs = _target.Renderer().Atlas().GlyphCount();
+    Render();
+    text->SetColor(Color::Red());  // another colour reuses the white glyphs
+    Render();
+    EXPECT_EQ(TtfFont::RasterCalls(), afterFirst);
+    EXPECT_EQ(_target.Renderer().Atlas().GlyphCount(), glyphs);
+    EXPECT_GT(_target.Renderer().Stats().glyphs, 10);
+}
+
+// The dump's rects and the pixels of the same scene agree.
+TEST_F(RenderTest, DumpRectsMatchTheRenderedPixels) {
+    Colored("A", nullptr, 10, 10, 50, 30, Color::Red());
+    GameObject& b = Node("B", nullptr, 100, 40, 80, 120);
+    b.GetRectTransform()->SetLocalScale({0.5f, 0.5f, 1});  // scaled about its corner
+    b.AddComponent<Image>()->SetColor(Color::Red());
+    Colored("C", &b, 20, 20, 40, 40, Color::Black());
+    Render();
+    const nlohmann::json dump = DumpScene(_scene, kSize, kSize);
+    int checked = 0;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+        if (node.contains("color")) {
+            const auto& r = node["rect"];
+            const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
+            SCOPED_TRACE(node["name"].get<std::string>());
+            const bool black = node["color"] == "#000000FF";
+            const auto matches = [&](Rgba8 p) { return black ? IsDark(p) : IsRed(p); };
+            EXPECT_TRUE(matches(_target.Pixel(x, y)));              // top-left pixel
+            EXPECT_TRUE(matches(_target.Pixel(x + w - 1, y + h - 1)));  // bottom-right pixel
+            EXPECT_FALSE(matches(_target.Pixel(x - 1, y)));
+            EXPECT_FALSE(matches(_target.Pixel(x, y + h)));
+            ++checked;
+        }
+        for (const auto& child : node["children"]) visit(child);
+    };
+    visit(dump);
+    EXPECT_EQ(checked, 3);
+}
+
+}  // namespace

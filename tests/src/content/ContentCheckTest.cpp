@@ -1,0 +1,239 @@
+#include "src/content/ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/storage/Json.h"
+
+namespace {
+
+std::vector<ContentProblem> Errors(const std::vector<ContentProblem>& problems) {
+    std::vector<ContentProblem> out;
+    for (const auto& p : problems) {
+        if (p.severity == ProblemSeverity::Error) out.push_back(p);
+    }
+    return out;
+}
+
+std::string Describe(const std::vector<ContentProblem>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += FormatProblem(p) + "\n";
+    return out;
+}
+
+std::vector<ContentProblem> Check(const std::string& dir, bool* ok = nullptr) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    bool result = LoadCheckedContent(dir, content, problems, assets);
+    if (ok) *ok = result;
+    return problems;
+}
+
+TEST(ContentCheck, ShippedContentIsClean) {
+    bool ok = false;
+    auto problems = Check("assets/content", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
+
+    Engine::AssetStore assets;
+    ContentSet content;
+    ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
+    EXPECT_EQ(content.Table().Count(), 3);
+    std::set<std::u16string> contacts;
+    for (const auto& entry : content.Table().Levels()) {
+        contacts.insert(entry.levelData->nickName);
+        EXPECT_GE(entry.levelData->MessageCount(), 1);
+        EXPECT_LE(entry.levelData->MessageCount(), 3);
+    }
+    EXPECT_EQ(contacts.size(), 3u);
+    const AlphabetDictionary* alphabet = content.Table().GetLevel(0)->levelData->LevelsDictinary();
+    ASSERT_NE(alphabet, nullptr);
+    for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        const auto* letter = alphabet->FindLetter(c);
+        ASSERT_NE(letter, nullptr) << static_cast<char>(c);
+        EXPECT_GE(letter->Sprites().size(), 2u) << static_cast<char>(c);
+    }
+}
+
+TEST(ContentCheck, GoodFixtureHasNoErrors) {
+    bool ok = false;
+    auto problems = Check("tests/data/content_good", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Errors(problems).empty()) << Describe(problems);
+}
+
+struct Expected {
+    const char* file;  // under the fixture folder
+    const char* path;
+    const char* says;
+};
+
+// Each expected error must be reported once, with its file and path, and no
+// other error may show up.
+void ExpectExactly(const std::string& dir, const std::vector<Expected>& expected) {
+    bool ok = true;
+    auto errors = Errors(Check(dir, &ok));
+    EXPECT_FALSE(ok);
+    for (const auto& e : expected) {
+        int matches = 0;
+        for (const auto& p : errors) {
+            if (p.file == dir + "/" + e.file && p.path == e.path &&
+                p.message.find(e.says) != std::string::npos) {
+                ++matches;
+            }
+        }
+        EXPECT_EQ(matches, 1) << e.file << ": " << e.path << ": ..." << e.says
+                              << "...\nall errors:\n"
+                              << Describe(errors);
+    }
+    EXPECT_EQ(errors.size(), expected.size()) << Describe(errors);
+}
+
+TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
+    ExpectExactly(
+        "tests/data/content_broken",
+        {
+            {"conversations/bad_syntax.json", "(top)", "not valid JSON: line 1"},
+            {"conversations/bad_types.json", "nickName", "expected a string, found an integer"},
+            {"conversations/bad_types.json", "avatar", "bad sprite name \"smiley\""},
+            {"conversations/bad_types.json", "_messages[0].message[0].Randomize",
+             "expected true or false, found a string"},
+            {"conversations/bad_enum.json", "_messages[0].message[0].Type",
+             "unknown MessageType \"Defualt\"; expected one of Default, WithoutEmoji"},
+            {"conversations/bad_refs.json", "resultMessage", "no such record \"results/nope\""},
+            {"conversations/bad_refs.json", "_levelsDictinary", "ids are written without .json"},
+            {"conversations/bad_refs.json", "EmojiesDictionary",
+             "expected the id of a record in emoji_sets/"},
+            {"conversations/limits.json", "_messages[0].message[0]._finalWord",
+             "has 3 row break(s) ('_') but the board has 3 rows"},
+            {"conversations/limits.json", "_messages[1].message[0].chain[1].Rows",
+             "a chain column needs at least one sprite"},
+            {"conversations/limits.json", "_messages[2].message[0].RightEmoji",
+             "3 is not an index of emojies (3 entries)"},
+            {"conversations/limits.json", "_messages[2].message[1].RightEmoji",
+             "-1 is not an index"},
+            {"conversations/limits.json", "_messages[3].message[0]._finalWord",
+             "letter 'Q' of 'CAQ' is not in alphabet 'alphabets/abc'"},
+            {"conversations/limits.json", "_messages[4].finalMessage",
+             "the puzzles reveal 2 word(s) but the reply 'one two three' has 3"},
+            {"conversations/limits.json", "_messages[5].message[0].Type",
+             "a FinalEmoji puzzle needs the conversation's EmojiesDictionary"},
+            {"conversations/twin_7082.json", "(top)",
+             "is also the one of 'conversations/twin_50800'"},
+            {"level_table.json", "_level[7].levelData", "no such record \"conversations/gone\""},
+            {"alphabets/abc.json", "_alphabet[3].letter", "a letter is one character"},
+            {"ui_settings.json", "TextFieldSettings.FillTimePerSymbol",
+             "expected a number, found a string"},
+        });
+}
+
+TEST(ContentCheck, EmptyTableAndMissingSettings) {
+    ExpectExactly("tests/data/content_empty_table",
+                  {
+                      {"level_table.json", "_level", "the level table is empty"},
+                      {"ui_settings.json", "(top)", "missing"},
+                  });
+}
+
+TEST(ContentCheck, WarningsAreListedButDoNotFail) {
+    // The good fixture holds a file that is not content, on purpose.
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentMain("tests/data/content_good", out), 0);
+    EXPECT_NE(
+        out.str().find(
+            "tests/data/content_good/README.txt: (top): warning: not a .json file; ignored\n"),
+        std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find(": error: "), std::string::npos) << out.str();
+}
+
+class TempContent : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("wordchat_content_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dir);
+        std::filesystem::copy("tests/data/content_good", _dir,
+                              std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void Write(const std::string& relative, const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(Engine::WriteTextFileAtomic((_dir / relative).string(), text, error)) << error;
+    }
+    std::filesystem::path _dir;
+};
+
+TEST_F(TempContent, IdsThatDifferOnlyInCaseCollide) {
+    Write("results/Plain.json", "{}");
+    auto errors = Errors(Check(_dir.string()));
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    EXPECT_EQ(errors[0].file, (_dir / "results/plain.json").string());
+    EXPECT_NE(errors[0].message.find("only in case"), std::string::npos);
+}
+
+TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
+    // A table of small conversations, each with one fault.
+    struct Case {
+        const char* puzzle;  // the entries of "message"
+        const char* reply;
+        const char* path;
+        const char* says;
+        std::size_t errors = 1;
+    } cases[] = {
+        {R"({"Type":"SelectEmoji","_finalWord":"___pick","emojies":["emoji:🍎"]})", "x",
+         "_messages[0].message[0]._finalWord", "has 3 row break(s)"},
+        {R"({"Type":"SelectEmoji","_finalWord":"__","emojies":["emoji:🍎"]})", "x",
+         "_messages[0].message[0]._finalWord", "needs at least one character other than '_'"},
+        {R"({"Type":"SelectEmoji","_finalWord":"pick"})", "x", "_messages[0].message[0].emojies",
+         "at least one emoji"},
+        // No column reveals no word either.
+        {R"({"Type":"Chain","_finalWord":"a","chain":[]})", "", "_messages[0].message[0].chain",
+         "needs at least one column", 2},
+        {R"({"Type":"Default","_finalWord":"___"})", "x", "_messages[0].message[0]._finalWord",
+         "needs at least one letter"},
+        {R"({"Type":"Default","_finalWord":"c a"})", "x", "_messages[0].message[0]._finalWord",
+         "letter ' ' of 'C A' is not in alphabet"},
+        {R"({"Type":"Gap"},{"Type":"Chain","_finalWord":"ice cream","chain":[{"Rows":["emoji:🍦"]},{"Rows":["emoji:🍨"]}]})",
+         "so ice cream", "_messages[0].message[1].Type", "it must come first in its message"},
+        {R"({"Type":"Chain","_finalWord":"ice+cream","chain":[{"Rows":["emoji:🍦"]}]})",
+         "ice cream cake", "_messages[0].finalMessage",
+         "the puzzles reveal 2 word(s) but the reply 'ice cream cake' has 3"},
+    };
+    for (const auto& c : cases) {
+        Write("conversations/one.json",
+              std::string(R"({"avatar":"emoji:🐱","resultMessage":"results/plain",)") +
+                  R"("_levelsDictinary":"alphabets/abc","_messages":[{"finalMessage":")" + c.reply +
+                  R"(","message":[)" + c.puzzle + "]}]}");
+        auto errors = Errors(Check(_dir.string()));
+        EXPECT_EQ(errors.size(), c.errors) << c.puzzle << "\n" << Describe(errors);
+        bool found = false;
+        for (const auto& e : errors) {
+            found = found || (e.file == (_dir / "conversations/one.json").string() &&
+                              e.path == c.path && e.message.find(c.says) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << c.puzzle << "\n" << Describe(errors);
+    }
+}
+
+TEST(CheckContentMain, PrintsFileColonPathColonMessageAndExitsOneOnErrors) {
+    std::ostringstream out;
+    EXPECT_EQ(CheckContentMain("tests/data/content_empty_table", out), 1);
+    EXPECT_EQ(out.str(),
+              "tests/data/content_empty_table/level_table.json: _level: error: the level table is "
+              "empty; it needs "
+              "at least one conversation\n"
+              "tests/data/content_empty_table/ui_settings.json: (top): error: missing; the board "
+              "animation and the "
+              "reply line read their settings from it\n");
+    std::ostringstream shipped;
+    EXPECT_EQ(CheckContentMain("assets/content", shipped), 0);
+    EXPECT_EQ(shipped.str(), "");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "src/content/ContentLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+using MessageType = LevelsData::MessageType;
+
+std::string Describe(const std::vector<ContentProblem>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += FormatProblem(p) + "\n";
+    return out;
+}
+
+class GoodContent : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadContent("tests/data/content_good", _content, _problems, _assets))
+            << Describe(_problems);
+        for (const auto& p : _problems)
+            EXPECT_EQ(p.severity, ProblemSeverity::Warning) << FormatProblem(p);
+    }
+    const Engine::Sprite* Sprite(const char* name) { return _assets.FindSprite(name); }
+
+    Engine::AssetStore _assets;
+    ContentSet _content;
+    std::vector<ContentProblem> _problems;
+};
+
+TEST_F(GoodContent, MissingFieldsKeepTheirDefaults) {
+    const LevelsData* one = _content.FindLevels("conversations/one");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->nickName, u"DAD");
+    EXPECT_EQ(one->EmojiesDictionary, nullptr);
+    ASSERT_EQ(one->MessageCount(), 1);
+    const auto& m = *one->GetMessage(0);
+    EXPECT_EQ(m.answer, u"");
+    EXPECT_TRUE(m.answers.empty());
+    EXPECT_EQ(m.answerPicture, nullptr);
+    ASSERT_EQ(m.message.size(), 1u);
+    EXPECT_EQ(m.message[0].Type, MessageType::Default);
+    EXPECT_TRUE(m.message[0].Randomize);
+    EXPECT_EQ(m.message[0].RightEmoji, 0);
+    EXPECT_EQ(m.message[0].finalWord(), u"CAT");
+    EXPECT_EQ(m.message[0].setUpWord(), u"");
+
+    const ResultMessageData* plain = _content.FindResult("results/plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->stiker, Stickers::Wink);
+    EXPECT_EQ(plain->winMessage, u"");
+
+    const UISettings* settings = _content.Settings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->PuzzleActivateAnimationSettings.VerticalOffset, -200.0f);
+    EXPECT_FALSE(settings->PuzzleActivateAnimationSettings.ScaleCurve.has_value());
+    EXPECT_EQ(settings->TextFieldSettings.FillTimePerSymbol, 0.5f);
+}
+
+TEST_F(GoodContent, FieldsEnumsSpritesAndReferences) {
+    const LevelsData* two = _content.FindLevels("conversations/two");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->Id(), "conversations/two");
+    EXPECT_EQ(two->nickName, u"Tia");
+    EXPECT_EQ(two->avatar, Sprite("emoji:👧"));
+    ASSERT_NE(two->avatar, nullptr);
+    EXPECT_EQ(two->resultMessage, _content.FindResult("results/heart"));
+    EXPECT_EQ(two->resultMessage->stiker, Stickers::Heart);
+    EXPECT_EQ(two->resultMessage->winMessage, u"Bye!");
+    EXPECT_EQ(two->LevelsDictinary(), _content.FindAlphabet("alphabets/abc"));
+    EXPECT_EQ(two->EmojiesDictionary, _content.FindEmojiSet("emoji_sets/faces"));
+
+    const auto& m0 = *two->GetMessage(0);
+    EXPECT_EQ(m0.answer, u"Which one?");
+    EXPECT_EQ(m0.answers, (std::vector<std::u16string>{u"Quick <link=\"2\">~</link>", u""}));
+    EXPECT_EQ(m0.answerPicture, Sprite("emoji:🖼️"));
+    EXPECT_EQ(m0.GetFinalMesageWord(1), u"me");
+    const auto& select = m0.message[0];
+    EXPECT_EQ(select.Type, MessageType::SelectEmoji);
+    EXPECT_EQ(select.RightEmoji, 1);
+    EXPECT_FALSE(select.Randomize);
+    EXPECT_EQ(select.emojies, (std::vector<const Engine::Sprite*>{
+                                  Sprite("emoji:🍎"), Sprite("emoji:🍌"), Sprite("emoji:🐱")}));
+    EXPECT_EQ(m0.message[1].Type, MessageType::Gap);
+
+    const auto& chain = two->GetMessage(1)->message[0];
+    EXPECT_EQ(chain.Type, MessageType::Chain);
+    EXPECT_EQ(chain.finalWord(), u"ICE+CREAM CAKE");
+    ASSERT_EQ(chain.chain.size(), 2u);
+    EXPECT_EQ(chain.chain[1].Rows,
+              (std::vector<const Engine::Sprite*>{Sprite("emoji:🍰"), Sprite("emoji:🚗")}));
+
+    const AlphabetDictionary* abc = two->LevelsDictinary();
+    EXPECT_EQ(abc->LevelCategory(), LevelCategories::camping);
+    ASSERT_EQ(abc->Alphabet().size(), 5u);
+    EXPECT_EQ(abc->GetSprite(u'C', 0), Sprite("emoji:🐱"));
+    EXPECT_EQ(abc->GetSprite(u'T', 0), Sprite("emoji:🐯"));
+
+    const auto* faces = _content.FindEmojiSet("emoji_sets/faces");
+    EXPECT_EQ(faces->IndexOf(Sprite("emoji:😍")), 2);
+    EXPECT_EQ(faces->IndexOf(Sprite("emoji:🐱")), -1);
+
+    const LevelsData* three = _content.FindLevels("conversations/three");
+    EXPECT_EQ(three->GetMessage(0)->message[0].Type, MessageType::Reverse);
+    EXPECT_EQ(three->GetMessage(0)->message[0].setUpWord(), u"_A");
+    EXPECT_EQ(three->GetMessage(2)->message[1].Type, MessageType::FinalEmoji);
+}
+
+TEST_F(GoodContent, TableOrderAndInstanceLookup) {
+    const LevelTable& table = _content.Table();
+    ASSERT_EQ(table.Count(), 3);
+    const char* order[] = {"conversations/one", "conversations/two", "conversations/three"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(table.GetLevel(i)->levelData, nullptr);
+        EXPECT_EQ(table.GetLevel(i)->levelData->Id(), order[i]);
+        const LevelsData* levels = table.GetLevel(i)->levelData;
+        EXPECT_EQ(_content.FindLevelsByInstanceID(levels->InstanceID()), levels);
+    }
+    EXPECT_EQ(_content.FindLevelsByInstanceID(0), nullptr);
+    EXPECT_EQ(_content.FindLevelsByInstanceID(12345), nullptr);
+    EXPECT_EQ(_content.FileOf("conversations/one"),
+              "tests/data/content_good/conversations/one.json");
+}
+
+TEST(ContentLoader, ShippedSettingsCarryACurve) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    ASSERT_TRUE(LoadContent("assets/content", content, problems, assets)) << Describe(problems);
+    const auto& animation = content.Settings()->PuzzleActivateAnimationSettings;
+    ASSERT_TRUE(animation.ScaleCurve.has_value());
+    EXPECT_EQ(animation.ScaleCurve->Keys().size(), 2u);
+    EXPECT_FLOAT_EQ(animation.ScaleCurve->Evaluate(1), 1.0f);
+    EXPECT_GT(animation.Time, 0.0f);
+}
+
+TEST(ContentLoader, MissingFolderIsOneError) {
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    EXPECT_FALSE(LoadContent("tests/data/no_such_content", content, problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, "tests/data/no_such_content");
+    EXPECT_EQ(problems[0].path, "(top)");
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "src/progress/PlayerStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Prefs.h"
+#include "src/content/ContentSet.h"
+#include "src/progress/SaveUtil.h"
+
+namespace {
+
+using Engine::LogLevel;
+using TAVU::PlayerStats::PlayerStatistics;
+using TAVU::PlayerStats::SaveUtil;
+
+const char* const kFirstRun =
+    R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0,"curLevels":{"instanceID":0},)"
+    R"("curCategoryInSequence":0,"levelToShow":0,"isInstall":false})";
+
+// A data folder of its own per test, a prefs store in it, and two
+// conversations (two and three messages) to resolve saved references.
+class Progress : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               (std::string("wordchat_progress_") +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        _mum = &AddConversation("conversations/mum", 2);
+        _sam = &AddConversation("conversations/sam", 3);
+        PlayerStatistics::Reset();
+    }
+
+    void TearDown() override {
+        PlayerStatistics::Reset();
+        PlayerStatistics::SetUp(nullptr, nullptr);
+        Engine::SetAtomicWriteHook(nullptr);
+        _prefs.reset();
+        std::filesystem::remove_all(_dir);
+    }
+
+    LevelsData& AddConversation(const std::string& id, int messages) {
+        LevelsData& levels = _content.AddLevels(id);
+        for (int i = 0; i < messages; ++i) levels.AddMessage(LevelsData::Message());
+        return levels;
+    }
+
+    std::string PrefsFile() const { return (_dir / "prefs.json").string(); }
+
+    // A run of the program: a fresh store on the same file, a record not yet loaded.
+    void StartRun() {
+        PlayerStatistics::Reset();
+        _prefs = std::make_unique<Engine::Prefs>(PrefsFile());
+        PlayerStatistics::SetUp(_prefs.get(),
+                                [this](int id) { return _content.FindLevelsByInstanceID(id); });
+    }
+
+    // Starts a run on a store that already holds "PlayerData" = text.
+    void StartRunWithStored(const std::string& text) {
+        {
+            Engine::Prefs seed(PrefsFile());
+            seed.SetString("PlayerData", text);
+        }
+        StartRun();
+    }
+
+    // What another process would read from disk.
+    std::string StoredOnDisk(const std::string& key = "PlayerData") const {
+        return Engine::Prefs(PrefsFile()).GetString(key, "<absent>");
+    }
+
+    std::string Record(int level, int stars, int money, int lastEarned, int keys, int instanceID,
+                       int category, int toShow, bool install) const {
+        return "{\"level\":" + std::to_string(level) + ",\"totalStars\":" + std::to_string(stars) +
+               ",\"money\":" + std::to_string(money) +
+               ",\"lastEarned\":" + std::to_string(lastEarned) +
+               ",\"keys\":" + std::to_string(keys) +
+               ",\"curLevels\":{\"instanceID\":" + std::to_string(instanceID) +
+               "},\"curCategoryInSequence\":" + std::to_string(category) +
+               ",\"levelToShow\":" + std::to_string(toShow) +
+               ",\"isInstall\":" + (install ? "true" : "false") + "}";
+    }
+
+    std::filesystem::path _dir;
+    ContentSet _content;
+    const LevelsData* _mum = nullptr;
+    const LevelsData* _sam = nullptr;
+    std::unique_ptr<Engine::Prefs> _prefs;
+};
+
+TEST_F(Progress, FirstRunStoresTheFirstRunRecordAndSaysSoOnce) {
+    Engine::LogCapture log;
+    StartRun();
+    EXPECT_EQ(PlayerStatistics::Level(), 0);
+    EXPECT_EQ(StoredOnDisk(), kFirstRun) << "loading writes the new record back at once";
+    EXPECT_EQ(PlayerStatistics::CurLevels(), nullptr);
+    EXPECT_EQ(log.Count("NEW GAME STARTED"), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "NEW GAME STARTED"));
+
+    PlayerStatistics::UpLevel();  // further use does not load again
+    StartRun();
+    EXPECT_EQ(PlayerStatistics::Level(), 1);
+    EXPECT_EQ(log.Count("NEW GAME STARTED"), 1) << "the second run found a record";
+}
+
+TEST_F(Progress, EmptyStoredTextIsANewGame) {
+    Engine::LogCapture log;
+    StartRunWithStored("");
+    EXPECT_EQ(PlayerStatistics::Keys(), 0);
+    EXPECT_EQ(log.Count("NEW GAME STARTED"), 1);
+    EXPECT_EQ(StoredOnDisk(), kFirstRun);
+}
+
+TEST_F(Progress, StoredTextIsExactAndReadsBack) {
+    StartRun();
+    PlayerStatistics::SetCurLevels(_sam);
+    PlayerStatistics::SetLevel(2);
+    PlayerStatistics::AddStars(7);
+    PlayerStatistics::AddMoney(30, {});
+    PlayerStatistics::RemoveMoney(5);
+    PlayerStatistics::AddKey();
+    PlayerStatistics::SetCurCategorieInSequence(4);
+    PlayerStatistics::UpLvlToShow();
+    PlayerStatistics::ChangeSendDeviceIdToAttributionState();
+    const std::string expected = Record(2, 7, 25, 30, 1, _sam->InstanceID(), 4, 1, true);
+    EXPECT_EQ(StoredOnDisk(), expected);
+
+    Engine::LogCapture log;
+    StartRun();
+    EXPECT_EQ(PlayerStatistics::CurLevels(), _sam);
+    EXPECT_EQ(PlayerStatistics::Level(), 2);
+    EXPECT_EQ(PlayerStatistics::TotalStars(), 7);
+    EXPECT_EQ(PlayerStatistics::Money(), 25);
+    EXPECT_EQ(PlayerStatistics::LastEarned(), 30);
+    EXPECT_EQ(PlayerStatistics::Keys(), 1);
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 4);
+    EXPECT_EQ(PlayerStatistics::LevelToShow(), 1);
+    EXPECT_TRUE(PlayerStatistics::IsInstall());
+    EXPECT_EQ(StoredOnDisk(), expected);
+    EXPECT_TRUE(log.Entries().empty()) << log.Text();
+}
+
+struct StoredCase {
+    const char* name;
+    const char* stored;
+    int level;
+    bool hasSam;
+    const char* warning;  // part of a warning that must be logged, or ""
+};
+
+TEST_F(Progress, StoredRecordsLoadMemberByMember) {
+    const std::string sam = std::to_string(InstanceIdFor("conversations/sam"));
+    const StoredCase cases[] = {
+        {"only level", R"({"level":2})", 2, false, ""},
+        {"unknown members ignored", R"({"coins":9,"level":1,"extra":{"a":[1]}})", 1, false, ""},
+        {"known conversation", nullptr, 1, true, ""},
+        {"unknown conversation", R"({"level":1,"curLevels":{"instanceID":77}})", 1, false,
+         "no loaded conversation has instanceID 77"},
+        {"zero is none", R"({"curLevels":{"instanceID":0}})", 0, false, ""},
+        {"wrong type keeps first-run value", R"({"level":"two","keys":1.5})", 0, false,
+         "member 'level' is not a 32-bit integer"},
+        {"past 32 bits", R"({"level":4294967296})", 0, false,
+         "member 'level' is not a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stored =
+            c.stored ? c.stored : R"({"level":1,"curLevels":{"instanceID":)" + sam + "}}";
+        Engine::LogCapture log;
+        StartRunWithStored(stored);
+        EXPECT_EQ(PlayerStatistics::Level(), c.level);
+        EXPECT_EQ(PlayerStatistics::CurLevels(), c.hasSam ? _sam : nullptr);
+        EXPECT_EQ(log.Count("NEW GAME STARTED"), 0);
+        if (*c.warning) {
+            EXPECT_EQ(log.CountContaining(LogLevel::Warning, c.warning), 1) << log.Text();
+        }
+        // Every other member is at its first-run value, and the full record was written back.
+        EXPECT_EQ(StoredOnDisk(),
+                  Record(c.level, 0, 0, 0, 0, c.hasSam ? _sam->InstanceID() : 0, 0, 0, false));
+    }
+}
+
+TEST_F(Progress, KeysStopAtThreeAndAtZero) {
+    StartRun();
+    std::vector<int> raised;
+    PlayerStatistics::KeyUpdated().Subscribe([&](int keys) { raised.push_back(keys); });
+    Engine::LogCapture log;
+    for (int i = 0; i < 4; ++i) PlayerStatistics::AddKey();
+    EXPECT_EQ(PlayerStatistics::Keys(), 3);
+    EXPECT_EQ(raised, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "key++ = "), 3);
+    EXPECT_EQ(log.Count("key++ = 3"), 1);
+
+    raised.clear();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(PlayerStatistics::RemoveKey());
+    EXPECT_EQ(raised, (std::vector<int>{2, 1, 0}));
+    raised.clear();
+    EXPECT_FALSE(PlayerStatistics::RemoveKey());
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(PlayerStatistics::Keys(), 0);
+    EXPECT_EQ(StoredOnDisk(), Record(0, 0, 0, 0, 0, 0, 0, 0, false));
+}
+
+TEST_F(Progress, MoneyNeverStaysBelowZero) {
+    StartRun();
+    std::vector<std::pair<int, Engine::Vec3>> raised;
+    PlayerStatistics::MoneyUpdated().Subscribe(
+        [&](int amount, Engine::Vec3 pos) { raised.emplace_back(amount, pos); });
+    const Engine::Vec3 p{1, 2, 3};
+    PlayerStatistics::AddMoney(10, p);
+    EXPECT_EQ(PlayerStatistics::Money(), 10);
+    EXPECT_EQ(PlayerStatistics::LastEarned(), 10);
+    PlayerStatistics::RemoveMoney(5);
+    EXPECT_EQ(PlayerStatistics::Money(), 5);
+    PlayerStatistics::RemoveMoney(8);
+    EXPECT_EQ(PlayerStatistics::Money(), 0);
+    EXPECT_EQ(PlayerStatistics::LastEarned(), 10) << "only AddMoney sets it";
+    ASSERT_EQ(raised.size(), 3u);
+    EXPECT_EQ(raised[0], std::make_pair(10, p));
+    EXPECT_EQ(raised[1], std::make_pair(-5, Engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(raised[2], std::make_pair(-8, Engine::Vec3{0, 0, 0}))
+        << "the asked amount, not the clamped one";
+    EXPECT_EQ(StoredOnDisk(), Record(0, 0, 0, 10, 0, 0, 0, 0, false));
+}
+
+TEST_F(Progress, StarsAndConversationCounters) {
+    StartRun();
+    PlayerStatistics::AddStars(3);
+    PlayerStatistics::AddStars(2);
+    EXPECT_EQ(PlayerStatistics::TotalStars(), 5);
+    PlayerStatistics::ResetStars();
+    EXPECT_EQ(PlayerStatistics::TotalStars(), 0);
+
+    PlayerStatistics::SetLevel(4);
+    PlayerStatistics::UpCategorie();
+    EXPECT_EQ(PlayerStatistics::Level(), 0);
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
+    PlayerStatistics::UpLvlToShow();
+    EXPECT_EQ(PlayerStatistics::LevelToShow(), 1);
+    EXPECT_EQ(StoredOnDisk(), Record(0, 0, 0, 0, 0, 0, 1, 1, false));
+}
+
+TEST_F(Progress, EveryPropertyWriteIsOneWriteOfTheStore) {
+    StartRun();
+    PlayerStatistics::AddKey();
+    PlayerStatistics::AddKey();
+    PlayerStatistics::AddKey();
+    int writes = 0;
+    Engine::SetAtomicWriteHook([&](Engine::AtomicWriteStage stage, const std::string&) {
+        writes += stage == Engine::AtomicWriteStage::Renamed ? 1 : 0;
+        return Engine::AtomicWriteFault::None;
+    });
+    struct Case {
+        const char* name;
+        void (*operation)(const LevelsData*);
+        int writes;
+    } cases[] = {
+        {"SetCurLevels", [](const LevelsData* l) { PlayerStatistics::SetCurLevels(l); }, 1},
+        {"UpLevel", [](const LevelsData*) { PlayerStatistics::UpLevel(); }, 1},
+        {"UpCategorie", [](const LevelsData*) { PlayerStatistics::UpCategorie(); }, 2},
+        {"AddMoney", [](const LevelsData*) { PlayerStatistics::AddMoney(3, {}); }, 2},
+        {"RemoveMoney", [](const LevelsData*) { PlayerStatistics::RemoveMoney(1); }, 2},
+        {"AddKey at three", [](const LevelsData*) { PlayerStatistics::AddKey(); }, 0},
+        {"AddStars", [](const LevelsData*) { PlayerStatistics::AddStars(1); }, 1},
+    };
+    for (const auto& c : cases) {
+        writes = 0;
+        c.operation(_mum);
+        EXPECT_EQ(writes, c.writes) << c.name;
+    }
+}
+
+TEST_F(Progress, StoredTextThatIsNotJsonIsKeptAndANewGameStarts) {
+    const char* cases[] = {R"({"level":2,)", "not json at all", "[1,2]", "42"};
+    for (const char* garbage : cases) {
+        SCOPED_TRACE(garbage);
+        Engine::LogCapture log;
+        StartRunWithStored(garbage);
+        EXPECT_EQ(PlayerStatistics::Level(), 0);
+        EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), garbage);
+        EXPECT_EQ(StoredOnDisk(), kFirstRun);
+        EXPECT_EQ(log.CountContaining(LogLevel::Error, "PlayerData is not valid JSON"), 1)
+            << log.Text();
+        EXPECT_EQ(log.Count("NEW GAME STARTED"), 1);
+    }
+}
+
+TEST_F(Progress, StoredLevelPastTheConversationStartsItAgain) {
+    const std::string mum = std::to_string(_mum->InstanceID());
+    struct Case {
+        int stored;
+        int loaded;
+    } cases[] = {{1, 1}, {2, 0}, {9, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Engine::LogCapture log;
+        StartRunWithStored("{\"level\":" + std::to_string(c.stored) +
+                           ",\"curLevels\":{\"instanceID\":" + mum + "}}");
+        EXPECT_EQ(PlayerStatistics::Level(), c.loaded);
+        EXPECT_EQ(PlayerStatistics::CurLevels(), _mum);
+        bool mended = c.stored != c.loaded;
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning,
+                                      "is not a message of 'conversations/mum' (2 messages)"),
+                  mended ? 1 : 0)
+            << log.Text();
+        EXPECT_EQ(StoredOnDisk(), Record(c.loaded, 0, 0, 0, 0, _mum->InstanceID(), 0, 0, false));
+    }
+}
+
+TEST_F(Progress, MendLevelAfterTheTablePickedTheConversation) {
+    // The stored conversation is gone, the table's pick is shorter than the stored level.
+    StartRunWithStored(R"({"level":2,"curLevels":{"instanceID":77}})");
+    EXPECT_EQ(PlayerStatistics::CurLevels(), nullptr);
+    EXPECT_EQ(PlayerStatistics::Level(), 2) << "kept until a conversation is known";
+    EXPECT_FALSE(PlayerStatistics::MendLevel());
+    PlayerStatistics::SetCurLevels(_sam);
+    EXPECT_FALSE(PlayerStatistics::MendLevel()) << "message 2 of three is fine";
+    PlayerStatistics::SetCurLevels(_mum);
+    Engine::LogCapture log;
+    EXPECT_TRUE(PlayerStatistics::MendLevel());
+    EXPECT_EQ(PlayerStatistics::Level(), 0);
+    EXPECT_EQ(
+        log.CountContaining(LogLevel::Warning, "starting the conversation again at message 0"), 1);
+    EXPECT_EQ(StoredOnDisk(), Record(0, 0, 0, 0, 0, _mum->InstanceID(), 0, 0, false));
+}
+
+TEST_F(Progress, FinishingAConversationLeavesTheNextOneAtMessageZero) {
+    StartRun();
+    PlayerStatistics::SetCurLevels(_mum);
+    PlayerStatistics::UpLevel();
+    // What the game manager does when the last reply of a conversation is sent.
+    PlayerStatistics::UpCategorie();
+    PlayerStatistics::SetCurLevels(_sam);
+    PlayerStatistics::UpLvlToShow();
+    EXPECT_EQ(StoredOnDisk(), Record(0, 0, 0, 0, 0, _sam->InstanceID(), 1, 1, false));
+}
+
+TEST(SaveUtil, ObjectValuesWithoutAStoreAreNone) {
+    SaveUtil::SetStore(nullptr);
+    PlayerStatistics::Data data;
+    SaveUtil::SetObjectValue("PlayerData", &data);
+    EXPECT_FALSE(SaveUtil::GetObjectValue<PlayerStatistics::Data>("PlayerData").has_value());
+}
+
+TEST_F(Progress, SaveUtilStoresNoneAsEmptyText) {
+    StartRun();
+    SaveUtil::SetObjectValue<PlayerStatistics::Data>("Other", nullptr);
+    EXPECT_EQ(StoredOnDisk("Other"), "");
+    EXPECT_FALSE(SaveUtil::GetObjectValue<PlayerStatistics::Data>("Other").has_value());
+    std::string error;
+    SaveUtil::SetString("Other", "{");
+    EXPECT_FALSE(SaveUtil::GetObjectValue<PlayerStatistics::Data>("Other", &error).has_value());
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
