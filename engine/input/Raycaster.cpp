@@ -14,8 +14,8 @@ namespace {
 
 void Collect(GameObject& object, Vec2 point, std::vector<GameObject*>& drawOrder) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    for (const auto& c : object.Components()) {
-        const auto* g = dynamic_cast<const Graphic*>(c.get());
+    for (std::size_t i = 1; i < 2 && i < object.Components().size(); ++i) {
+        const auto* g = static_cast<const Graphic*>(object.Components()[i].get());
         if (g && Raycaster::Hits(*g, point)) {
             drawOrder.push_back(&object);
             break;  // one entry per object

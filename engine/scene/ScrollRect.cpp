@@ -80,7 +80,7 @@ ScrollRect::Bounds ScrollRect::ComputeBounds() const {
     if (b.content.height < b.view.height) {
         const float top = b.content.y + b.content.height;
         b.content.height = b.view.height;
-
+        b.content.y = top - b.view.height;
     }
     return b;
 }

@@ -8,7 +8,7 @@ namespace Engine {
 namespace {
 
 // A stray '<' must not make us scan the rest of a long text.
-constexpr std::size_t kMaxTagLength = 100000;
+constexpr std::size_t kMaxTagLength = 128;
 
 struct Tag {
     std::u16string_view name;

@@ -1,10 +1,13 @@
 #include "src/app/App.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "src/content/ContentCheck.h"
 
 namespace App {
 
@@ -24,8 +27,19 @@ bool SetUpRuntime(const Options& o) {
 }
 }  // namespace
 
+std::string AssetsDir() {
+    // A checkout run from its top folder, else the source tree it was built from.
+    if (std::filesystem::is_directory("assets/content")) return "assets";
+    return std::string(WORDCHAT_SOURCE_DIR) + "/assets";
+}
+
+std::string ContentDir(const Options& options) {
+    return options.contentDir.empty() ? AssetsDir() + "/content" : options.contentDir;
+}
+
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
+    if (options.command == Command::CheckContent) return CheckContentMain(ContentDir(options), std::cout);
     std::fprintf(stderr, "wordchat: '%s' is not built yet in this version\n", CommandName(options.command));
     return 2;
 }

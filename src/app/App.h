@@ -3,6 +3,11 @@
 
 #include "src/app/CommandLine.h"
 
+#include <string>
+
 namespace App {
 int Run(const Options& options);
-}
+// The shipped assets folder, and the content folder the options name.
+std::string AssetsDir();
+std::string ContentDir(const Options& options);
+}  // namespace App

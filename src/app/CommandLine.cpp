@@ -79,7 +79,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             throw CLI::ValidationError("--size", "expected WxH such as 540x960, got '" + size + "'");
         }
     } catch (const CLI::ParseError& e) {
-        result.exitCode = app.exit(e);
+        // Help and version exit 0; any usage error exits 2.
+        result.exitCode = app.exit(e) == 0 ? 0 : 2;
         return result;
     }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -236,10 +237,9 @@ TEST_F(RenderTest, SlicedImageKeepsItsBorders) {
         GameObject& middle = art.CreateObject("Middle", &frame);
         middle.GetRectTransform()->Stretch({4, 4}, {4, 4});
         middle.AddComponent<Image>()->SetColor(Color::White());
+        std::filesystem::create_directories(root);
         std::string error;
-        ASSERT_TRUE(RenderToPng(art, 20, 20, root + "/frame.png", error) || (std::system(("mkdir -p " + root).c_str()) == 0 &&
-                                                                             RenderToPng(art, 20, 20, root + "/frame.png", error)))
-            << error;
+        ASSERT_TRUE(RenderToPng(art, 20, 20, root + "/frame.png", error)) << error;
     }
     AssetStore assets;
     assets.SetAssetRoot(root);

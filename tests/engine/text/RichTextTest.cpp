@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         VisibleCase{"<color=#12345>x", "<color=#12345>x"},
         VisibleCase{"<color=#GG0000>x", "<color=#GG0000>x"}, VisibleCase{"<color>x", "<color>x"},
         VisibleCase{"x<link>y", "x<link>y"}, VisibleCase{"<link=a b>y", "<link=a b>y"},
-        VisibleCase{"<link=\"open>y", "<link=\"open>y"}, VisibleCase{"</link=1>y", "</link=1>y"},
+        VisibleCase{"<link=\"open>y", "<link=\"open>y"},
+        VisibleCase{"<link=\"1\"x>y", "<link=\"1\"x>y"}, VisibleCase{"</link=1>y", "</link=1>y"},
         VisibleCase{"<>", "<>"}, VisibleCase{"a\nb", "a\nb"}, VisibleCase{"a\\nb", "a\\nb"}));
 
 TEST(RichTextTest, LinksReportIdFirstCharacterAndCount) {

@@ -142,6 +142,13 @@ TEST_F(ButtonTest, TintShowsPressedAndDisabledWithoutTouchingTheColour) {
 
     EXPECT_EQ(_button->TargetGraphic(), _image);  // the node's own graphic
     EXPECT_EQ(_image->Tint(), colors.normal);
+    // A touch presses with no hover before it.
+    _button->OnPointerDown(data);
+    EXPECT_TRUE(_button->IsPressed());
+    _button->OnPointerUp(data);
+    _button->OnPointerExit(data);
+    EXPECT_EQ(_image->Tint(), colors.normal);
+
     _button->OnPointerEnter(data);
     EXPECT_EQ(_image->Tint(), colors.highlighted);
     _button->OnPointerDown(data);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,15 @@ TEST_F(TextTest, FollowsTheDefaultFontsAndOwnFonts) {
     label->SetFonts(&_fonts);  // its own fonts win over the default
     EXPECT_FLOAT_EQ(label->PreferredWidth(), 12);
     label->SetFonts(nullptr);
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), 20);
+
+    // A new set where the old one was (fonts reloaded) is a new set too.
+    std::optional<FontSet> reloaded;
+    reloaded.emplace(_regular);
+    Text::SetDefaultFonts(&*reloaded);
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), 12);
+    reloaded.emplace(wide);
+    Text::SetDefaultFonts(&*reloaded);
     EXPECT_FLOAT_EQ(label->PreferredWidth(), 20);
 
     // No fonts at all: the text is still parsed, but nothing is placed.
