@@ -23,7 +23,10 @@ constexpr int kRows = 50;
 constexpr int kColumns = 40;
 constexpr float kCell = 20;  // canvas units; the canvas is 1080 wide at scale 1
 
-class Draggable : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class Draggable : public Component,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler {
 public:
     void OnBeginDrag(PointerEventData&) override {}
     void OnDrag(PointerEventData& e) override { moved += e.delta; }
@@ -55,7 +58,9 @@ struct Board {
 // Points spread over the board, a few off it.
 std::vector<Vec2> Points() {
     std::vector<Vec2> points;
-    for (int i = 0; i < 64; ++i) points.push_back({static_cast<float>((i * 97) % 900), static_cast<float>((i * 53) % 1100)});
+    for (int i = 0; i < 64; ++i) {
+        points.push_back({static_cast<float>((i * 97) % 900), static_cast<float>((i * 53) % 1100)});
+    }
     return points;
 }
 
@@ -68,7 +73,8 @@ void BM_RaycastAll2000(benchmark::State& state) {
         hits += result.size();
         benchmark::DoNotOptimize(result.data());
     }
-    state.counters["hits/ray"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hits/ray"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastAll2000);
 

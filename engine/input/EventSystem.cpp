@@ -62,19 +62,23 @@ bool Send(GameObject* object, PointerEventData& data, void (I::*method)(PointerE
 
 // Send to the first handler up from the object; returns the object that got it.
 template <typename I>
-GameObject* SendUp(GameObject* object, PointerEventData& data, void (I::*method)(PointerEventData&)) {
+GameObject* SendUp(GameObject* object, PointerEventData& data,
+                   void (I::*method)(PointerEventData&)) {
     GameObject* target = FindHandler<I>(object);
     if (target) Send<I>(target, data, method);
     return target;
 }
 
 bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object) {
-    return std::any_of(list.begin(), list.end(), [object](const Ref<GameObject>& r) { return r == object; });
+    return std::any_of(list.begin(), list.end(),
+                       [object](const Ref<GameObject>& r) { return r == object; });
 }
 
 }  // namespace
 
-EventSystem* EventSystem::Current() { return gCurrent.Get(); }
+EventSystem* EventSystem::Current() {
+    return gCurrent.Get();
+}
 
 void EventSystem::Awake() {
     gCurrent = this;
@@ -169,10 +173,14 @@ void EventSystem::UpdateHover() {
     for (const auto& now : chain) {
         if (!Contains(_pointer.hovered, now.Get())) reached.push_back(now);
     }
-    for (const auto& o : left) Send<IPointerExitHandler>(o.Get(), _pointer, &IPointerExitHandler::OnPointerExit);
+    for (const auto& o : left) {
+        Send<IPointerExitHandler>(o.Get(), _pointer, &IPointerExitHandler::OnPointerExit);
+    }
     _pointer.hovered = std::move(chain);
     _pointer.pointerEnter = _pointer.hovered.empty() ? Ref<GameObject>() : _pointer.hovered.front();
-    for (const auto& o : reached) Send<IPointerEnterHandler>(o.Get(), _pointer, &IPointerEnterHandler::OnPointerEnter);
+    for (const auto& o : reached) {
+        Send<IPointerEnterHandler>(o.Get(), _pointer, &IPointerEnterHandler::OnPointerEnter);
+    }
 }
 
 void EventSystem::Press() {
@@ -183,19 +191,21 @@ void EventSystem::Press() {
 
     GameObject* hit = TopHit();
     _pointer.rawPointerPress = hit;
-    GameObject* target = SendUp<IPointerDownHandler>(hit, _pointer, &IPointerDownHandler::OnPointerDown);
+    GameObject* target =
+        SendUp<IPointerDownHandler>(hit, _pointer, &IPointerDownHandler::OnPointerDown);
     if (!target) target = FindHandler<IPointerClickHandler>(hit);
 
     const double now = Time::UnscaledTime();
-    if (target && _lastClickTarget == target && now - _lastClickTime < kMultiClickSeconds) ++_pointer.clickCount;
-    else _pointer.clickCount = 1;
+    const bool again = target && _lastClickTarget == target && now - _lastClickTime < kMultiClickSeconds;
+    _pointer.clickCount = again ? _pointer.clickCount + 1 : 1;
     _pointer.pointerPress = target;
 
     // From the press's own hit: when a down handler destroyed it, nothing
     // under it is dragged instead.
     _pointer.pointerDrag = FindHandler<IDragHandler>(_pointer.rawPointerPress.Get());
-    Send<IInitializePotentialDragHandler>(_pointer.pointerDrag.Get(), _pointer,
-                                          &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    Send<IInitializePotentialDragHandler>(
+        _pointer.pointerDrag.Get(), _pointer,
+        &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void EventSystem::MoveWhilePressed() {

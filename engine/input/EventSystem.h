@@ -17,7 +17,8 @@
 // - Release: pointer-up to the press target; click to it when no drag began
 //   and the pointer is over the same click handler; when dragging, drop to
 //   the first drop handler up from the top hit, then end-drag to the drag
-//   target.
+//   target (no drop when the dragged object is gone). A move and a release
+//   in the same frame give the move's drag first.
 // Events reach enabled components on live objects only; an object destroyed
 // by an earlier handler gets nothing more, even within the same frame.
 // CanvasGroup interactable is not checked here; widgets check it themselves.

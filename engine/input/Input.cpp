@@ -35,6 +35,7 @@ KeyState* Slot(Key key) {
     return &State().keys[i];
 }
 
+// clang-format off
 constexpr const char* kNames[kKeyCount] = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
@@ -43,6 +44,7 @@ constexpr const char* kNames[kKeyCount] = {
     "Escape", "Space", "Enter", "Backspace", "Tab", "Delete",
     "Left", "Right", "Up", "Down",
 };
+// clang-format on
 
 }  // namespace
 
@@ -58,11 +60,21 @@ Key KeyFromChar(char c) {
     return Key::None;
 }
 
-Vec2 Input::PointerPosition() { return State().pointer; }
-bool Input::PointerHeld() { return State().held; }
-bool Input::PointerPressedThisFrame() { return State().pressed; }
-bool Input::PointerReleasedThisFrame() { return State().released; }
-Vec2 Input::ScrollDelta() { return State().scroll; }
+Vec2 Input::PointerPosition() {
+    return State().pointer;
+}
+bool Input::PointerHeld() {
+    return State().held;
+}
+bool Input::PointerPressedThisFrame() {
+    return State().pressed;
+}
+bool Input::PointerReleasedThisFrame() {
+    return State().released;
+}
+Vec2 Input::ScrollDelta() {
+    return State().scroll;
+}
 
 bool Input::GetKey(Key key) {
     const KeyState* k = Slot(key);
@@ -76,9 +88,13 @@ bool Input::GetKeyUp(Key key) {
     const KeyState* k = Slot(key);
     return k && k->up;
 }
-bool Input::AnyKeyDown() { return State().anyKeyDown; }
+bool Input::AnyKeyDown() {
+    return State().anyKeyDown;
+}
 
-void Input::SetPointerPosition(Vec2 screenPixels) { State().pointer = screenPixels; }
+void Input::SetPointerPosition(Vec2 screenPixels) {
+    State().pointer = screenPixels;
+}
 
 void Input::PressPointer() {
     InputState& s = State();
@@ -94,7 +110,9 @@ void Input::ReleasePointer() {
     s.released = true;
 }
 
-void Input::AddScroll(Vec2 delta) { State().scroll += delta; }
+void Input::AddScroll(Vec2 delta) {
+    State().scroll += delta;
+}
 
 void Input::PressKey(Key key) {
     KeyState* k = Slot(key);
@@ -120,6 +138,8 @@ void Input::BeginFrame() {
     for (KeyState& k : s.keys) k.down = k.up = false;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 
 namespace Engine {
 
+// clang-format off
 enum class Key {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -23,6 +24,7 @@ enum class Key {
     Left, Right, Up, Down,
     Count
 };
+// clang-format on
 
 // "A", "Digit0", "Escape"...; "None" for anything out of range.
 const char* KeyName(Key key);

@@ -14,8 +14,10 @@ namespace {
 
 void Collect(GameObject& object, Vec2 point, std::vector<GameObject*>& drawOrder) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    for (std::size_t i = 1; i < 2 && i < object.Components().size(); ++i) {
-        const auto* g = static_cast<const Graphic*>(object.Components()[i].get());
+    const auto& components = object.Components();
+    // The first component is always the transform, never a graphic.
+    for (std::size_t i = 1; i < components.size(); ++i) {
+        const auto* g = dynamic_cast<const Graphic*>(components[i].get());
         if (g && Raycaster::Hits(*g, point)) {
             drawOrder.push_back(&object);
             break;  // one entry per object
@@ -27,7 +29,9 @@ void Collect(GameObject& object, Vec2 point, std::vector<GameObject*>& drawOrder
 }  // namespace
 
 bool Raycaster::Hits(const Graphic& graphic, Vec2 screenPoint) {
-    if (!graphic.IsActiveAndEnabled() || !graphic.IsAlive() || !graphic.RaycastTarget()) return false;
+    if (!graphic.IsActiveAndEnabled() || !graphic.IsAlive() || !graphic.RaycastTarget()) {
+        return false;
+    }
     if (!graphic.Raycast(screenPoint)) return false;
     // The point test narrows things down; the walks up the tree come after.
     const GameObject& object = graphic.GetGameObject();

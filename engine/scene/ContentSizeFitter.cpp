@@ -19,7 +19,9 @@ void ContentSizeFitter::SetVerticalFit(FitMode mode) {
     SetDirty();
 }
 
-void ContentSizeFitter::SetDirty() { GetScene().MarkLayoutDirty(GetGameObject()); }
+void ContentSizeFitter::SetDirty() {
+    GetScene().MarkLayoutDirty(GetGameObject());
+}
 
 void ContentSizeFitter::FitAlongAxis(int axis) {
     RectTransform* rt = GetRectTransform();

@@ -7,7 +7,9 @@
 namespace Engine {
 
 namespace {
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+int CeilDiv(int a, int b) {
+    return b > 0 ? (a + b - 1) / b : a;
+}
 
 // How many cells of `cell` plus `spacing` fit into `space`.
 int FitCount(float space, float cell, float spacing) {
@@ -16,7 +18,9 @@ int FitCount(float space, float cell, float spacing) {
 }
 }  // namespace
 
-void GridLayoutGroup::SetConstraintCount(int count) { SetProperty(_constraintCount, std::max(1, count)); }
+void GridLayoutGroup::SetConstraintCount(int count) {
+    SetProperty(_constraintCount, std::max(1, count));
+}
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
@@ -36,8 +40,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     }
     const float step = _cellSize.x + _spacing.x;
     const float padding = Padding().Horizontal();
-    SetLayoutInputForAxis(padding + step * minColumns - _spacing.x, padding + step * preferredColumns - _spacing.x, -1,
-                          0);
+    SetLayoutInputForAxis(padding + step * minColumns - _spacing.x,
+                          padding + step * preferredColumns - _spacing.x, -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -52,7 +56,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
             rows = _constraintCount;
             break;
         case ConstraintKind::Flexible: {
-            const int columns = FitCount(OwnSize(0) - Padding().Horizontal(), _cellSize.x, _spacing.x);
+            const int columns =
+                FitCount(OwnSize(0) - Padding().Horizontal(), _cellSize.x, _spacing.x);
             rows = columns == INT_MAX ? 1 : CeilDiv(count, columns);
             break;
         }

@@ -8,10 +8,13 @@
 namespace Engine {
 
 namespace {
-Axis ToAxis(int axis) { return axis == 0 ? Axis::Horizontal : Axis::Vertical; }
+Axis ToAxis(int axis) {
+    return axis == 0 ? Axis::Horizontal : Axis::Vertical;
+}
 }  // namespace
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child,
+                                                        int axis) const {
     LayoutSizes s;
     if (_controlSize[axis]) {
         s = LayoutUtility::GetSizes(child.GetGameObject(), ToAxis(axis));
@@ -89,8 +92,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float flexibleMultiplier = 0;
     const float surplus = size - TotalPreferred(axis);
     if (surplus > 0) {
-        if (TotalFlexible(axis) == 0) pos = StartOffset(axis, TotalPreferred(axis) - padding);
-        else flexibleMultiplier = surplus / TotalFlexible(axis);
+        if (TotalFlexible(axis) == 0)
+            pos = StartOffset(axis, TotalPreferred(axis) - padding);
+        else
+            flexibleMultiplier = surplus / TotalFlexible(axis);
     }
     // Short of the preferred total, children shrink towards their minimums together.
     float minToPreferred = 0;
@@ -102,7 +107,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         RectTransform* child = ChildAt(i);
         if (!child) continue;
         const LayoutSizes s = ChildSizes(*child, axis);
-        const float childSize = Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
+        const float childSize =
+            Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
         if (control) {
             SetChildAlongAxis(*child, axis, pos, childSize);
         } else {

@@ -5,6 +5,8 @@
 
 namespace Engine {
 
-void LayoutElement::SetDirty() { GetScene().MarkLayoutDirty(GetGameObject()); }
+void LayoutElement::SetDirty() {
+    GetScene().MarkLayoutDirty(GetGameObject());
+}
 
 }  // namespace Engine

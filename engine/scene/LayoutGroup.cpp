@@ -6,8 +6,12 @@
 
 namespace Engine {
 
-void LayoutGroup::SetPadding(const RectOffset& padding) { SetProperty(_padding, padding); }
-void LayoutGroup::SetChildAlignment(TextAnchor alignment) { SetProperty(_childAlignment, alignment); }
+void LayoutGroup::SetPadding(const RectOffset& padding) {
+    SetProperty(_padding, padding);
+}
+void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
+    SetProperty(_childAlignment, alignment);
+}
 
 void LayoutGroup::SetDirty() {
     // Disabling must still reach the parent's layout, so no enabled check.
@@ -24,9 +28,13 @@ void LayoutGroup::CollectChildren() {
     }
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() { CollectChildren(); }
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    CollectChildren();
+}
 // Collected again so a vertical pass on its own never meets a stale list.
-void LayoutGroup::CalculateLayoutInputVertical() { CollectChildren(); }
+void LayoutGroup::CalculateLayoutInputVertical() {
+    CollectChildren();
+}
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;

@@ -22,9 +22,15 @@ struct RectOffset {
 
 // Where children sit inside the group when they do not fill it.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {

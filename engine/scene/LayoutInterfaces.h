@@ -35,8 +35,8 @@ struct ILayoutGroup : ILayoutController {};
 // Controls its own node (content size fitter).
 struct ILayoutSelfController : ILayoutController {};
 
-// A component whose preferred size hides every other element's (for
-// example an authored override); rarely needed.
+// A component that can take its node out of the parent's layout group
+// (LayoutElement's ignoreLayout): the group neither places nor counts it.
 struct ILayoutIgnorer {
     virtual ~ILayoutIgnorer() = default;
     virtual bool IgnoreLayout() const = 0;

@@ -7,8 +7,12 @@
 
 namespace Engine {
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { rect.GetScene().Layout().Rebuild(rect); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    rect.GetScene().Layout().Rebuild(rect);
+}
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) { rect.GetScene().MarkLayoutDirty(rect.GetGameObject()); }
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    rect.GetScene().MarkLayoutDirty(rect.GetGameObject());
+}
 
 }  // namespace Engine

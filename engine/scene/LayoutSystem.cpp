@@ -27,7 +27,7 @@ bool ParentHasGroup(const GameObject& object) {
 
 bool HasSelfController(const GameObject& node) {
     for (const auto& c : node.Components()) {
-        if (dynamic_cast<const ILayoutSelfController*>(c.get()) && LayoutUtility::IsLive(*c)) return true;
+        if (LayoutUtility::IsLive(*c) && LayoutUtility::CapsOf(*c).selfController) return true;
     }
     return false;
 }
@@ -36,11 +36,14 @@ void RunControllers(GameObject& node, Axis axis, bool self) {
     const auto& components = node.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
+        if (!LayoutUtility::IsLive(*c)) continue;
+        const LayoutCaps caps = LayoutUtility::CapsOf(*c);
+        if (!caps.controller || caps.selfController != self) continue;
         auto* controller = dynamic_cast<ILayoutController*>(c);
-        if (!controller || !LayoutUtility::IsLive(*c)) continue;
-        if ((dynamic_cast<ILayoutSelfController*>(controller) != nullptr) != self) continue;
-        if (axis == Axis::Horizontal) controller->SetLayoutHorizontal();
-        else controller->SetLayoutVertical();
+        if (axis == Axis::Horizontal)
+            controller->SetLayoutHorizontal();
+        else
+            controller->SetLayoutVertical();
     }
 }
 
@@ -54,10 +57,12 @@ void CalculateInputs(GameObject& node, Axis axis, std::vector<GameObject*>& self
     const auto& components = node.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
+        if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).element) continue;
         auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!e || !LayoutUtility::IsLive(*c)) continue;
-        if (axis == Axis::Horizontal) e->CalculateLayoutInputHorizontal();
-        else e->CalculateLayoutInputVertical();
+        if (axis == Axis::Horizontal)
+            e->CalculateLayoutInputHorizontal();
+        else
+            e->CalculateLayoutInputVertical();
     }
     if (HasSelfController(node)) selfSized.push_back(&node);
 }
@@ -80,7 +85,8 @@ void SetLayouts(GameObject& node, Axis axis) {
 void LayoutAxis(GameObject& root, Axis axis, std::vector<GameObject*>& selfSized) {
     selfSized.clear();
     CalculateInputs(root, axis, selfSized);
-    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it) RunControllers(**it, axis, true);
+    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it)
+        RunControllers(**it, axis, true);
     SetLayouts(root, axis);
 }
 
@@ -92,8 +98,10 @@ void CollectStretchedRoots(GameObject& node, std::vector<GameObject*>& roots) {
         GameObject& child = *node.Child(i);
         const RectTransform* rt = child.GetRectTransform();
         if (!child.ActiveInHierarchy() || !rt || !StretchesWithParent(*rt)) continue;
-        if (LayoutUtility::HasController(child)) roots.push_back(&child);
-        else CollectStretchedRoots(child, roots);
+        if (LayoutUtility::HasController(child))
+            roots.push_back(&child);
+        else
+            CollectStretchedRoots(child, roots);
     }
 }
 
@@ -131,8 +139,10 @@ void LayoutSystem::MarkDirty(GameObject& object) {
 
 void LayoutSystem::CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const {
     GameObject& root = LayoutRootOf(object);
-    if (&root != &object || LayoutUtility::HasController(object)) roots.push_back(&root);
-    else CollectStretchedRoots(object, roots);
+    if (&root != &object || LayoutUtility::HasController(object))
+        roots.push_back(&root);
+    else
+        CollectStretchedRoots(object, roots);
 }
 
 void LayoutSystem::Update() {
@@ -153,7 +163,8 @@ void LayoutSystem::Update() {
         for (GameObject* root : roots) {
             if (!taken.insert(root).second) continue;
             bool covered = false;
-            for (const GameObject* p = root->Parent(); p && !covered; p = p->Parent()) covered = all.count(p) > 0;
+            for (const GameObject* p = root->Parent(); p && !covered; p = p->Parent())
+                covered = all.count(p) > 0;
             if (!covered) todo.emplace_back(root);
         }
         for (const auto& ref : todo) {

@@ -1,6 +1,8 @@
 #include "engine/scene/LayoutUtility.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutInterfaces.h"
@@ -27,16 +29,51 @@ struct Pick {
     }
 };
 
+// Capabilities by class, open addressing on the type_info's address.
+struct CapsEntry {
+    const std::type_info* type = nullptr;
+    LayoutCaps caps;
+};
+constexpr std::size_t kCapsSlots = 256;
+CapsEntry gCaps[kCapsSlots];
+
+LayoutCaps ComputeCaps(const Component& c) {
+    LayoutCaps caps;
+    caps.element = dynamic_cast<const ILayoutElement*>(&c) != nullptr;
+    caps.controller = dynamic_cast<const ILayoutController*>(&c) != nullptr;
+    caps.selfController = dynamic_cast<const ILayoutSelfController*>(&c) != nullptr;
+    caps.group = dynamic_cast<const ILayoutGroup*>(&c) != nullptr;
+    caps.ignorer = dynamic_cast<const ILayoutIgnorer*>(&c) != nullptr;
+    return caps;
+}
+
 }  // namespace
 
-bool LayoutUtility::IsLive(const Component& component) { return component.IsActiveAndEnabled(); }
+LayoutCaps LayoutUtility::CapsOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kCapsSlots;
+    for (std::size_t probe = 0; probe < kCapsSlots; ++probe, slot = (slot + 1) % kCapsSlots) {
+        CapsEntry& e = gCaps[slot];
+        if (e.type == type) return e.caps;
+        if (!e.type) {
+            e.type = type;
+            e.caps = ComputeCaps(component);
+            return e.caps;
+        }
+    }
+    return ComputeCaps(component);
+}
+
+bool LayoutUtility::IsLive(const Component& component) {
+    return component.IsActiveAndEnabled();
+}
 
 LayoutSizes LayoutUtility::GetSizes(const GameObject& node, Axis axis) {
     Pick min{0}, preferred{0}, flexible{0};
     const bool horizontal = axis == Axis::Horizontal;
     for (const auto& c : node.Components()) {
+        if (!IsLive(*c) || !CapsOf(*c).element) continue;
         const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e || !IsLive(*c)) continue;
         const int p = e->LayoutPriority();
         min.Offer(horizontal ? e->MinWidth() : e->MinHeight(), p);
         preferred.Offer(horizontal ? e->PreferredWidth() : e->PreferredHeight(), p);
@@ -57,22 +94,22 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
 
 bool LayoutUtility::IgnoresLayout(const GameObject& node) {
     for (const auto& c : node.Components()) {
-        const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get());
-        if (i && IsLive(*c) && i->IgnoreLayout()) return true;
+        if (!IsLive(*c) || !CapsOf(*c).ignorer) continue;
+        if (dynamic_cast<const ILayoutIgnorer*>(c.get())->IgnoreLayout()) return true;
     }
     return false;
 }
 
 bool LayoutUtility::HasController(const GameObject& node) {
     for (const auto& c : node.Components()) {
-        if (dynamic_cast<const ILayoutController*>(c.get()) && IsLive(*c)) return true;
+        if (IsLive(*c) && CapsOf(*c).controller) return true;
     }
     return false;
 }
 
 bool LayoutUtility::HasGroup(const GameObject& node) {
     for (const auto& c : node.Components()) {
-        if (dynamic_cast<const ILayoutGroup*>(c.get()) && IsLive(*c)) return true;
+        if (IsLive(*c) && CapsOf(*c).group) return true;
     }
     return false;
 }

@@ -10,6 +10,15 @@ namespace Engine {
 class GameObject;
 class Component;
 
+// Which layout interfaces a component's class implements.
+struct LayoutCaps {
+    bool element = false;
+    bool controller = false;
+    bool selfController = false;
+    bool group = false;
+    bool ignorer = false;
+};
+
 struct LayoutSizes {
     float min = 0;
     float preferred = 0;  // never below min
@@ -31,6 +40,9 @@ public:
     static bool HasGroup(const GameObject& node);
     // Enabled, and its object active.
     static bool IsLive(const Component& component);
+    // Looked up once per class: most components on a node are not part of
+    // layout, and asking each of them by cast is most of a rebuild's cost.
+    static LayoutCaps CapsOf(const Component& component);
 };
 
 }  // namespace Engine

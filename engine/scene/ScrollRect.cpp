@@ -12,8 +12,12 @@ namespace Engine {
 
 namespace {
 
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // How far content pulled `over` units past an end follows the finger: less
 // and less the further it goes, never more than the view size.
@@ -92,14 +96,18 @@ Vec2 ScrollRect::CalculateOffset(const Bounds& bounds, Vec2 delta) const {
     const Vec2 viewMin = bounds.view.Min(), viewMax = bounds.view.Max();
     if (_axisEnabled[0]) {
         const float minOffset = viewMin.x - min.x, maxOffset = viewMax.x - max.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (_axisEnabled[1]) {
         // The top wins: short content stays against it.
         const float minOffset = viewMin.y - min.y, maxOffset = viewMax.y - max.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -128,7 +136,9 @@ float ScrollRect::NormalizedOnAxis(int axis) const {
     return (viewMin - contentMin) / hidden;
 }
 
-Vec2 ScrollRect::NormalizedPosition() const { return {NormalizedOnAxis(0), NormalizedOnAxis(1)}; }
+Vec2 ScrollRect::NormalizedPosition() const {
+    return {NormalizedOnAxis(0), NormalizedOnAxis(1)};
+}
 
 void ScrollRect::SetNormalizedPosition(Vec2 position) {
     SetNormalizedOnAxis(position.x, 0);
@@ -140,7 +150,8 @@ void ScrollRect::SetNormalizedOnAxis(float value, int axis) {
     if (!content) return;
     EnsureLayout();
     UpdateBounds();
-    const float hidden = std::max(0.0f, At(_bounds.content.Size(), axis) - At(_bounds.view.Size(), axis));
+    const float hidden =
+        std::max(0.0f, At(_bounds.content.Size(), axis) - At(_bounds.view.Size(), axis));
     const float wantedMin = At(_bounds.view.Min(), axis) - value * hidden;
     Vec2 anchored = content->AnchoredPosition();
     const float target = At(anchored, axis) + wantedMin - At(_bounds.content.Min(), axis);
@@ -151,7 +162,9 @@ void ScrollRect::SetNormalizedOnAxis(float value, int axis) {
     UpdateBounds();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData&) {
     RectTransform* content = _content.Get();
@@ -174,13 +187,16 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (_movementType == MovementType::Elastic) {
         // Beyond an end the content follows the finger less and less.
         for (int axis = 0; axis < 2; ++axis) {
-            if (At(offset, axis) != 0) At(position, axis) -= RubberDelta(At(offset, axis), At(_bounds.view.Size(), axis));
+            if (At(offset, axis) != 0)
+                At(position, axis) -= RubberDelta(At(offset, axis), At(_bounds.view.Size(), axis));
         }
     }
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
     RectTransform* content = _content.Get();
@@ -223,8 +239,9 @@ void ScrollRect::LateUpdate() {
             if (!_axisEnabled[axis]) {
                 speed = 0;
             } else if (_movementType == MovementType::Elastic && At(offset, axis) != 0) {
-                At(position, axis) = SmoothDamp(At(current, axis), At(current, axis) + At(offset, axis), speed,
-                                                _elasticity, dt);
+                At(position, axis) =
+                    SmoothDamp(At(current, axis), At(current, axis) + At(offset, axis), speed,
+                               _elasticity, dt);
                 if (std::abs(speed) < 1) speed = 0;
             } else if (_inertia) {
                 speed *= std::pow(_decelerationRate, dt);
@@ -234,7 +251,8 @@ void ScrollRect::LateUpdate() {
                 speed = 0;
             }
         }
-        if (_movementType == MovementType::Clamped) position += CalculateOffset(_bounds, position - current);
+        if (_movementType == MovementType::Clamped)
+            position += CalculateOffset(_bounds, position - current);
         SetContentAnchoredPosition(position);
     }
     if (_dragging && _inertia && dt > 0) {

@@ -32,7 +32,9 @@ Harness::Harness(float fixedStep) : _owned(std::make_unique<Scene>()), _scene(_o
     Time::Reset();
 }
 
-Harness::Harness(Scene& scene, float fixedStep) : _scene(&scene) { Setup(fixedStep); }
+Harness::Harness(Scene& scene, float fixedStep) : _scene(&scene) {
+    Setup(fixedStep);
+}
 
 void Harness::Setup(float fixedStep) {
     _step = fixedStep > 0 ? fixedStep : kDefaultStep;
@@ -80,11 +82,17 @@ GameObject* Harness::Find(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* Harness::FindPath(std::string_view path) const { return _scene->Find(path); }
+GameObject* Harness::FindPath(std::string_view path) const {
+    return _scene->Find(path);
+}
 
-Vec2 Harness::CenterOf(const GameObject& node) { return WorldRect(node).Center(); }
+Vec2 Harness::CenterOf(const GameObject& node) {
+    return WorldRect(node).Center();
+}
 
-Vec2 Harness::PointerPosition() const { return Input::PointerPosition(); }
+Vec2 Harness::PointerPosition() const {
+    return Input::PointerPosition();
+}
 
 void Harness::MoveTo(Vec2 screen) {
     Events();
@@ -125,7 +133,9 @@ void Harness::Drag(Vec2 from, Vec2 to, int steps) {
         MoveTo(start);
         steps = std::max(1, steps - 1);
     }
-    for (int i = 1; i <= steps; ++i) MoveTo(Lerp(start, to, static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 1; i <= steps; ++i) {
+        MoveTo(Lerp(start, to, static_cast<float>(i) / static_cast<float>(steps)));
+    }
     Release();
 }
 
@@ -151,7 +161,9 @@ std::optional<Color> Harness::ColorOf(const GameObject& node) {
     return graphic->GetColor();
 }
 
-bool Harness::IsActive(const GameObject& node) { return node.ActiveInHierarchy() && !node.IsDestroyed(); }
+bool Harness::IsActive(const GameObject& node) {
+    return node.ActiveInHierarchy() && !node.IsDestroyed();
+}
 
 Rect Harness::WorldRect(const GameObject& node) {
     const RectTransform* rt = node.GetRectTransform();

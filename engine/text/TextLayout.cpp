@@ -118,11 +118,13 @@ private:
     };
 
     Glyph Ask(char32_t cp, FontStyle style, bool wantsEmoji) const {
-        const FontChoice choice = _fonts.Choose(cp, style, wantsEmoji);
         // Fonts rarely have a tab; it is four spaces of the text face.
-        const float advance = cp == u'\t' ? 4 * _fonts.Face(style).Advance(u' ', _size)
-                                          : choice.font->Advance(cp, _size);
-        return {choice.font, advance, choice.source};
+        if (cp == u'\t') {
+            const IFont& face = _fonts.Face(style);
+            return {&face, 4 * face.Advance(u' ', _size), GlyphSource::Text};
+        }
+        const FontChoice choice = _fonts.Choose(cp, style, wantsEmoji);
+        return {choice.font, choice.font->Advance(cp, _size), choice.source};
     }
 
     const FontSet& _fonts;
@@ -310,18 +312,19 @@ void TextLayout::Place(const TextLayoutSettings& settings) {
 
         const int first = line.firstCharacter;
         const int end = first + line.characterCount;
-        // Content: from the first to the last glyph; spaces outside it are
-        // leading or trailing and are never stretched.
-        int contentFirst = end, contentEnd = first, gaps = 0;
-        for (int i = first; i < end; ++i) {
-            if (_measures[static_cast<std::size_t>(i)].kind != kGlyph) continue;
-            contentFirst = std::min(contentFirst, i);
-            contentEnd = i + 1;
-        }
+        // Justified: the spaces between the first and the last glyph share
+        // the slack; leading and trailing spaces are never stretched.
+        int contentFirst = end, contentEnd = first;
         float extra = 0;
         const bool justify = settings.horizontal == HorizontalAlignment::Justified &&
                              settings.wrap && !_lineEndsParagraph[static_cast<std::size_t>(k)];
         if (justify && slack > 0) {
+            for (int i = first; i < end; ++i) {
+                if (_measures[static_cast<std::size_t>(i)].kind != kGlyph) continue;
+                contentFirst = std::min(contentFirst, i);
+                contentEnd = i + 1;
+            }
+            int gaps = 0;
             for (int i = contentFirst; i < contentEnd; ++i)
                 gaps += _measures[static_cast<std::size_t>(i)].kind == kSpace ? 1 : 0;
             if (gaps > 0) extra = slack / gaps;

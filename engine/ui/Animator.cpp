@@ -27,7 +27,8 @@ void Animator::AddState(AnimatorState state) {
     _states.push_back(std::move(state));
 }
 
-void Animator::AddFrameState(std::string name, std::vector<const Sprite*> frames, float frameRate, bool loop) {
+void Animator::AddFrameState(std::string name, std::vector<const Sprite*> frames, float frameRate,
+                             bool loop) {
     AnimatorState s;
     s.name = std::move(name);
     s.frames = std::move(frames);
@@ -50,15 +51,20 @@ const AnimatorState* Animator::Find(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::HasState(std::string_view name) const { return Find(name) != nullptr; }
+bool Animator::HasState(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
-TweenManager& Animator::Tweens() const { return _tweens ? *_tweens : TweenManager::Default(); }
+TweenManager& Animator::Tweens() const {
+    return _tweens ? *_tweens : TweenManager::Default();
+}
 
 void Animator::Play(std::string_view name) {
     const AnimatorState* state = Find(name);
     if (!state) {
         if (_warned.insert(std::string(name)).second) {
-            Log::Warning("Animator: no state named \"" + std::string(name) + "\" on " + GetGameObject().Name(),
+            Log::Warning("Animator: no state named \"" + std::string(name) + "\" on " +
+                             GetGameObject().Name(),
                          this);
         }
         return;
@@ -79,14 +85,17 @@ void Animator::Stop() {
     _sequence.Kill();
 }
 
-bool Animator::IsPlaying() const { return _framesRunning || _sequence.IsActive(); }
+bool Animator::IsPlaying() const {
+    return _framesRunning || _sequence.IsActive();
+}
 
 void Animator::ShowFrame(int frame) {
     if (frame == _frame) return;
     _frame = frame;
     const AnimatorState* state = Find(_current);
     if (!state || frame < 0 || frame >= static_cast<int>(state->frames.size())) return;
-    if (Image* image = GetComponent<Image>()) image->SetSprite(state->frames[static_cast<std::size_t>(frame)]);
+    if (Image* image = GetComponent<Image>())
+        image->SetSprite(state->frames[static_cast<std::size_t>(frame)]);
 }
 
 void Animator::Start() {
@@ -112,6 +121,8 @@ void Animator::Update() {
     }
 }
 
-void Animator::OnDestroy() { _sequence.Kill(); }
+void Animator::OnDestroy() {
+    _sequence.Kill();
+}
 
 }  // namespace Engine

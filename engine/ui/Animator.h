@@ -37,7 +37,8 @@ class Animator final : public Component {
 public:
     // A state of the same name is replaced.
     void AddState(AnimatorState state);
-    void AddFrameState(std::string name, std::vector<const Sprite*> frames, float frameRate, bool loop = true);
+    void AddFrameState(std::string name, std::vector<const Sprite*> frames, float frameRate,
+                       bool loop = true);
     void AddTweenState(std::string name, AnimatorTweenRecipe recipe);
     bool HasState(std::string_view name) const;
     int StateCount() const { return static_cast<int>(_states.size()); }

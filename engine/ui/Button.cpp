@@ -29,12 +29,18 @@ bool Button::RemoveListener(ButtonListener token) {
     return _onClick.HandlerCount() != before;
 }
 
-void Button::RemoveAllListeners() { _onClick.Clear(); }
+void Button::RemoveAllListeners() {
+    _onClick.Clear();
+}
 
 // The event keeps a do-nothing handler of its own.
-std::size_t Button::ListenerCount() const { return _onClick.HandlerCount() - 1; }
+std::size_t Button::ListenerCount() const {
+    return _onClick.HandlerCount() - 1;
+}
 
-void Button::InvokeClick() { _onClick.Raise(); }
+void Button::InvokeClick() {
+    _onClick.Raise();
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) InvokeClick();
@@ -90,7 +96,9 @@ Color Button::StateColor() const {
 }
 
 void Button::RefreshTint() {
-    Graphic* target = _transition == ButtonTransition::ColorTint && IsActiveAndEnabled() ? TargetGraphic() : nullptr;
+    Graphic* target = _transition == ButtonTransition::ColorTint && IsActiveAndEnabled()
+                          ? TargetGraphic()
+                          : nullptr;
     Graphic* previous = _tinted.Get();
     if (previous && previous != target) previous->SetTint(Color::White());
     _tinted = target;

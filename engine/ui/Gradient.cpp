@@ -36,7 +36,8 @@ Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<Gradient
     SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
 
-void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
+void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
+                       std::vector<GradientAlphaKey> alphaKeys) {
     auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
     std::stable_sort(colorKeys.begin(), colorKeys.end(), byTime);
     std::stable_sort(alphaKeys.begin(), alphaKeys.end(), byTime);
@@ -45,7 +46,8 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 }
 
 Color Gradient::Evaluate(float time) const {
-    Color c = Sample(_colorKeys, time, _mode, Color::White(), [](const GradientColorKey& k) { return k.color; });
+    Color c = Sample(_colorKeys, time, _mode, Color::White(),
+                     [](const GradientColorKey& k) { return k.color; });
     c.a = Sample(_alphaKeys, time, _mode, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
     return c;
 }

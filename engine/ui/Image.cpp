@@ -9,7 +9,9 @@ namespace Engine {
 
 namespace {
 
-bool HasSize(const Sprite* sprite) { return sprite && sprite->width > 0 && sprite->height > 0; }
+bool HasSize(const Sprite* sprite) {
+    return sprite && sprite->width > 0 && sprite->height > 0;
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ void Image::SetType(ImageType type) {
 }
 
 void Image::SetSlicedBorder(float left, float bottom, float right, float top) {
-    ImageBorder border{std::max(0.0f, left), std::max(0.0f, bottom), std::max(0.0f, right), std::max(0.0f, top)};
+    ImageBorder border{std::max(0.0f, left), std::max(0.0f, bottom), std::max(0.0f, right),
+                       std::max(0.0f, top)};
     if (border == _border) return;
     _border = border;
     SetLayoutDirty();
@@ -48,7 +51,8 @@ void Image::SetPreserveAspect(bool preserve) {
 
 Vec2 Image::SpriteSize() const {
     if (!HasSize(_sprite)) return {};
-    return Vec2(static_cast<float>(_sprite->width), static_cast<float>(_sprite->height)) / _pixelsPerUnit;
+    return Vec2(static_cast<float>(_sprite->width), static_cast<float>(_sprite->height)) /
+           _pixelsPerUnit;
 }
 
 void Image::SetNativeSize() {
@@ -74,9 +78,11 @@ float Image::PreferredHeight() const {
 Rect Image::DrawnRect() const {
     const RectTransform* rt = GetRectTransform();
     Rect r = rt ? rt->GetRect() : Rect();
-    if (!_preserveAspect || _type != ImageType::Simple || !HasSize(_sprite) || r.width <= 0 || r.height <= 0)
+    if (!_preserveAspect || _type != ImageType::Simple || !HasSize(_sprite) || r.width <= 0 ||
+        r.height <= 0)
         return r;
-    const float spriteAspect = static_cast<float>(_sprite->width) / static_cast<float>(_sprite->height);
+    const float spriteAspect =
+        static_cast<float>(_sprite->width) / static_cast<float>(_sprite->height);
     const Vec2 pivot = rt->Pivot();
     if (r.width / r.height > spriteAspect) {
         const float w = r.height * spriteAspect;
@@ -93,9 +99,12 @@ Rect Image::DrawnRect() const {
 std::vector<ImageQuad> Image::Quads() const {
     std::vector<ImageQuad> quads;
     const Rect rect = DrawnRect();
-    const bool sliced = _type == ImageType::Sliced && HasSize(_sprite) && !(_border == ImageBorder{});
-    if (sliced) SlicedQuads(rect, quads);
-    else quads.push_back({rect, Rect(0, 0, 1, 1)});
+    const bool sliced =
+        _type == ImageType::Sliced && HasSize(_sprite) && !(_border == ImageBorder{});
+    if (sliced)
+        SlicedQuads(rect, quads);
+    else
+        quads.push_back({rect, Rect(0, 0, 1, 1)});
     return quads;
 }
 
@@ -128,7 +137,8 @@ void Image::SlicedQuads(const Rect& rect, std::vector<ImageQuad>& out) const {
         for (int col = 0; col < 3; ++col) {
             const Rect piece(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
             if (piece.width <= 0 || piece.height <= 0) continue;
-            out.push_back({piece, Rect(us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row])});
+            out.push_back(
+                {piece, Rect(us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row])});
         }
     }
 }

@@ -25,15 +25,25 @@ std::uint64_t NextDefaultSeed() {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() : _random(NextDefaultSeed()) { SetRaycastTarget(false); }
+ParticleSystem::ParticleSystem() : _random(NextDefaultSeed()) {
+    SetRaycastTarget(false);
+}
 
-void ParticleSystem::SetDuration(float seconds) { _duration = std::max(seconds, 0.01f); }
+void ParticleSystem::SetDuration(float seconds) {
+    _duration = std::max(seconds, 0.01f);
+}
 
-void ParticleSystem::SetEmissionRate(float perSecond) { _emissionRate = std::max(0.0f, perSecond); }
+void ParticleSystem::SetEmissionRate(float perSecond) {
+    _emissionRate = std::max(0.0f, perSecond);
+}
 
-void ParticleSystem::SetBursts(std::vector<ParticleBurst> bursts) { _bursts = std::move(bursts); }
+void ParticleSystem::SetBursts(std::vector<ParticleBurst> bursts) {
+    _bursts = std::move(bursts);
+}
 
-void ParticleSystem::AddBurst(float time, int count) { _bursts.push_back({time, count}); }
+void ParticleSystem::AddBurst(float time, int count) {
+    _bursts.push_back({time, count});
+}
 
 void ParticleSystem::SetStartColor(Color color) {
     _startColor.mode = ParticleColorMode::Solid;
@@ -97,8 +107,12 @@ void ParticleSystem::EmitOne(float loopTime) {
     const float oy = (static_cast<float>(_random.NextDouble()) - 0.5f) * _emitterSize.y;
     p.position = GetTransform().Position().XY() + Vec2(ox, oy);
     switch (_startColor.mode) {
-        case ParticleColorMode::Solid: p.startColor = _startColor.color; break;
-        case ParticleColorMode::Gradient: p.startColor = _startColor.gradient.Evaluate(loopTime / _duration); break;
+        case ParticleColorMode::Solid:
+            p.startColor = _startColor.color;
+            break;
+        case ParticleColorMode::Gradient:
+            p.startColor = _startColor.gradient.Evaluate(loopTime / _duration);
+            break;
         case ParticleColorMode::RandomColor:
             p.startColor = _startColor.gradient.Evaluate(static_cast<float>(_random.NextDouble()));
             break;
@@ -163,7 +177,9 @@ void ParticleSystem::Simulate(float seconds) {
     if (hadParticles || !_particles.empty()) SetVisualDirty();
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::OnEnable() {
     if (_playOnAwake) Play();

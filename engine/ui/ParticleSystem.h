@@ -45,7 +45,7 @@ struct Particle {
     Vec2 velocity;  // pixels per second
     float size = 0;
     Color startColor;
-    Color color;    // start colour times the colour over lifetime
+    Color color;  // start colour times the colour over lifetime
     float lifetime = 0;
     float age = 0;
     float Remaining() const { return lifetime - age; }

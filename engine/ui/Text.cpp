@@ -27,17 +27,23 @@ DefaultFontState& Defaults() {
 
 HorizontalAlignment HorizontalOf(TextAlignment a) {
     switch (static_cast<int>(a) % 3) {
-        case 1: return HorizontalAlignment::Center;
-        case 2: return HorizontalAlignment::Right;
-        default: return HorizontalAlignment::Left;
+        case 1:
+            return HorizontalAlignment::Center;
+        case 2:
+            return HorizontalAlignment::Right;
+        default:
+            return HorizontalAlignment::Left;
     }
 }
 
 VerticalAlignment VerticalOf(TextAlignment a) {
     switch (static_cast<int>(a) / 3) {
-        case 1: return VerticalAlignment::Middle;
-        case 2: return VerticalAlignment::Bottom;
-        default: return VerticalAlignment::Top;
+        case 1:
+            return VerticalAlignment::Middle;
+        case 2:
+            return VerticalAlignment::Bottom;
+        default:
+            return VerticalAlignment::Top;
     }
 }
 
@@ -54,9 +60,13 @@ void Text::SetDefaultFonts(const FontSet* fonts) {
     ++d.generation;
 }
 
-const FontSet* Text::DefaultFonts() { return Defaults().fonts; }
+const FontSet* Text::DefaultFonts() {
+    return Defaults().fonts;
+}
 
-const FontSet* Text::Fonts() const { return _fonts ? _fonts : Defaults().fonts; }
+const FontSet* Text::Fonts() const {
+    return _fonts ? _fonts : Defaults().fonts;
+}
 
 void Text::SetFonts(const FontSet* fonts) {
     if (fonts == _fonts) return;
@@ -70,9 +80,13 @@ void Text::SetText(std::u16string_view text) {
     TextChanged();
 }
 
-void Text::SetText(std::string_view utf8) { SetText(std::u16string_view(Utf8ToUtf16(utf8))); }
+void Text::SetText(std::string_view utf8) {
+    SetText(std::u16string_view(Utf8ToUtf16(utf8)));
+}
 
-std::string Text::TextUtf8() const { return Utf16ToUtf8(_source); }
+std::string Text::TextUtf8() const {
+    return Utf16ToUtf8(_source);
+}
 
 void Text::SetFontSize(float size) {
     if (size == _fontSize) return;
@@ -170,7 +184,9 @@ const TextLayout& Text::Layout() const {
         case VerticalAlignment::Middle:
             dy = (rect.y + rect.height * 0.5f) - (_builtRect.y + _builtRect.height * 0.5f);
             break;
-        case VerticalAlignment::Bottom: dy = rect.y - _builtRect.y; break;
+        case VerticalAlignment::Bottom:
+            dy = rect.y - _builtRect.y;
+            break;
     }
     _offset = {rect.x - _builtRect.x, dy};
     return _layout;
@@ -207,13 +223,21 @@ void Text::ForceMeshUpdate() {
     Layout();
 }
 
-const std::u16string& Text::VisibleText() const { return Parsed().text; }
+const std::u16string& Text::VisibleText() const {
+    return Parsed().text;
+}
 
-std::string Text::VisibleTextUtf8() const { return Utf16ToUtf8(VisibleText()); }
+std::string Text::VisibleTextUtf8() const {
+    return Utf16ToUtf8(VisibleText());
+}
 
-int Text::CharacterCount() const { return static_cast<int>(Parsed().text.size()); }
+int Text::CharacterCount() const {
+    return static_cast<int>(Parsed().text.size());
+}
 
-int Text::LinkCount() const { return static_cast<int>(Parsed().links.size()); }
+int Text::LinkCount() const {
+    return static_cast<int>(Parsed().links.size());
+}
 
 const std::u16string& Text::LinkId(int link) const {
     static const std::u16string none;
@@ -222,7 +246,9 @@ const std::u16string& Text::LinkId(int link) const {
     return links[static_cast<std::size_t>(link)].id;
 }
 
-std::string Text::LinkIdUtf8(int link) const { return Utf16ToUtf8(LinkId(link)); }
+std::string Text::LinkIdUtf8(int link) const {
+    return Utf16ToUtf8(LinkId(link));
+}
 
 int Text::LinkFirstCharacter(int link) const {
     const auto& links = Parsed().links;
@@ -243,7 +269,9 @@ CharacterBox Text::CharacterCorners(int index) const {
     return {c.bottomLeft + _offset, c.topRight + _offset};
 }
 
-int Text::LineCount() const { return Layout().LineCount(); }
+int Text::LineCount() const {
+    return Layout().LineCount();
+}
 
 int Text::FindCharacterAt(Vec2 localPoint) const {
     const TextLayout& layout = Layout();
@@ -255,12 +283,15 @@ int Text::FindLinkAt(Vec2 localPoint) const {
     return layout.FindLinkAt(localPoint - _offset);
 }
 
-Vec2 Text::PreferredSize() const { return Layout().PreferredSize(); }
+Vec2 Text::PreferredSize() const {
+    return Layout().PreferredSize();
+}
 
 const std::vector<TextGlyph>& Text::Glyphs() const {
     const TextLayout& layout = Layout();
     const Rect rect = CurrentRect();
-    if (_glyphBuild == _buildCount && _glyphVersion == Version() && _glyphRect == rect) return _glyphs;
+    if (_glyphBuild == _buildCount && _glyphVersion == Version() && _glyphRect == rect)
+        return _glyphs;
     _glyphBuild = _buildCount;
     _glyphVersion = Version();
     _glyphRect = rect;
@@ -276,7 +307,8 @@ const std::vector<TextGlyph>& Text::Glyphs() const {
         TextGlyph g;
         g.bottomLeft = c.bottomLeft + _offset;
         g.topRight = c.topRight + _offset;
-        if (_overflow == TextOverflow::Truncate && !Inside(rect, g.bottomLeft, g.topRight)) continue;
+        if (_overflow == TextOverflow::Truncate && !Inside(rect, g.bottomLeft, g.topRight))
+            continue;
         std::size_t end = i;
         g.codePoint = DecodeUtf16(text, end);
         g.firstUnit = static_cast<int>(i);

@@ -21,10 +21,17 @@
 
 namespace Engine {
 
+// Row (upper, middle, lower) times three plus column (left, center, right).
 enum class TextAlignment : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 enum class TextOverflow : std::uint8_t {
@@ -47,8 +54,8 @@ struct TextGlyph {
     const IFont* font = nullptr;
     GlyphSource source = GlyphSource::Text;
     FontStyle style = FontStyle::Regular;
-    Color color;             // before CanvasGroup alpha and tint
-    Vec2 bottomLeft;         // its box, local space
+    Color color;      // before CanvasGroup alpha and tint
+    Vec2 bottomLeft;  // its box, local space
     Vec2 topRight;
     float baseline = 0;
 };

@@ -15,11 +15,15 @@ Vec2 LeftNormal(Vec2 from, Vec2 to) {
     return {-d.y / length, d.x / length};
 }
 
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 }  // namespace
 
-UILineRenderer::UILineRenderer() { SetRaycastTarget(false); }
+UILineRenderer::UILineRenderer() {
+    SetRaycastTarget(false);
+}
 
 void UILineRenderer::SetPoints(std::vector<Vec2> points) {
     if (points == _points) return;

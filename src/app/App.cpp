@@ -1,17 +1,32 @@
 #include "src/app/App.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "engine/backend/headless/SceneDump.h"
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/storage/Prefs.h"
+#include "src/app/GameScene.h"
 #include "src/content/ContentCheck.h"
+#include "src/content/ContentProblem.h"
+#include "src/content/ContentSet.h"
+#include "src/game/GameManager.h"
+#include "src/progress/PlayerStatistics.h"
 
 namespace App {
 
 namespace {
+// Frames of headless runs are this long unless --fixed-step says otherwise.
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+
 // Shared set-up of every command: log, random seed, time.
 bool SetUpRuntime(const Options& o) {
     if (!o.logFile.empty() && !Engine::Log::OpenFile(o.logFile)) {
@@ -24,6 +39,54 @@ bool SetUpRuntime(const Options& o) {
     else Engine::Random::SeedFromClock();
     Engine::Time::SetFixedStep(o.fixedStep);
     return true;
+}
+
+// Everything a command that runs the game needs, alive for the whole run.
+struct Session {
+    ContentSet content;
+    std::unique_ptr<Engine::Prefs> prefs;
+    GameScene game;
+};
+
+// Loads the content (refusing content with errors), the progress store and
+// the fonts, and builds the scene. Returns the exit code on failure.
+int OpenSession(const Options& options, Session& session) {
+    std::vector<ContentProblem> problems;
+    const std::string dir = ContentDir(options);
+    const bool ok = LoadCheckedContent(dir, session.content, problems);
+    for (const ContentProblem& p : problems) std::cerr << FormatProblem(p) << "\n";
+    if (!ok || HasErrors(problems)) {
+        std::cerr << "wordchat: the content in " << dir << " has errors; fix them (wordchat check-content lists them)\n";
+        return 1;
+    }
+    session.content.MakeResourceRoot();
+    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
+
+    std::string fontError;
+    if (!Engine::FontLibrary::EnsureShared(fontError)) {
+        std::cerr << "wordchat: " << fontError << "\n";
+        return 1;
+    }
+
+    const std::string dataDir = ResolveDataDir(options);
+    session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
+        return session.content.FindLevelsByInstanceID(id);
+    });
+    session.game = BuildGameScene(session.content);
+    return 0;
+}
+
+// Runs the scene headless for the given game seconds.
+void RunHeadless(Session& session, const Options& options) {
+    if (Engine::Time::FixedStep() <= 0) Engine::Time::SetFixedStep(kHeadlessStep);
+    Engine::SetScreenSize(*session.game.scene, options.width, options.height);
+    const int frames = std::max(1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
+    for (int i = 0; i < frames; ++i) session.game.scene->Frame(0);
+}
+
+void Quit(Session& session) {
+    if (session.game.manager) session.game.manager->OnApplicationQuit();
 }
 }  // namespace
 
@@ -40,7 +103,43 @@ std::string ContentDir(const Options& options) {
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
     if (options.command == Command::CheckContent) return CheckContentMain(ContentDir(options), std::cout);
-    std::fprintf(stderr, "wordchat: '%s' is not built yet in this version\n", CommandName(options.command));
+    if (options.command == Command::Autoplay || options.autoplay) {
+        std::fprintf(stderr, "wordchat: the autoplay bot is not built yet in this version\n");
+        return 2;
+    }
+
+    Session session;
+    if (int code = OpenSession(options, session)) return code;
+
+    switch (options.command) {
+        case Command::Play: {
+            Engine::WindowOptions window;
+            std::string error;
+            int code = Engine::RunWindowed(*session.game.scene, window, [&session] { Quit(session); }, &error);
+            if (code != 0) {
+                std::fprintf(stderr, "wordchat: %s\n", error.c_str());
+            }
+            return code;
+        }
+        case Command::Screenshot: {
+            RunHeadless(session, options);
+            std::string error;
+            const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height, options.out, error);
+            Quit(session);
+            if (!ok) {
+                std::fprintf(stderr, "wordchat: cannot write the screenshot %s: %s\n", options.out.c_str(), error.c_str());
+                return 1;
+            }
+            return 0;
+        }
+        case Command::DumpScene: {
+            RunHeadless(session, options);
+            std::cout << Engine::DumpSceneJson(*session.game.scene, options.width, options.height);
+            Quit(session);
+            return 0;
+        }
+        default: break;
+    }
     return 2;
 }
 

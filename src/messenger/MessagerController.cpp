@@ -22,10 +22,16 @@ void MessagerController::SendResult(const ResultMessageData* resultMessage) {
     StartRoutine(Post({{BubbleKind::Result, text, nullptr}}, false));
 }
 
-void MessagerController::ClearMessages() { _bubbles.clear(); }
+void MessagerController::ClearMessages() {
+    _bubbles.clear();
+    if (onCleared) onCleared();
+}
 
 Engine::Routine MessagerController::Post(std::vector<PostedBubble> bubbles, bool reply) {
     co_await Engine::NextFrame();
-    for (auto& b : bubbles) _bubbles.push_back(std::move(b));
+    for (auto& b : bubbles) {
+        _bubbles.push_back(std::move(b));
+        if (onPosted) onPosted(_bubbles.back());
+    }
     if (reply) shownResult = true;
 }

@@ -6,6 +6,7 @@
 // For now the chat keeps its bubbles as plain entries (no bubble nodes yet);
 // each post appears one frame after it was asked for.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     static inline bool shownResult = true;
 
     const std::vector<PostedBubble>& Bubbles() const { return _bubbles; }
+    // How the chat shows a posted bubble and empties itself (the app's
+    // simple bubbles until the chat view has its own).
+    std::function<void(const PostedBubble&)> onPosted;
+    std::function<void()> onCleared;
 
 private:
     Engine::Routine Post(std::vector<PostedBubble> bubbles, bool reply);

@@ -43,7 +43,8 @@ GlyphAtlas::Page* GlyphAtlas::NewPage() {
     // A fresh texture holds garbage on some renderers: clear it.
     std::vector<Uint32> zero(static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
     SDL_UpdateTexture(texture, nullptr, zero.data(), _pageSize * 4);
-    _pages.push_back(Page{texture, 0, 0, 0});
+    const auto area = static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize);
+    _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), 0, 0, 0});
     return &_pages.back();
 }
 
@@ -99,10 +100,15 @@ AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoin
             const SDL_Rect dst{ax, ay, w, h};
             const auto* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
             SDL_UpdateTexture(page->texture, &dst, first, surface->pitch);
+            std::uint8_t* coverage = page->coverage.get() + static_cast<std::size_t>(ay) * static_cast<std::size_t>(_pageSize) + ax;
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(first + y * surface->pitch);
+                for (int x = 0; x < w; ++x) coverage[y * _pageSize + x] = static_cast<std::uint8_t>(row[x] >> 24);
+            }
             // SDL_ttf puts the pen at column -minX when the glyph reaches left
             // of it, else at column 0; the baseline at the face's ascent.
             const int penColumn = minX < 0 ? -minX : 0;
-            glyph = AtlasGlyph{page->texture, ax, ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0};
+            glyph = AtlasGlyph{page->texture, ax, ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0, coverage, _pageSize};
         }
     }
     SDL_UnlockSurface(surface);

@@ -24,6 +24,10 @@ struct AtlasGlyph {
     // From the pen on the baseline to the bitmap's top-left corner, pixels,
     // x right and y up.
     int left = 0, top = 0;
+    // The same pixels' coverage in memory (row stride `stride`), for
+    // renderers that blend glyphs into a surface themselves.
+    const std::uint8_t* coverage = nullptr;
+    int stride = 0;
 };
 
 class GlyphAtlas {
@@ -53,6 +57,7 @@ private:
     };
     struct Page {
         SDL_Texture* texture = nullptr;
+        std::unique_ptr<std::uint8_t[]> coverage;
         int shelfY = 0, shelfHeight = 0, penX = 0;
     };
 

@@ -194,7 +194,8 @@ void SceneRenderer::DrawImage(const Image& image) {
     const std::vector<ImageQuad> quads = image.Quads();
     if (!picture) {
         const SDL_Color c = ToSdl(color);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        // Opaque fills need no blending (much faster in software).
+        SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
         for (const ImageQuad& q : quads) {
             const SDL_FRect dst = OutputRect(place, q.rect);

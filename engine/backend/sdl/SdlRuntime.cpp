@@ -47,4 +47,10 @@ bool SdlRuntime::EnsureAudio(std::string& error) {
     return true;
 }
 
+void SdlRuntime::QuitVideoAndAudio() {
+    // Nobody else in the game talks to D-Bus, so SDL may close it too.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    SDL_Quit();
+}
+
 }  // namespace Engine

@@ -16,6 +16,8 @@ public:
     static bool EnsureVideo(std::string& error);
     // The audio subsystem; fails when there is no audio driver.
     static bool EnsureAudio(std::string& error);
+    // Shuts SDL down (fonts and images live on: they need no SDL_Init).
+    static void QuitVideoAndAudio();
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/Window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <csignal>
@@ -60,18 +61,27 @@ int Fail(const std::string& message, std::string* error) {
     return 1;
 }
 
+void Capture(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
+    if (!surface) return;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
+        !SdlRuntime::EnsureImage(error) || IMG_SavePNG(surface, path.c_str()) != 0)
+        Log::Warning("cannot capture the window to " + path);
+    SDL_FreeSurface(surface);
+}
+
 void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w > 0 && h > 0) SetScreenSize(scene, w, h);
 }
-}  // namespace
-
-void RequestQuit() { gQuitSignal = 1; }
-
-int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit, std::string* error) {
+int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit, std::string* error) {
     std::string reason;
     if (!SdlRuntime::EnsureVideo(reason)) {
+        SdlRuntime::QuitVideoAndAudio();
         return Fail("cannot open a window: no display available (" + reason +
                         "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
                     error);
@@ -122,8 +132,10 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()
         last = now;
         scene.Frame(delta);
         AudioOutput::Pump();
-        SDL_RenderPresent(renderer.get());
         ++frame;
+        if (frame == options.captureFrame && !options.capturePath.empty())
+            Capture(renderer.get(), options.capturePath);
+        SDL_RenderPresent(renderer.get());
         if (options.afterFrame) options.afterFrame(frame);
         if (options.maxFrames > 0 && frame >= options.maxFrames) break;
         if (gQuitSignal) break;
@@ -137,6 +149,17 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()
     scene.SetRenderStep(nullptr);
     AudioOutput::SetDevice(nullptr);
     return 0;
+}
+
+}  // namespace
+
+void RequestQuit() { gQuitSignal = 1; }
+
+int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit, std::string* error) {
+    // The window, renderer and audio device go before SDL itself.
+    const int code = RunLoop(scene, options, std::move(onQuit), error);
+    SdlRuntime::QuitVideoAndAudio();
+    return code;
 }
 
 }  // namespace Engine

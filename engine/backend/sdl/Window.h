@@ -19,8 +19,11 @@ struct WindowOptions {
     bool sound = true;
     // Stop after this many frames (0: run until closed); for scripted checks.
     int maxFrames = 0;
-    // Called after each presented frame (scripted checks, screenshots).
+    // Called after each presented frame, counted from 1 (scripted checks).
     std::function<void(int frame)> afterFrame;
+    // Writes what the window shows after this frame as PNG (0: never).
+    int captureFrame = 0;
+    std::string capturePath;
 };
 
 // Runs the scene in a window until it is closed. onQuit runs once on every

@@ -66,8 +66,8 @@ TEST_F(DragAndDrop, DropReachesTheTargetBeforeEndDragReachesTheDraggedAndNothing
     MoveTo({250, 50});
     Release();
 
-    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Drag", "A:Drag", "A:Up",
-                              "B:Drop", "A:EndDrag"}));
+    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Drag", "A:Drag",
+                              "A:Up", "B:Drop", "A:EndDrag"}));
     const PointerEventData* drop = target->Last("Drop");
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->pointerDrag, &a);
@@ -92,8 +92,8 @@ TEST_F(DragAndDrop, DragDeltaIsTheMovementOfEachFrameFromTheBeginDragFrameOn) {
     MoveTo({62, 55});
     Release();
 
-    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Drag", "A:Up", "A:Drop",
-                              "A:EndDrag"}));
+    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Drag", "A:Up",
+                              "A:Drop", "A:EndDrag"}));
     std::vector<Vec2> deltas, positions;
     for (std::size_t i = 0; i < r->seen.size(); ++i) {
         if (events[i] == "A:Drag") {
@@ -144,7 +144,10 @@ const Gesture kGestures[] = {
      {50, 50},
      {{80, 50}, {50, 50}},
      {"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Drag", "A:Up", "A:Drop", "A:EndDrag"}},
-    {"WithoutADragHandlerMovementDoesNotStopAClick", {250, 50}, {{290, 90}, {210, 10}}, {"C:Click"}},
+    {"WithoutADragHandlerMovementDoesNotStopAClick",
+     {250, 50},
+     {{290, 90}, {210, 10}},
+     {"C:Click"}},
     {"ReleasedOverAnotherClickHandler", {250, 50}, {{450, 50}}, {}},
     {"ReleasedOverNothing", {250, 50}, {{250, 300}}, {}},
     {"BackOverThePressedHandlerClicks", {250, 50}, {{450, 50}, {250, 50}}, {"C:Click"}},
@@ -152,7 +155,9 @@ const Gesture kGestures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EventSystem, Gestures, ::testing::ValuesIn(kGestures),
-                         [](const ::testing::TestParamInfo<Gesture>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Gesture>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- the threshold follows the canvas scale ----
 
@@ -188,14 +193,15 @@ TEST_P(Threshold, IsInCanvasUnits) {
     EXPECT_EQ(clicked, !c.drags);
 }
 
-INSTANTIATE_TEST_SUITE_P(EventSystem, Threshold,
-                         ::testing::Values(
-                             // Half a pixel per unit: 10 units are 5 pixels.
-                             ThresholdCase{{540, 960}, 10, 4, false}, ThresholdCase{{540, 960}, 10, 6, true},
-                             // Two pixels per unit: 20 pixels.
-                             ThresholdCase{{2160, 3840}, 10, 15, false}, ThresholdCase{{2160, 3840}, 10, 21, true},
-                             // A threshold of 20 units at half scale: 10 pixels.
-                             ThresholdCase{{540, 960}, 20, 9, false}, ThresholdCase{{540, 960}, 20, 11, true}));
+INSTANTIATE_TEST_SUITE_P(
+    EventSystem, Threshold,
+    ::testing::Values(
+        // Half a pixel per unit: 10 units are 5 pixels.
+        ThresholdCase{{540, 960}, 10, 4, false}, ThresholdCase{{540, 960}, 10, 6, true},
+        // Two pixels per unit: 20 pixels.
+        ThresholdCase{{2160, 3840}, 10, 15, false}, ThresholdCase{{2160, 3840}, 10, 21, true},
+        // A threshold of 20 units at half scale: 10 pixels.
+        ThresholdCase{{540, 960}, 20, 9, false}, ThresholdCase{{540, 960}, 20, 11, true}));
 
 TEST_F(DragAndDrop, ThresholdWithoutACanvasIsInPixels) {
     GameObject& a = Box("A", nullptr, {0, 0, 100, 100});
@@ -240,7 +246,8 @@ const Lookup kLookups[] = {
          Record(p, "P1");
          Record(p, "P2");
      },
-     {"P1:Down", "P2:Down", "P1:InitDrag", "P2:InitDrag", "P1:Up", "P2:Up", "P1:Click", "P2:Click"}},
+     {"P1:Down", "P2:Down", "P1:InitDrag", "P2:InitDrag", "P1:Up", "P2:Up", "P1:Click",
+      "P2:Click"}},
     {"ClickHandlerIsThePressTargetWhenNothingTakesDown",
      [](GameObject&, GameObject& p, GameObject&) { Add<ClickOnly>(p, "P"); },
      {"P:Click"}},
@@ -265,7 +272,9 @@ const Lookup kLookups[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EventSystem, Lookups, ::testing::ValuesIn(kLookups),
-                         [](const ::testing::TestParamInfo<Lookup>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Lookup>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using PressData = PointerFixture;
 
@@ -402,15 +411,19 @@ TEST_P(SameObjectCases, LaterHandlersSeeTheChange) {
 }
 
 const SameObject kSameObject[] = {
-    {"DestroyingTheOther", [](Scene& s, GameObject&, Recorder& r) { s.Destroy(&r); },
+    {"DestroyingTheOther",
+     [](Scene& s, GameObject&, Recorder& r) { s.Destroy(&r); },
      {"A1:Down", "A1:InitDrag", "A1:Up", "A1:Click"}},
-    {"DisablingTheOther", [](Scene&, GameObject&, Recorder& r) { r.SetEnabled(false); },
+    {"DisablingTheOther",
+     [](Scene&, GameObject&, Recorder& r) { r.SetEnabled(false); },
      {"A1:Down", "A1:InitDrag", "A1:Up", "A1:Click"}},
     {"HidingTheObject", [](Scene&, GameObject& o, Recorder&) { o.SetActive(false); }, {"A1:Down"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EventSystem, SameObjectCases, ::testing::ValuesIn(kSameObject),
-                         [](const ::testing::TestParamInfo<SameObject>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SameObject>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Destroyed, WhenTheTopHitGoesTheDropFindsWhatLayUnderIt) {
     GameObject& a = Box("A", nullptr, {0, 0, 100, 100});
@@ -424,7 +437,8 @@ TEST_F(Destroyed, WhenTheTopHitGoesTheDropFindsWhatLayUnderIt) {
     MoveTo({250, 50});
     ASSERT_EQ(system->Pointer().pointerCurrentRaycast, &glass);
     Release();
-    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Up", "B:Drop", "A:EndDrag"}));
+    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Up", "B:Drop",
+                              "A:EndDrag"}));
 }
 
 TEST_F(Destroyed, ATargetDestroyedBetweenFramesIsForgotten) {

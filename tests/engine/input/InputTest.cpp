@@ -88,9 +88,9 @@ TEST(KeyNames, CharactersMapToLetterAndDigitKeys) {
         const char* name;
     };
     const Case cases[] = {
-        {'a', Key::A, "A"},      {'A', Key::A, "A"},           {'n', Key::N, "N"},
-        {'Z', Key::Z, "Z"},      {'0', Key::Digit0, "Digit0"}, {'9', Key::Digit9, "Digit9"},
-        {' ', Key::None, "None"}, {'@', Key::None, "None"},    {'[', Key::None, "None"},
+        {'a', Key::A, "A"},       {'A', Key::A, "A"},           {'n', Key::N, "N"},
+        {'Z', Key::Z, "Z"},       {'0', Key::Digit0, "Digit0"}, {'9', Key::Digit9, "Digit9"},
+        {' ', Key::None, "None"}, {'@', Key::None, "None"},     {'[', Key::None, "None"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyFromChar(c.c), c.key) << "'" << c.c << "'";

@@ -23,7 +23,8 @@ using namespace Engine;
 
 // A node with a graphic covering x, y, w, h (pixels from the parent's
 // bottom-left corner; top-level nodes sit on the screen origin).
-inline GameObject& Box(Scene& scene, const char* name, GameObject* parent, Rect r, bool graphic = true) {
+inline GameObject& Box(Scene& scene, const char* name, GameObject* parent, Rect r,
+                       bool graphic = true) {
     GameObject& o = scene.CreateObject(name, parent);
     o.GetRectTransform()->Place({0, 0}, {r.width, r.height}, {r.x, r.y});
     if (graphic) o.AddComponent<Graphic>();

@@ -95,22 +95,30 @@ const Case kCases[] = {
      {70, 70},
      {"Top", "Mid", "Back"}},
     {"LaterSiblingWins",
-     [](Tree& t) { Box(t.scene, "Over", &t.back, {55, 55, 30, 30}); },
+     [](Tree& t) {
+         Box(t.scene, "Over", &t.back, {55, 55, 30, 30});
+     },
      {70, 70},
      {"Over", "Top", "Mid", "Back"}},
     {"SiblingOrderCounts",
-     [](Tree& t) { Box(t.scene, "Under", &t.back, {55, 55, 30, 30}).SetSiblingIndex(0); },
+     [](Tree& t) {
+         Box(t.scene, "Under", &t.back, {55, 55, 30, 30}).SetSiblingIndex(0);
+     },
      {70, 70},
      {"Top", "Mid", "Under", "Back"}},
     {"DestroyedThisFrame", [](Tree& t) { t.scene.Destroy(&t.top); }, {70, 70}, {"Mid", "Back"}},
     {"ScaleOfAParentMovesTheHitArea",
-     [](Tree& t) { t.back.GetTransform().SetLocalScale({2, 2, 1}); },
+     [](Tree& t) {
+         t.back.GetTransform().SetLocalScale({2, 2, 1});
+     },
      {240, 240},
      {"Side", "Mid", "Back"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Raycaster, RaycasterCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A graphic with a hit area of its own (a circle), for Raycast overrides.
 class Round : public Graphic {
@@ -127,7 +135,8 @@ TEST(Raycaster, UsesTheGraphicsOwnHitTest) {
     o.GetRectTransform()->Place({0, 0}, {100, 100}, {0, 0});
     o.AddComponent<Round>();
     EXPECT_EQ(Names(Raycaster::RaycastAll(scene, {50, 50})), std::vector<std::string>{"Round"});
-    EXPECT_TRUE(Raycaster::RaycastAll(scene, {5, 5}).empty());  // a corner of the rect, outside the circle
+    EXPECT_TRUE(
+        Raycaster::RaycastAll(scene, {5, 5}).empty());  // a corner of the rect, outside the circle
 }
 
 TEST(Raycaster, AnObjectWithTwoGraphicsIsListedOnce) {

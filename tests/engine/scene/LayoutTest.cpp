@@ -77,8 +77,8 @@ protected:
         return o;
     }
     // A child with size hints (-1: none) and a size of its own.
-    RectTransform& Child(GameObject& parent, const std::string& name, Vec2 preferred, Vec2 min = {-1, -1},
-                         Vec2 own = {30, 20}) {
+    RectTransform& Child(GameObject& parent, const std::string& name, Vec2 preferred,
+                         Vec2 min = {-1, -1}, Vec2 own = {30, 20}) {
         GameObject& o = scene.CreateObject(name, &parent);
         o.GetRectTransform()->SetSizeDelta(own);
         auto* e = o.AddComponent<LayoutElement>();
@@ -104,19 +104,61 @@ TEST_F(LayoutTest, HorizontalRowOfThree) {
     // and bottom, spacing 8. Children prefer 50, 60, 70 wide and 40 tall
     // (at least 20 wide) and are 30 x 20 on their own.
     const Case cases[] = {
-        {"sized, packed left", 400, true, true, false, false, false, TextAnchor::UpperLeft,
+        {"sized, packed left",
+         400,
+         true,
+         true,
+         false,
+         false,
+         false,
+         TextAnchor::UpperLeft,
          {{10, 5, 50, 40}, {68, 5, 60, 40}, {136, 5, 70, 40}}},
-        {"sized, expanded", 400, true, true, true, true, false, TextAnchor::UpperLeft,
+        {"sized, expanded",
+         400,
+         true,
+         true,
+         true,
+         true,
+         false,
+         TextAnchor::UpperLeft,
          {{10, 5, 111.3333f, 90}, {129.3333f, 5, 121.3333f, 90}, {258.6667f, 5, 131.3333f, 90}}},
-        {"own size, centred", 400, false, false, false, false, false, TextAnchor::MiddleCenter,
+        {"own size, centred",
+         400,
+         false,
+         false,
+         false,
+         false,
+         false,
+         TextAnchor::MiddleCenter,
          {{147, 40, 30, 20}, {185, 40, 30, 20}, {223, 40, 30, 20}}},
         // Expanded cells, each child centred in its cell at its own size.
-        {"own size, expanded cells", 400, false, false, true, false, false, TextAnchor::UpperCenter,
+        {"own size, expanded cells",
+         400,
+         false,
+         false,
+         true,
+         false,
+         false,
+         TextAnchor::UpperCenter,
          {{55.6667f, 5, 30, 20}, {185, 5, 30, 20}, {314.3333f, 5, 30, 20}}},
         // 150 wide: between the minimum total (96) and the preferred (216).
-        {"squeezed towards min", 150, true, true, false, false, false, TextAnchor::UpperLeft,
+        {"squeezed towards min",
+         150,
+         true,
+         true,
+         false,
+         false,
+         false,
+         TextAnchor::UpperLeft,
          {{10, 5, 33.5f, 40}, {51.5f, 5, 38, 40}, {97.5f, 5, 42.5f, 40}}},
-        {"reversed", 400, true, true, false, false, true, TextAnchor::UpperLeft,
+        {"reversed",
+         400,
+         true,
+         true,
+         false,
+         false,
+         true,
+         TextAnchor::UpperLeft,
          {{156, 5, 50, 40}, {88, 5, 60, 40}, {10, 5, 70, 40}}},
     };
     for (const Case& c : cases) {
@@ -131,7 +173,8 @@ TEST_F(LayoutTest, HorizontalRowOfThree) {
         group->SetChildForceExpandHeight(c.expandHeight);
         group->SetReverseArrangement(c.reverse);
         group->SetChildAlignment(c.alignment);
-        RectTransform* kids[3] = {&Child(row, "a", {50, 40}, {20, -1}), &Child(row, "b", {60, 40}, {20, -1}),
+        RectTransform* kids[3] = {&Child(row, "a", {50, 40}, {20, -1}),
+                                  &Child(row, "b", {60, 40}, {20, -1}),
                                   &Child(row, "c", {70, 40}, {20, -1})};
         scene.UpdateLayout();
         for (int i = 0; i < 3; ++i) ExpectBox(*kids[i], c.want[i]);
@@ -189,13 +232,31 @@ TEST_F(LayoutTest, GridOfFiveInTwoColumns) {
     // Cells 100 x 50, spacing 10 x 5, padding 4 left and 6 top, in a
     // 300 x 300 node.
     const Case cases[] = {
-        {"upper left", TextAnchor::UpperLeft, GridLayoutGroup::Corner::UpperLeft,
-         {{4, 6, 100, 50}, {114, 6, 100, 50}, {4, 61, 100, 50}, {114, 61, 100, 50}, {4, 116, 100, 50}}},
+        {"upper left",
+         TextAnchor::UpperLeft,
+         GridLayoutGroup::Corner::UpperLeft,
+         {{4, 6, 100, 50},
+          {114, 6, 100, 50},
+          {4, 61, 100, 50},
+          {114, 61, 100, 50},
+          {4, 116, 100, 50}}},
         // The two used columns (210 wide) are centred in what the padding leaves.
-        {"centred columns", TextAnchor::UpperCenter, GridLayoutGroup::Corner::UpperLeft,
-         {{47, 6, 100, 50}, {157, 6, 100, 50}, {47, 61, 100, 50}, {157, 61, 100, 50}, {47, 116, 100, 50}}},
-        {"from lower right", TextAnchor::UpperLeft, GridLayoutGroup::Corner::LowerRight,
-         {{114, 116, 100, 50}, {4, 116, 100, 50}, {114, 61, 100, 50}, {4, 61, 100, 50}, {114, 6, 100, 50}}},
+        {"centred columns",
+         TextAnchor::UpperCenter,
+         GridLayoutGroup::Corner::UpperLeft,
+         {{47, 6, 100, 50},
+          {157, 6, 100, 50},
+          {47, 61, 100, 50},
+          {157, 61, 100, 50},
+          {47, 116, 100, 50}}},
+        {"from lower right",
+         TextAnchor::UpperLeft,
+         GridLayoutGroup::Corner::LowerRight,
+         {{114, 116, 100, 50},
+          {4, 116, 100, 50},
+          {114, 61, 100, 50},
+          {4, 61, 100, 50},
+          {114, 6, 100, 50}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,7 +358,8 @@ TEST_F(LayoutTest, HeightsAreMeasuredAtTheWidthJustSet) {
     auto* group = column.AddComponent<VerticalLayoutGroup>();
     group->SetPadding({0, 0, 4, 4});
     group->SetChildForceExpandHeight(false);
-    column.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    column.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     GameObject& label = scene.CreateObject("label", &column);
     label.GetRectTransform()->SetSizeDelta({300, 20});
     auto* text = label.AddComponent<WrappingContent>();
@@ -351,9 +413,11 @@ TEST_F(LayoutTest, LeftOutChildrenCloseTheGap) {
         std::function<void(GameObject&)> bringBack;  // none: gone for good
     };
     const Case cases[] = {
-        {"ignoreLayout", [](GameObject& o) { o.GetComponent<LayoutElement>()->SetIgnoreLayout(true); },
+        {"ignoreLayout",
+         [](GameObject& o) { o.GetComponent<LayoutElement>()->SetIgnoreLayout(true); },
          [](GameObject& o) { o.GetComponent<LayoutElement>()->SetIgnoreLayout(false); }},
-        {"inactive", [](GameObject& o) { o.SetActive(false); }, [](GameObject& o) { o.SetActive(true); }},
+        {"inactive", [](GameObject& o) { o.SetActive(false); },
+         [](GameObject& o) { o.SetActive(true); }},
         {"destroyed", [](GameObject& o) { o.GetScene().Destroy(&o); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -390,7 +454,8 @@ TEST_F(LayoutTest, NestedRowsInAColumnSettleInOnePass) {
     auto* list = column.AddComponent<VerticalLayoutGroup>();
     list->SetSpacing(10);
     list->SetChildForceExpandHeight(false);
-    column.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    column.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     std::vector<RectTransform*> rows;
     std::vector<RectTransform*> cells;
     for (int r = 0; r < 2; ++r) {
@@ -400,7 +465,8 @@ TEST_F(LayoutTest, NestedRowsInAColumnSettleInOnePass) {
         h->SetChildForceExpandWidth(false);
         h->SetChildForceExpandHeight(false);
         rows.push_back(row.GetRectTransform());
-        for (int i = 0; i < 2; ++i) cells.push_back(&Child(row, "cell" + std::to_string(i), {40, 20.0f + 10 * i}));
+        for (int i = 0; i < 2; ++i)
+            cells.push_back(&Child(row, "cell" + std::to_string(i), {40, 20.0f + 10 * i}));
     }
     scene.UpdateLayout();
     ExpectBox(*rows[0], {0, 0, 300, 30});
@@ -426,7 +492,8 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
     GameObject& row = scene.CreateObject("row", &column);
     row.GetRectTransform()->SetSizeDelta({300, 10});
     row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
-    row.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     GameObject& tile = scene.CreateObject("tile", &row);
     auto* content = tile.AddComponent<FixedContent>();
     content->preferred = 70;

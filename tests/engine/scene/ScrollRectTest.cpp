@@ -20,7 +20,9 @@ namespace {
 
 // How far content follows a finger that pulls it `over` units past an end
 // of a view `view` units long.
-float Pulled(float over, float view) { return (1 - 1 / (over * 0.55f / view + 1)) * view; }
+float Pulled(float over, float view) {
+    return (1 - 1 / (over * 0.55f / view + 1)) * view;
+}
 
 // A 600 x 800 unit chat view in the middle of a 540 x 960 pixel screen
 // (canvas scale 0.5), its viewport stretched over it, and a content node
@@ -94,7 +96,8 @@ TEST_F(ScrollRectTest, NormalizedPositionPicksWhatIsShown) {
         sr->SetVerticalNormalizedPosition(c.value);
         EXPECT_NEAR(ContentY(), c.contentY, 1e-3);
         const Rect shown = view->WorldRect(), whole = content->WorldRect();
-        EXPECT_NEAR(whole.y + whole.height - (shown.y + shown.height), c.contentY * canvas->ScaleFactor(), 1e-3);
+        EXPECT_NEAR(whole.y + whole.height - (shown.y + shown.height),
+                    c.contentY * canvas->ScaleFactor(), 1e-3);
         if (c.contentHeight > 800) {
             EXPECT_NEAR(sr->VerticalNormalizedPosition(), c.value, 1e-4);
         }
@@ -111,7 +114,8 @@ TEST_F(ScrollRectTest, SettingThePositionLaysOutNewContentFirst) {
         ContentSizeFitter::FitMode::PreferredSize);
     scene.UpdateLayout();
     for (int i = 0; i < 10; ++i) {
-        GameObject& bubble = scene.CreateObject("bubble" + std::to_string(i), &content->GetGameObject());
+        GameObject& bubble =
+            scene.CreateObject("bubble" + std::to_string(i), &content->GetGameObject());
         bubble.AddComponent<LayoutElement>()->SetPreferredHeight(150);
     }
     // No frame in between: the new bubbles are not laid out yet.

@@ -73,7 +73,8 @@ TEST_P(Advance, StepsUntilTheGameTimeHasPassed) {
 INSTANTIATE_TEST_SUITE_P(Harness, Advance,
                          ::testing::Values(AdvanceCase{1.0f / 60.0f, 1, 0.75, 45},
                                            AdvanceCase{1.0f / 60.0f, 0.5f, 0.75, 90},
-                                           AdvanceCase{0.1f, 1, 0.25, 3},  // rounds up to whole frames
+                                           AdvanceCase{0.1f, 1, 0.25,
+                                                       3},  // rounds up to whole frames
                                            AdvanceCase{1.0f / 30.0f, 1, 1.0, 30}));
 
 TEST(HarnessTime, FrozenTimeDoesNotHang) {
@@ -151,7 +152,10 @@ private:
 // A tile as the game makes them: lifted on begin-drag (no longer blocking
 // the pointer), follows the pointer, and settles back on end-drag unless a
 // drop moved it.
-class Tile : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class Tile : public Component,
+             public IBeginDragHandler,
+             public IDragHandler,
+             public IEndDragHandler {
 public:
     void OnBeginDrag(PointerEventData&) override {
         GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
@@ -159,7 +163,8 @@ public:
     }
     void OnDrag(PointerEventData& e) override {
         RectTransform* rt = GetRectTransform();
-        rt->SetAnchoredPosition(rt->AnchoredPosition() + e.delta / Canvas::Of(GetGameObject())->ScaleFactor());
+        rt->SetAnchoredPosition(rt->AnchoredPosition() +
+                                e.delta / Canvas::Of(GetGameObject())->ScaleFactor());
     }
     void OnEndDrag(PointerEventData&) override {
         GetComponent<CanvasGroup>()->SetBlocksRaycasts(true);
@@ -216,7 +221,8 @@ TEST_F(HarnessPointer, PressMoveReleaseStepOneFrameEach) {
     h.MoveTo(b);
     EXPECT_EQ(events, (std::vector<std::string>{"A:Down", "A:BeginDrag"}));
     h.Release();
-    EXPECT_EQ(events, (std::vector<std::string>{"A:Down", "A:BeginDrag", "A:Up", "B:Drop", "A:EndDrag"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"A:Down", "A:BeginDrag", "A:Up", "B:Drop", "A:EndDrag"}));
     EXPECT_EQ(h.FramesStepped(), 3);
 }
 
@@ -225,7 +231,8 @@ TEST_F(HarnessPointer, DragOntoTheNodeItStartsOnStillDrags) {
     GameObject& a = Node(h.GetScene(), "A", nullptr, {0, 0, 100, 100});
     AddProbe(a, "A");
     h.Drag(a, a, 3);
-    EXPECT_EQ(events, (std::vector<std::string>{"A:Down", "A:BeginDrag", "A:Up", "A:Drop", "A:EndDrag"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"A:Down", "A:BeginDrag", "A:Up", "A:Drop", "A:EndDrag"}));
     EXPECT_EQ(h.PointerPosition(), Vec2(50, 50));
 }
 

@@ -32,7 +32,8 @@ protected:
         _image = _node->AddComponent<Image>();
         _animator = _node->AddComponent<Animator>();
         _animator->SetTweens(&_tweens);
-        for (const char* name : {"emoji:a", "emoji:b", "emoji:c"}) _frames.push_back(_store.GetSprite(name));
+        for (const char* name : {"emoji:a", "emoji:b", "emoji:c"})
+            _frames.push_back(_store.GetSprite(name));
     }
     void TearDown() override { Time::SetFixedStep(0); }
 
@@ -46,8 +47,9 @@ protected:
             Transform* t = &node.GetTransform();
             SequenceHandle s = tweens.CreateSequence();
             s.Append(tweens
-                         .To(t, [t] { return t->LocalScale(); }, [t](Vec3 v) { t->SetLocalScale(v); },
-                             Vec3(2, 2, 1), 1.0f)
+                         .To(
+                             t, [t] { return t->LocalScale(); },
+                             [t](Vec3 v) { t->SetLocalScale(v); }, Vec3(2, 2, 1), 1.0f)
                          .SetEase(Ease::Linear));
             return s;
         };
@@ -98,13 +100,30 @@ TEST_P(AnimatorFrameTest, FramesAdvanceAtTheFrameRate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, AnimatorFrameTest,
-    testing::Values(FrameRun{true, 1.0f / 60, 12,
-                             {{0, 0, true}, {4, 0, true}, {5, 1, true}, {9, 1, true}, {10, 2, true},
-                              {15, 0, true}, {20, 1, true}, {60, 0, true}}},
-                    FrameRun{true, 0.02f, 10,
-                             {{4, 0, true}, {5, 1, true}, {10, 2, true}, {15, 0, true}, {50, 1, true}}},
-                    FrameRun{false, 1.0f / 60, 12,
-                             {{0, 0, true}, {5, 1, true}, {10, 2, true}, {14, 2, true}, {15, 2, false},
+    testing::Values(FrameRun{true,
+                             1.0f / 60,
+                             12,
+                             {{0, 0, true},
+                              {4, 0, true},
+                              {5, 1, true},
+                              {9, 1, true},
+                              {10, 2, true},
+                              {15, 0, true},
+                              {20, 1, true},
+                              {60, 0, true}}},
+                    FrameRun{
+                        true,
+                        0.02f,
+                        10,
+                        {{4, 0, true}, {5, 1, true}, {10, 2, true}, {15, 0, true}, {50, 1, true}}},
+                    FrameRun{false,
+                             1.0f / 60,
+                             12,
+                             {{0, 0, true},
+                              {5, 1, true},
+                              {10, 2, true},
+                              {14, 2, true},
+                              {15, 2, false},
                               {60, 2, false}}},
                     FrameRun{false, 0.02f, 10, {{10, 2, true}, {14, 2, true}, {15, 2, false}}}));
 

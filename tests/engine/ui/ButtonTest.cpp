@@ -99,8 +99,8 @@ TEST_F(ButtonTest, ClicksReachTheListenersOnlyWhenInteractable) {
          [this] { _panel->AddComponent<CanvasGroup>()->SetInteractable(false); }, false},
         {"group above the parent not interactable",
          [this] { _panel->Parent()->AddComponent<CanvasGroup>()->SetInteractable(false); }, false},
-        {"parent group only faded",
-         [this] { _panel->AddComponent<CanvasGroup>()->SetAlpha(0); }, true},
+        {"parent group only faded", [this] { _panel->AddComponent<CanvasGroup>()->SetAlpha(0); },
+         true},
         {"parent group disabled",
          [this] {
              auto* group = _panel->AddComponent<CanvasGroup>();

@@ -29,8 +29,9 @@ void ExpectSamples(const Gradient& g, const std::vector<Sample>& samples) {
 
 TEST(GradientTest, BlendsLinearlyBetweenKeysAndHoldsPastTheEnds) {
     // Colour keys given out of order; alpha keys inside the range.
-    const Gradient g({{Color::Rgb(0x0000ff), 1.0f}, {Color::Rgb(0xff0000), 0.0f}, {Color::Rgb(0x00ff00), 0.5f}},
-                     {{1.0f, 0.2f}, {0.0f, 0.8f}});
+    const Gradient g(
+        {{Color::Rgb(0x0000ff), 1.0f}, {Color::Rgb(0xff0000), 0.0f}, {Color::Rgb(0x00ff00), 0.5f}},
+        {{1.0f, 0.2f}, {0.0f, 0.8f}});
     ExpectSamples(g, {
                          {-1.0f, {1, 0, 0, 1}},
                          {0.0f, {1, 0, 0, 1}},
@@ -47,8 +48,8 @@ TEST(GradientTest, BlendsLinearlyBetweenKeysAndHoldsPastTheEnds) {
 }
 
 TEST(GradientTest, FixedModeHoldsEachKeyUpToItsTime) {
-    const Gradient g({{Color::Red(), 0.3f}, {Color::Green(), 0.6f}, {{0, 0, 1, 1}, 1.0f}}, {{0.5f, 0.5f}, {1, 1}},
-                     GradientMode::Fixed);
+    const Gradient g({{Color::Red(), 0.3f}, {Color::Green(), 0.6f}, {{0, 0, 1, 1}, 1.0f}},
+                     {{0.5f, 0.5f}, {1, 1}}, GradientMode::Fixed);
     ExpectSamples(g, {
                          {0.0f, {1, 0, 0, 0.5f}},
                          {0.3f, {1, 0, 0, 0.5f}},
@@ -69,7 +70,8 @@ TEST(GradientTest, MissingKeysReadAsOpaqueWhite) {
 }
 
 TEST(GradientTest, KeysAtTheSameTimeMakeAStep) {
-    const Gradient g({{Color::Red(), 0}, {Color::Red(), 0.5f}, {Color::Green(), 0.5f}, {Color::Green(), 1}}, {});
+    const Gradient g(
+        {{Color::Red(), 0}, {Color::Red(), 0.5f}, {Color::Green(), 0.5f}, {Color::Green(), 1}}, {});
     ExpectColor(g.Evaluate(0.49f), Color::Red());
     ExpectColor(g.Evaluate(0.51f), Color::Green());
 }

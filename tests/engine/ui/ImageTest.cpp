@@ -69,7 +69,9 @@ TEST_F(ImageTest, PreferredSizeComesFromTheSprite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Image* image = MakeImage();
-        if (c.width >= 0) image->SetSprite(MakeSprite("case" + std::to_string(&c - cases.data()) + ".png", c.width, c.height));
+        if (c.width >= 0)
+            image->SetSprite(
+                MakeSprite("case" + std::to_string(&c - cases.data()) + ".png", c.width, c.height));
         image->SetType(c.type);
         image->SetSlicedBorder(10, 12, 14, 16);
         image->SetPixelsPerUnitMultiplier(c.multiplier);

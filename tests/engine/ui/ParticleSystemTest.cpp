@@ -60,8 +60,9 @@ struct BurstCase {
     bool emitting;
 };
 
-class ParticleBurstTest : public ParticleSystemTest,
-                          public testing::WithParamInterface<std::tuple<bool, std::vector<BurstCase>>> {};
+class ParticleBurstTest
+    : public ParticleSystemTest,
+      public testing::WithParamInterface<std::tuple<bool, std::vector<BurstCase>>> {};
 
 // Bursts of 5 at 0 and 3 at 0.5 in a 1 s loop; each frame covers [t, t + 0.1).
 TEST_P(ParticleBurstTest, BurstsEmitTheirCountOncePerLoop) {
@@ -80,26 +81,28 @@ TEST_P(ParticleBurstTest, BurstsEmitTheirCountOncePerLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, ParticleBurstTest,
-                         testing::Values(std::make_tuple(true, std::vector<BurstCase>{{1, 5, true},
-                                                                                      {5, 5, true},
-                                                                                      {6, 8, true},
-                                                                                      {10, 8, true},
-                                                                                      {11, 13, true},
-                                                                                      {16, 16, true},
-                                                                                      {21, 21, true}}),
-                                         std::make_tuple(false, std::vector<BurstCase>{{1, 5, true},
-                                                                                       {6, 8, true},
-                                                                                       {9, 8, true},
-                                                                                       {10, 8, false},
-                                                                                       {30, 8, false}})));
+INSTANTIATE_TEST_SUITE_P(
+    Loops, ParticleBurstTest,
+    testing::Values(std::make_tuple(true, std::vector<BurstCase>{{1, 5, true},
+                                                                 {5, 5, true},
+                                                                 {6, 8, true},
+                                                                 {10, 8, true},
+                                                                 {11, 13, true},
+                                                                 {16, 16, true},
+                                                                 {21, 21, true}}),
+                    std::make_tuple(false, std::vector<BurstCase>{{1, 5, true},
+                                                                  {6, 8, true},
+                                                                  {9, 8, true},
+                                                                  {10, 8, false},
+                                                                  {30, 8, false}})));
 
 TEST_F(ParticleSystemTest, RateSpreadsBirthsOverTime) {
     Time::SetFixedStep(1.0f / 60.0f);
     _system->SetEmissionRate(10);
     _system->SetDuration(10);
     _system->Play();
-    const std::vector<std::pair<int, int>> expected = {{5, 0}, {6, 1}, {11, 1}, {12, 2}, {60, 10}, {120, 20}};
+    const std::vector<std::pair<int, int>> expected = {{5, 0},  {6, 1},   {11, 1},
+                                                       {12, 2}, {60, 10}, {120, 20}};
     int done = 0;
     for (const auto& [frames, count] : expected) {
         Frames(frames - done);
@@ -169,7 +172,8 @@ TEST_P(ParticleStepTest, BurstOnAStepBoundaryFiresOnceInTheStepStartingThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ParticleStepTest,
-                         testing::Values(StepCase{0.1f, 5, 0.5f, 5}, StepCase{1.0f / 60, 30, 0.75f, 45},
+                         testing::Values(StepCase{0.1f, 5, 0.5f, 5},
+                                         StepCase{1.0f / 60, 30, 0.75f, 45},
                                          StepCase{0.02f, 25, 0.1f, 5}));
 
 TEST_F(ParticleSystemTest, GravityPullsDownAndLiveParticlesStayInTheWorld) {
@@ -195,7 +199,8 @@ TEST_F(ParticleSystemTest, ParticlesFlyOutAlongTheDirection) {
         float degrees;
         Vec2 step;  // movement in one frame at 50 pixels per second
     };
-    const std::vector<Case> cases = {{0, {5, 0}}, {90, {0, 5}}, {180, {-5, 0}}, {270, {0, -5}}, {45, {3.535534f, 3.535534f}}};
+    const std::vector<Case> cases = {
+        {0, {5, 0}}, {90, {0, 5}}, {180, {-5, 0}}, {270, {0, -5}}, {45, {3.535534f, 3.535534f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         _system->Clear();
@@ -234,7 +239,8 @@ TEST_F(ParticleSystemTest, SpreadAndEmitterBoxBoundTheStart) {
 TEST_F(ParticleSystemTest, StartColourAlongTheGradientFollowsTheLoopTime) {
     // Births at 0.1, 0.2, ... 1.0 s of a 1 s loop.
     _system->SetEmissionRate(10);
-    _system->SetStartColor(Gradient({{Color::Red(), 0.55f}, {Color::Green(), 1}}, {}, GradientMode::Fixed));
+    _system->SetStartColor(
+        Gradient({{Color::Red(), 0.55f}, {Color::Green(), 1}}, {}, GradientMode::Fixed));
     _system->Play();
     Frames(10);
     ASSERT_EQ(_system->ParticleCount(), 10);
@@ -248,11 +254,15 @@ TEST_F(ParticleSystemTest, StartColourAlongTheGradientFollowsTheLoopTime) {
 TEST_F(ParticleSystemTest, RandomColourModePicksColoursFromTheGradient) {
     const Color blue(0, 0, 1, 1);
     _system->SetStartColorRandom(
-        Gradient({{Color::Red(), 1.0f / 3}, {Color::Green(), 2.0f / 3}, {blue, 1}}, {}, GradientMode::Fixed));
+        Gradient({{Color::Red(), 1.0f / 3}, {Color::Green(), 2.0f / 3}, {blue, 1}}, {},
+                 GradientMode::Fixed));
     _system->Emit(60);
     int seen[3] = {0, 0, 0};
     for (const Particle& p : _system->Particles()) {
-        const int which = p.startColor == Color::Red() ? 0 : p.startColor == Color::Green() ? 1 : p.startColor == blue ? 2 : -1;
+        const int which = p.startColor == Color::Red()     ? 0
+                          : p.startColor == Color::Green() ? 1
+                          : p.startColor == blue           ? 2
+                                                           : -1;
         ASSERT_GE(which, 0) << "a colour not on the gradient";
         ++seen[which];
         EXPECT_EQ(p.color, p.startColor);

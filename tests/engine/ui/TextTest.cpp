@@ -47,7 +47,8 @@ protected:
     }
 
     // A label centred on its pivot: local rect (-w/2, -h/2, w, h).
-    Text* Label(std::u16string_view text, Vec2 size = {200, 100}, TextAlignment alignment = TextAlignment::UpperLeft) {
+    Text* Label(std::u16string_view text, Vec2 size = {200, 100},
+                TextAlignment alignment = TextAlignment::UpperLeft) {
         GameObject& node = _scene.CreateObject("Label", _canvas);
         node.GetRectTransform()->Place({0.5f, 0.5f}, size);
         Text* label = node.AddComponent<Text>();
@@ -177,10 +178,11 @@ TEST_P(TextPreferredSizeTest, HeightFollowsTheWidthAndWidthIgnoresIt) {
 }
 
 // n lines are (n - 1) * 12 * spacing + 10 tall.
-INSTANTIATE_TEST_SUITE_P(Widths, TextPreferredSizeTest,
-                         testing::Values(PreferredCase{200, true, 1, 1, 10}, PreferredCase{84, true, 1, 1, 10},
-                                         PreferredCase{60, true, 1, 2, 22}, PreferredCase{30, true, 1, 3, 34},
-                                         PreferredCase{30, false, 1, 1, 10}, PreferredCase{60, true, 2, 2, 34}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TextPreferredSizeTest,
+    testing::Values(PreferredCase{200, true, 1, 1, 10}, PreferredCase{84, true, 1, 1, 10},
+                    PreferredCase{60, true, 1, 2, 22}, PreferredCase{30, true, 1, 3, 34},
+                    PreferredCase{30, false, 1, 1, 10}, PreferredCase{60, true, 2, 2, 34}));
 
 TEST_F(TextTest, LayoutIsMadeOnDemandAndKeptWhileNothingChanges) {
     Text* label = Label(u"hello world");
@@ -212,7 +214,10 @@ TEST_F(TextTest, LayoutIsMadeOnDemandAndKeptWhileNothingChanges) {
     };
     const std::vector<Change> changes = {
         {"text", [&] { label->SetText(u"hello there"); }},
-        {"width", [&] { rt->SetSizeDelta({150, 100}); }},
+        {"width",
+         [&] {
+             rt->SetSizeDelta({150, 100});
+         }},
         {"font size", [&] { label->SetFontSize(12); }},
         {"bold", [&] { label->SetBold(true); }},
         {"alignment", [&] { label->SetAlignment(TextAlignment::UpperRight); }},

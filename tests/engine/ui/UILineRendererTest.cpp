@@ -33,7 +33,9 @@ void ExpectStrip(const std::vector<Vec2>& actual, const std::vector<Vec2>& expec
     }
 }
 
-TEST_F(UILineRendererTest, IsNoRaycastTargetByDefault) { EXPECT_FALSE(_line->RaycastTarget()); }
+TEST_F(UILineRendererTest, IsNoRaycastTargetByDefault) {
+    EXPECT_FALSE(_line->RaycastTarget());
+}
 
 TEST_F(UILineRendererTest, StripRunsAlongBothSidesOfTheLine) {
     struct Case {
@@ -47,12 +49,15 @@ TEST_F(UILineRendererTest, StripRunsAlongBothSidesOfTheLine) {
         {"both points on one emoji", {{3, 4}, {3, 4}}, {}},
         {"right", {{0, 0}, {100, 0}}, {{0, 5}, {0, -5}, {100, 5}, {100, -5}}},
         {"up", {{0, 0}, {0, 50}}, {{-5, 0}, {5, 0}, {-5, 50}, {5, 50}}},
-        {"repeated point merged", {{0, 0}, {100, 0}, {100, 0}}, {{0, 5}, {0, -5}, {100, 5}, {100, -5}}},
+        {"repeated point merged",
+         {{0, 0}, {100, 0}, {100, 0}},
+         {{0, 5}, {0, -5}, {100, 5}, {100, -5}}},
         // The inner corner is mitred: 5 * sqrt(2) along the bisector.
         {"right then up",
          {{0, 0}, {100, 0}, {100, 100}},
          {{0, 5}, {0, -5}, {95, 5}, {105, -5}, {95, 100}, {105, 100}}},
-        {"straight through a middle point", {{0, 0}, {50, 0}, {100, 0}},
+        {"straight through a middle point",
+         {{0, 0}, {50, 0}, {100, 0}},
          {{0, 5}, {0, -5}, {50, 5}, {50, -5}, {100, 5}, {100, -5}}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,289 @@
+#include "src/app/GameScene.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/ContentSizeFitter.h"
+#include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/scene/LayoutElement.h"
+#include "engine/scene/ScrollRect.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#if __has_include("src/app/BoardPrefabs.h")
+#include "src/app/BoardPrefabs.h"
+#define WC_HAS_BOARD 1
+#endif
+#include "src/app/Theme.h"
+#include "src/board/LevelBuilder.h"
+#include "src/content/ContentSet.h"
+#include "src/game/GameManager.h"
+#include "src/game/LevelController.h"
+#include "src/messenger/MessagerController.h"
+#include "src/screens/WindowManager.h"
+#include "src/screens/Window_Gameplay.h"
+#include "src/screens/Window_Menu.h"
+#include "src/screens/Window_Result.h"
+
+using namespace Engine;
+using namespace App::Theme;
+using TAVU::WindowsManager::IWindow;
+using TAVU::WindowsManager::WindowManager;
+using TAVU::WindowsManager::Windows;
+using TAVU::WindowsManager::Window_Gameplay;
+using TAVU::WindowsManager::Window_Menu;
+using TAVU::WindowsManager::Window_Result;
+
+namespace App {
+
+namespace {
+
+const Sprite* Rounded() { return AssetStore::Shared().GetSprite("image:images/rounded.png"); }
+
+Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
+    Image* image = node.AddComponent<Image>();
+    image->SetColor(color);
+    if (rounded) {
+        image->SetSprite(Rounded());
+        image->SetType(ImageType::Sliced);
+        image->SetSlicedBorder(kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius);
+    }
+    return *image;
+}
+
+Text& AddLabel(GameObject& node, std::string_view text, float size, Color color,
+               TextAlignment alignment = TextAlignment::MiddleCenter) {
+    Text* label = node.AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return *label;
+}
+
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+
+// A pill button with a label.
+Button& AddButton(Scene& scene, GameObject& node, std::string_view label, Color color, Color textColor) {
+    AddPanel(node, color, true);
+    Button* button = node.AddComponent<Button>();
+    GameObject& text = Node(scene, "Label", node);
+    text.GetRectTransform()->Stretch();
+    AddLabel(text, label, kSmallFont, textColor).SetBold(true);
+    return *button;
+}
+
+// The header: avatar, name, level label and skip control.
+void BuildHeader(Scene& scene, GameObject& screen, Window_Gameplay& window) {
+    GameObject& header = Node(scene, "Header", screen);
+    header.GetRectTransform()->SetAnchors({0, 1}, {1, 1});
+    header.GetRectTransform()->SetPivot({0.5f, 1});
+    header.GetRectTransform()->SetSizeDelta({0, kHeaderHeight});
+    AddPanel(header, kHeader);
+
+    GameObject& avatar = Node(scene, "Avatar", header);
+    avatar.GetRectTransform()->Place({0, 0.5f}, {kAvatarSize, kAvatarSize}, {32, 0});
+    window._avatar = &AddPanel(avatar, Color::White());
+    window._avatar->SetPreserveAspect(true);
+
+    GameObject& name = Node(scene, "NickName", header);
+    name.GetRectTransform()->Place({0, 0.5f}, {520, 70}, {176, 24});
+    window._nickName = &AddLabel(name, "", kTitleFont, kHeaderText, TextAlignment::MiddleLeft);
+    window._nickName->SetBold(true);
+
+    GameObject& level = Node(scene, "LevelLabel", header);
+    level.GetRectTransform()->Place({0, 0.5f}, {520, 50}, {176, -36});
+    window._text = &AddLabel(level, "LEVEL 1", kSmallFont, kSubtleText, TextAlignment::MiddleLeft);
+
+    GameObject& skip = Node(scene, "Skip", header);
+    skip.GetRectTransform()->Place({1, 0.5f}, {200, 96}, {-32, 0});
+    window._skipLevelButton = &AddButton(scene, skip, "SKIP", kBackground, kAccent);
+}
+
+// The chat between the header and the board: a scroll view of bubbles.
+RectTransform& BuildChat(Scene& scene, GameObject& screen, float bottom) {
+    GameObject& chat = Node(scene, "Chat", screen);
+    chat.GetRectTransform()->Stretch({0, bottom}, {0, kHeaderHeight});
+    chat.AddComponent<RectMask2D>();
+    Image& hit = AddPanel(chat, Color::Clear());  // catches drags between bubbles
+    (void)hit;
+    ScrollRect* scroll = chat.AddComponent<ScrollRect>();
+
+    GameObject& content = Node(scene, "Content", chat);
+    RectTransform& rt = *content.GetRectTransform();
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({0, 0});
+    auto* list = content.AddComponent<VerticalLayoutGroup>();
+    list->SetPadding({32, 32, 32, 32});
+    list->SetSpacing(kSpacing);
+    list->SetChildControlWidth(true);
+    list->SetChildControlHeight(true);
+    list->SetChildForceExpandWidth(true);
+    list->SetChildForceExpandHeight(false);
+    content.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(&rt);
+    return rt;
+}
+
+// One simple chat bubble: a row holding a rounded bubble with wrapped text.
+void PostBubble(Scene& scene, RectTransform& content, const MessagerController::PostedBubble& bubble) {
+    const bool mine = bubble.kind == MessagerController::BubbleKind::Reply;
+    GameObject& row = Node(scene, mine ? "ReplyBubble" : "AnswerBubble", content.GetGameObject());
+    auto* rowLayout = row.AddComponent<HorizontalLayoutGroup>();
+    rowLayout->SetChildAlignment(mine ? TextAnchor::UpperRight : TextAnchor::UpperLeft);
+    rowLayout->SetChildControlWidth(true);
+    rowLayout->SetChildControlHeight(true);
+    rowLayout->SetChildForceExpandWidth(false);
+    rowLayout->SetChildForceExpandHeight(false);
+
+    GameObject& body = Node(scene, "Bubble", row);
+    AddPanel(body, mine ? kPlayerBubble : kContactBubble, true);
+    auto* pad = body.AddComponent<VerticalLayoutGroup>();
+    pad->SetPadding({kBubblePadding, kBubblePadding, kBubblePadding * 0.75f, kBubblePadding * 0.75f});
+    pad->SetChildControlWidth(true);
+    pad->SetChildControlHeight(true);
+
+    GameObject& textNode = Node(scene, "Text", body);
+    if (bubble.picture) {
+        Image& picture = AddPanel(textNode, Color::White());
+        picture.SetSprite(bubble.picture);
+        picture.SetPreserveAspect(true);
+        auto* size = textNode.AddComponent<LayoutElement>();
+        size->SetPreferredWidth(260);
+        size->SetPreferredHeight(260);
+        return;
+    }
+    Text& text = AddLabel(textNode, "", kBodyFont, mine ? kPlayerText : kContactText, TextAlignment::UpperLeft);
+    text.SetText(std::u16string_view(bubble.text));
+    text.SetWrapping(true);
+    // Short texts hug their words; long ones wrap at the bubble's widest.
+    auto* size = textNode.AddComponent<LayoutElement>();
+    size->SetPreferredWidth(std::min(text.PreferredWidth() + 2, kBubbleMaxWidth));
+}
+
+void ScrollToBottom(Scene& scene) {
+    if (GameObject* chat = scene.Find("Canvas/Gameplay/Chat")) {
+        if (auto* scroll = chat->GetComponent<ScrollRect>()) scroll->SetVerticalNormalizedPosition(0);
+    }
+}
+
+// A full-screen layer that dims what is under it, with a card in the middle.
+GameObject& BuildOverlay(Scene& scene, GameObject& canvas, const char* name, IWindow& window, Windows id,
+                         float dim) {
+    GameObject& layer = Node(scene, name, canvas);
+    layer.GetRectTransform()->Stretch();
+    AddPanel(layer, Color(0, 0, 0, dim));
+    window.window = id;
+    window.SetWindowHolder(&layer);
+    layer.SetActive(false);
+    return layer;
+}
+
+GameObject& BuildCard(Scene& scene, GameObject& layer, Vec2 size) {
+    GameObject& card = Node(scene, "Card", layer);
+    card.GetRectTransform()->Place({0.5f, 0.5f}, size);
+    AddPanel(card, kHeader, true);
+    return card;
+}
+
+}  // namespace
+
+GameScene BuildGameScene(const ContentSet& content) {
+    GameScene out;
+    out.scene = std::make_unique<Scene>();
+    Scene& scene = *out.scene;
+    scene.BeginBuild();
+
+    GameObject& systems = scene.CreateObject("EventSystem", nullptr, true);
+    systems.AddComponent<EventSystem>();
+
+    GameObject& game = scene.CreateObject("Game", nullptr, true);
+    out.manager = game.AddComponent<GameManager>();
+    out.manager->levelsDataKeyValuePair = content.Table();
+    game.AddComponent<LevelBuilder>();
+    game.AddComponent<LevelController>();
+    MessagerController* chat = game.AddComponent<MessagerController>();
+    WindowManager* windows = game.AddComponent<WindowManager>();
+
+    GameObject& canvasNode = scene.CreateObject("Canvas");
+    canvasNode.AddComponent<Canvas>();
+    GameObject& background = Node(scene, "Background", canvasNode);
+    background.GetRectTransform()->Stretch();
+    AddPanel(background, kBackground).SetRaycastTarget(false);
+
+    // Gameplay: header, chat, and the reply line with the board at the bottom.
+    GameObject& gameplay = Node(scene, "Gameplay", canvasNode);
+    gameplay.GetRectTransform()->Stretch();
+    auto* gameplayWindow = gameplay.AddComponent<Window_Gameplay>();
+    gameplayWindow->window = Windows::Gameplay;
+    gameplayWindow->SetWindowHolder(&gameplay);
+    BuildHeader(scene, gameplay, *gameplayWindow);
+    const float boardTop = kBoardHeight + kReplyHeight;
+    RectTransform& chatContent = BuildChat(scene, gameplay, boardTop);
+    GameObject& boardArea = Node(scene, "BoardArea", gameplay);
+    boardArea.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
+    boardArea.GetRectTransform()->SetPivot({0.5f, 0});
+    boardArea.GetRectTransform()->SetSizeDelta({0, boardTop});
+    // The reply line, its send control and the board.
+#ifdef WC_HAS_BOARD
+    BuildBoardArea(boardArea);
+#endif
+
+    chat->onPosted = [&scene, &chatContent](const MessagerController::PostedBubble& bubble) {
+        PostBubble(scene, chatContent, bubble);
+        ScrollToBottom(scene);
+    };
+    chat->onCleared = [&scene, &chatContent] {
+        for (int i = chatContent.ChildCount() - 1; i >= 0; --i) scene.Destroy(&chatContent.GetChild(i)->GetGameObject());
+    };
+
+    // Result screen: the next contact and a close control.
+    auto* resultWindow = canvasNode.AddComponent<Window_Result>();
+    GameObject& result = BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0.45f);
+    GameObject& card = BuildCard(scene, result, {820, 900});
+    GameObject& title = Node(scene, "Title", card);
+    title.GetRectTransform()->Place({0.5f, 1}, {700, 90}, {0, -60});
+    AddLabel(title, "CHAT COMPLETE!", kTitleFont, kHeaderText).SetBold(true);
+    GameObject& nextLabel = Node(scene, "Next", card);
+    nextLabel.GetRectTransform()->Place({0.5f, 1}, {700, 60}, {0, -170});
+    AddLabel(nextLabel, "Next up", kSmallFont, kSubtleText);
+    GameObject& avatar = Node(scene, "Avatar", card);
+    avatar.GetRectTransform()->Place({0.5f, 0.5f}, {220, 220}, {0, 40});
+    resultWindow->_avatar = &AddPanel(avatar, Color::White());
+    resultWindow->_avatar->SetPreserveAspect(true);
+    GameObject& name = Node(scene, "Name", card);
+    name.GetRectTransform()->Place({0.5f, 0.5f}, {700, 80}, {0, -130});
+    resultWindow->_name = &AddLabel(name, "", kTitleFont, kHeaderText);
+    GameObject& close = Node(scene, "Close", card);
+    close.GetRectTransform()->Place({0.5f, 0}, {420, 120}, {0, 60});
+    resultWindow->_closeResult = &AddButton(scene, close, "CONTINUE", kAccent, kPlayerText);
+
+    // Tutorial overlays: close at the next tap.
+    struct Hint {
+        const char* name;
+        Windows id;
+        const char* text;
+    };
+    for (const Hint& hint : {Hint{"Tutorial", Windows::Menu, "Drag each letter into the cell of its emoji"},
+                             Hint{"Tutorial2", Windows::Tutorial2, "Link one emoji from each column"}}) {
+        auto* window = canvasNode.AddComponent<Window_Menu>();
+        GameObject& layer = BuildOverlay(scene, canvasNode, hint.name, *window, hint.id, 0.35f);
+        GameObject& tip = BuildCard(scene, layer, {860, 300});
+        GameObject& label = Node(scene, "Text", tip);
+        label.GetRectTransform()->Stretch({40, 40}, {40, 40});
+        AddLabel(label, hint.text, kBodyFont, kHeaderText).SetWrapping(true);
+        windows->_windows.emplace_back(window);
+    }
+    windows->_windows.emplace_back(gameplayWindow);
+    windows->_windows.emplace_back(resultWindow);
+
+    scene.EndBuild();
+    return out;
+}
+
+}  // namespace App

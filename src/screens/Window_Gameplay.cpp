@@ -1,0 +1,47 @@
+#include "src/screens/Window_Gameplay.h"
+
+#include "engine/core/Utf16.h"
+#include "engine/input/Input.h"
+#include "src/game/GameManager.h"
+#include "src/progress/PlayerStatistics.h"
+
+using TAVU::PlayerStats::PlayerStatistics;
+
+namespace TAVU::WindowsManager {
+
+void Window_Gameplay::SetUpData(const Engine::Sprite* avatar, const std::u16string& name) {
+    if (auto* image = _avatar.Get()) image->SetSprite(avatar);
+    if (auto* label = _nickName.Get()) label->SetText(Engine::ToUpper(name));
+}
+
+void Window_Gameplay::SetUp(const Engine::Sprite* image, const std::u16string& name) { SetUpData(image, name); }
+
+void Window_Gameplay::Show() {
+    IWindow::Show();
+    // Bound once: showing the screen again does not bind a second time.
+    if (auto* button = _skipLevelButton.Get(); button && _skipBinding == 0) {
+        _skipBinding = button->AddListener([this] { SkipLevel(); });
+    }
+    RefreshLevelLabel();
+}
+
+void Window_Gameplay::Hide() {
+    IWindow::Hide();
+    if (auto* button = _skipLevelButton.Get(); button && _skipBinding != 0) button->RemoveListener(_skipBinding);
+    _skipBinding = 0;
+}
+
+void Window_Gameplay::Update() {
+    if (Engine::Input::GetKeyDown(Engine::Key::N)) SkipLevel();
+}
+
+void Window_Gameplay::SkipLevel() {
+    if (GameManager* manager = GameManager::Instance()) manager->SkipLevel();
+    RefreshLevelLabel();
+}
+
+void Window_Gameplay::RefreshLevelLabel() {
+    if (auto* label = _text.Get()) label->SetText("LEVEL " + std::to_string(PlayerStatistics::LevelToShow() + 1));
+}
+
+}  // namespace TAVU::WindowsManager

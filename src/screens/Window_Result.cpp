@@ -1,0 +1,46 @@
+#include "src/screens/Window_Result.h"
+
+#include "engine/core/Utf16.h"
+#include "src/content/LevelsData.h"
+#include "src/game/GameManager.h"
+#include "src/progress/PlayerStatistics.h"
+#include "src/screens/WindowManager.h"
+
+using TAVU::PlayerStats::PlayerStatistics;
+
+namespace TAVU::WindowsManager {
+
+void Window_Result::SetUpResult(const Engine::Sprite* avatar, const std::u16string& name) {
+    if (auto* image = _avatar.Get()) image->SetSprite(avatar);
+    if (auto* label = _name.Get()) label->SetText(Engine::ToUpper(name));
+}
+
+void Window_Result::SetUp(const Engine::Sprite* image, const std::u16string& name) { SetUpResult(image, name); }
+
+void Window_Result::Show() {
+    if (auto* button = _closeResult.Get()) {
+        button->GetGameObject().SetActive(true);
+        button->AddListener([this] { CloseResult(); });
+    }
+    if (auto* confetti = _confetti.Get()) confetti->SetActive(true);
+    IWindow::Show();
+    // The progress already names the next conversation.
+    const LevelsData* next = PlayerStatistics::CurLevels();
+    SetUpResult(next ? next->avatar : nullptr, next ? next->nickName : std::u16string());
+}
+
+void Window_Result::Hide() {
+    IWindow::Hide();
+    if (auto* button = _closeResult.Get()) button->RemoveAllListeners();
+}
+
+void Window_Result::CloseResult() {
+    if (GameManager* manager = GameManager::Instance()) manager->GoToGamePlay();
+}
+
+void Window_Result::RestartLevel() {
+    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(Windows::Gameplay, false);
+    GameManager::RestartLevel();
+}
+
+}  // namespace TAVU::WindowsManager
