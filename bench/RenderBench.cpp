@@ -32,12 +32,14 @@ namespace {
 std::unique_ptr<Scene> ChatScene(int width, int height) {
     auto scene = std::make_unique<Scene>();
     GameObject& canvasNode = scene->CreateObject("Canvas");
-    canvasNode.AddComponent<Canvas>()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    canvasNode.AddComponent<Canvas>()->SetScreenSize(
+        {static_cast<float>(width), static_cast<float>(height)});
     const float cellW = 108, cellH = 96;
     for (int i = 0; i < 200; ++i) {
         const int col = i % 10, row = i / 10;
         GameObject& bubble = scene->CreateObject("Bubble" + std::to_string(i), &canvasNode);
-        bubble.GetRectTransform()->Place({0, 0}, {cellW - 8, cellH - 8}, {col * cellW + 4, row * cellH + 4});
+        bubble.GetRectTransform()->Place({0, 0}, {cellW - 8, cellH - 8},
+                                         {col * cellW + 4, row * cellH + 4});
         bubble.AddComponent<Image>()->SetColor(i % 2 ? Color::Rgb(0xDCF8C6) : Color::White());
         GameObject& label = scene->CreateObject("Text", &bubble);
         label.GetRectTransform()->Stretch({6, 6}, {6, 6});
@@ -83,17 +85,31 @@ void BM_Frame(benchmark::State& state, bool cold) {
         const auto start = std::chrono::steady_clock::now();
         scene->MarkLayoutDirty(*canvas);  // a full layout pass every frame
         scene->Frame(1.0f / 60);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     Percentiles(state, ms);
     state.counters["glyphs"] = target.Renderer().Stats().glyphs;
     Time::SetFixedStep(0);
 }
 
-void BM_FrameWarm(benchmark::State& state) { BM_Frame(state, false); }
-void BM_FrameCold(benchmark::State& state) { BM_Frame(state, true); }
+void BM_FrameWarm(benchmark::State& state) {
+    BM_Frame(state, false);
+}
+void BM_FrameCold(benchmark::State& state) {
+    BM_Frame(state, true);
+}
 
-BENCHMARK(BM_FrameWarm)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_FrameCold)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FrameWarm)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_FrameCold)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 }  // namespace

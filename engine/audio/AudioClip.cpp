@@ -12,7 +12,9 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     _samples.resize(FrameCount() * static_cast<std::size_t>(_channels));  // drop a cut-off frame
 }
 
-float AudioClip::Length() const { return static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate); }
+float AudioClip::Length() const {
+    return static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate);
+}
 
 AudioClipLibrary& AudioClipLibrary::Shared() {
     static AudioClipLibrary library;

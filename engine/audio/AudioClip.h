@@ -26,7 +26,8 @@ public:
     float Length() const;
     // Channel c of frame i (the left channel of stereo for c 0).
     float Sample(std::size_t frame, int channel) const {
-        return _samples[frame * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(channel % _channels)];
+        return _samples[frame * static_cast<std::size_t>(_channels) +
+                        static_cast<std::size_t>(channel % _channels)];
     }
 
 private:

@@ -16,14 +16,20 @@ OutputState& State() {
 }
 }  // namespace
 
-IAudioDevice& AudioOutput::Device() { return *State().device; }
+IAudioDevice& AudioOutput::Device() {
+    return *State().device;
+}
 
 void AudioOutput::SetDevice(std::unique_ptr<IAudioDevice> device) {
     State().device = device ? std::move(device) : std::make_unique<NullAudioDevice>();
 }
 
-AudioMixer& AudioOutput::Mixer() { return State().mixer; }
+AudioMixer& AudioOutput::Mixer() {
+    return State().mixer;
+}
 
-void AudioOutput::Pump() { State().device->Pump(State().mixer); }
+void AudioOutput::Pump() {
+    State().device->Pump(State().mixer);
+}
 
 }  // namespace Engine

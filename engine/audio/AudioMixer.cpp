@@ -30,12 +30,13 @@ void AudioMixer::Advance(double seconds) {
 }
 
 int AudioMixer::SourceCount() const {
-    return static_cast<int>(std::count_if(_sources.begin(), _sources.end(), [](const auto& s) { return bool(s); }));
+    return static_cast<int>(
+        std::count_if(_sources.begin(), _sources.end(), [](const auto& s) { return bool(s); }));
 }
 
 int AudioMixer::PlayingCount() const {
-    return static_cast<int>(
-        std::count_if(_sources.begin(), _sources.end(), [](const auto& s) { return s && s->IsPlaying(); }));
+    return static_cast<int>(std::count_if(_sources.begin(), _sources.end(),
+                                          [](const auto& s) { return s && s->IsPlaying(); }));
 }
 
 }  // namespace Engine

@@ -16,7 +16,9 @@ void AudioSource::SetClip(const AudioClip* clip) {
     _clip = clip;
 }
 
-void AudioSource::SetVolume(float volume) { _volume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
     if (!_clip || !IsActiveAndEnabled() || _clip->FrameCount() == 0) return;
@@ -36,7 +38,8 @@ float AudioSource::Time() const {
 void AudioSource::SetTime(float seconds) {
     if (!_clip) return;
     const double frames = static_cast<double>(_clip->FrameCount());
-    _position = std::clamp(static_cast<double>(seconds) * _clip->SampleRate(), 0.0, std::max(0.0, frames - 1));
+    _position = std::clamp(static_cast<double>(seconds) * _clip->SampleRate(), 0.0,
+                           std::max(0.0, frames - 1));
 }
 
 void AudioSource::OnEnable() {
@@ -55,7 +58,9 @@ void AudioSource::OnDisable() {
     }
 }
 
-void AudioSource::OnDestroy() { OnDisable(); }
+void AudioSource::OnDestroy() {
+    OnDisable();
+}
 
 void AudioSource::Update() {
     if (!AudioOutput::Device().PlaysSound()) Advance(::Engine::Time::UnscaledDeltaTime());

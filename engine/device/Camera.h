@@ -38,8 +38,8 @@ public:
     // A screen point in a node's local space (its rect is around the pivot).
     // Without a camera the screen is the world (overlay canvases). False when
     // the point cannot be mapped (a node scaled to zero).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* camera,
-                                                   Vec2& local);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen,
+                                                   const Camera* camera, Vec2& local);
     // Screen to world through a camera, or straight through without one.
     static Vec3 ScreenToWorld(const Camera* camera, Vec3 screen);
 

@@ -72,18 +72,32 @@ std::string DesktopDevice::DeviceId() {
     return _deviceId;
 }
 
-void Device::Vibrate() { Services().Vibrate(); }
-std::string Device::DeviceId() { return Services().DeviceId(); }
-Vec2 Device::ScreenSize() { return Services().ScreenSize(); }
-void Device::SetScreenSize(Vec2 pixels) { Services().SetScreenSize(pixels); }
-Vec2 Device::PointerPosition() { return Input::PointerPosition(); }
+void Device::Vibrate() {
+    Services().Vibrate();
+}
+std::string Device::DeviceId() {
+    return Services().DeviceId();
+}
+Vec2 Device::ScreenSize() {
+    return Services().ScreenSize();
+}
+void Device::SetScreenSize(Vec2 pixels) {
+    Services().SetScreenSize(pixels);
+}
+Vec2 Device::PointerPosition() {
+    return Input::PointerPosition();
+}
 
-IDeviceServices& Device::Services() { return *Current(); }
+IDeviceServices& Device::Services() {
+    return *Current();
+}
 
 void Device::SetServices(std::unique_ptr<IDeviceServices> services) {
     Current() = services ? std::move(services) : std::make_unique<DesktopDevice>();
 }
 
-DesktopDevice* Device::Desktop() { return dynamic_cast<DesktopDevice*>(Current().get()); }
+DesktopDevice* Device::Desktop() {
+    return dynamic_cast<DesktopDevice*>(Current().get());
+}
 
 }  // namespace Engine

@@ -269,7 +269,7 @@ void TextLayout::BreakLines(float width, bool wrap) {
             widthAtBreak = content;
         }
         afterSpace = false;
-        if (wrap && pen + step > width + kFitTolerance) {
+        if (wrap && hasGlyph && pen + step > width + kFitTolerance) {
             if (breakAt > lineStart) {
                 const int next = breakAt;
                 endLine(next, widthAtBreak, false);

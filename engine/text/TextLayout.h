@@ -18,6 +18,14 @@
 // a line keep their boxes (they may stick out of the rect) but count in
 // neither the line's width nor its alignment.
 //
+// Wrapping breaks after a run of spaces (space, tab, U+3000; not U+00A0);
+// a word wider than the rect breaks before the glyph that overflows, and
+// every line holds at least one glyph. '\n', '\r', "\r\n", U+2028 and
+// U+2029 break a line. A tab is four spaces of the text face. Glyphs come
+// from the styled text face, or the fallback when the text face lacks them;
+// an emoji sequence (U+FE0F, keycap, skin tone, joiner, flag) asks the
+// fallback first.
+//
 // Empty text has no lines. Every line break ends a line and starts one, so a
 // text ending in '\n' has an empty last line.
 

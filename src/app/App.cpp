@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
 #include "src/app/GameScene.h"
@@ -69,6 +70,7 @@ int OpenSession(const Options& options, Session& session) {
     }
 
     const std::string dataDir = ResolveDataDir(options);
+    Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
         return session.content.FindLevelsByInstanceID(id);

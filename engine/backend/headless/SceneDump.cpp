@@ -30,12 +30,15 @@ Json RectJson(float x, float y, float w, float h) {
     return Json::array({Number(x), Number(y), Number(w), Number(h)});
 }
 
-int Channel(float v) { return static_cast<int>(std::lround(Clamp01(v) * 255.0f)); }
+int Channel(float v) {
+    return static_cast<int>(std::lround(Clamp01(v) * 255.0f));
+}
 }  // namespace
 
 std::string ColorHex(float r, float g, float b, float a) {
     char buffer[10];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", Channel(r), Channel(g), Channel(b), Channel(a));
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", Channel(r), Channel(g), Channel(b),
+                  Channel(a));
     return buffer;
 }
 
@@ -92,7 +95,9 @@ Json DumpScene(const Scene& scene, int width, int height) {
 }
 
 std::string DumpSceneJson(const Scene& scene, int width, int height) {
-    return DumpScene(scene, width, height).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return DumpScene(scene, width, height)
+               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "\n";
 }
 
 }  // namespace Engine

@@ -14,15 +14,21 @@ namespace {
 constexpr int kEmojiStrike = 109;
 
 const char* const kFontFolders[] = {
-    "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/noto/", "/usr/share/fonts/dejavu/",
-    "/usr/share/fonts/noto/",            "/usr/share/fonts/TTF/",           "/usr/share/fonts/truetype/",
-    "/usr/local/share/fonts/",           "/usr/share/fonts/google-noto-emoji/",
+    "/usr/share/fonts/truetype/dejavu/",
+    "/usr/share/fonts/truetype/noto/",
+    "/usr/share/fonts/dejavu/",
+    "/usr/share/fonts/noto/",
+    "/usr/share/fonts/TTF/",
+    "/usr/share/fonts/truetype/",
+    "/usr/local/share/fonts/",
+    "/usr/share/fonts/google-noto-emoji/",
 };
 
 // Pictographs the text face has in black and white but the colour font draws
 // better: the text face declines them so they fall back to the emoji font.
 const std::pair<char32_t, char32_t> kPictographs[] = {
-    {0x1F000, 0x1F0FF}, {0x1F100, 0x1F1FF}, {0x1F300, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F900, 0x1FAFF},
+    {0x1F000, 0x1F0FF}, {0x1F100, 0x1F1FF}, {0x1F300, 0x1F6FF},
+    {0x1F7E0, 0x1F7EB}, {0x1F900, 0x1FAFF},
 };
 
 std::string Pick(const std::string& given, std::string_view fileName) {
@@ -70,13 +76,17 @@ bool FontLibrary::Load(const FontFiles& files, std::string& error) {
     found.regular = Pick(files.regular, "DejaVuSans.ttf");
     found.emoji = Pick(files.emoji, "NotoColorEmoji.ttf");
     if (found.regular.empty()) {
-        error = "the text font DejaVuSans.ttf was not found (looked in /usr/share/fonts); install the Debian "
-                "package fonts-dejavu-core";
+        error =
+            "the text font DejaVuSans.ttf was not found (looked in /usr/share/fonts); install the "
+            "Debian "
+            "package fonts-dejavu-core";
         return false;
     }
     if (found.emoji.empty()) {
-        error = "the emoji font NotoColorEmoji.ttf was not found (looked in /usr/share/fonts); install the "
-                "Debian package fonts-noto-color-emoji";
+        error =
+            "the emoji font NotoColorEmoji.ttf was not found (looked in /usr/share/fonts); install "
+            "the "
+            "Debian package fonts-noto-color-emoji";
         return false;
     }
     std::string openError;
@@ -87,7 +97,8 @@ bool FontLibrary::Load(const FontFiles& files, std::string& error) {
     }
     auto emoji = TtfFont::Open(found.emoji, openError, kEmojiStrike);
     if (!emoji) {
-        error = openError + " (the emoji font comes with the Debian package fonts-noto-color-emoji)";
+        error =
+            openError + " (the emoji font comes with the Debian package fonts-noto-color-emoji)";
         return false;
     }
     found.bold = Pick(files.bold, "DejaVuSans-Bold.ttf");
@@ -113,9 +124,12 @@ bool FontLibrary::Load(const FontFiles& files, std::string& error) {
 
 TtfFont* FontLibrary::Face(FontStyle style) const {
     switch (style) {
-        case FontStyle::Regular: return _regular.get();
-        case FontStyle::Bold: return _bold ? _bold.get() : _regular.get();
-        case FontStyle::Italic: return _italic ? _italic.get() : _regular.get();
+        case FontStyle::Regular:
+            return _regular.get();
+        case FontStyle::Bold:
+            return _bold ? _bold.get() : _regular.get();
+        case FontStyle::Italic:
+            return _italic ? _italic.get() : _regular.get();
         case FontStyle::BoldItalic:
             if (_boldItalic) return _boldItalic.get();
             if (_bold) return _bold.get();

@@ -15,13 +15,17 @@ constexpr int kPadding = 1;  // keeps linear filtering from bleeding between gly
 
 std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.font);
-    h ^= (static_cast<std::size_t>(k.codePoint) * 0x9E3779B97F4A7C15ull) + (static_cast<std::size_t>(k.size) << 21);
+    h ^= (static_cast<std::size_t>(k.codePoint) * 0x9E3779B97F4A7C15ull) +
+         (static_cast<std::size_t>(k.size) << 21);
     return h;
 }
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize) : _renderer(renderer), _pageSize(pageSize) {}
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize)
+    : _renderer(renderer), _pageSize(pageSize) {}
 
-GlyphAtlas::~GlyphAtlas() { Clear(); }
+GlyphAtlas::~GlyphAtlas() {
+    Clear();
+}
 
 void GlyphAtlas::Clear() {
     for (Page& page : _pages) SDL_DestroyTexture(page.texture);
@@ -36,12 +40,13 @@ const AtlasGlyph& GlyphAtlas::Get(TtfFont& font, int pixelSize, char32_t codePoi
 }
 
 GlyphAtlas::Page* GlyphAtlas::NewPage() {
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // A fresh texture holds garbage on some renderers: clear it.
-    std::vector<Uint32> zero(static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
+    std::vector<Uint32> zero(
+        static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
     SDL_UpdateTexture(texture, nullptr, zero.data(), _pageSize * 4);
     const auto area = static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize);
     _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), 0, 0, 0});
@@ -73,7 +78,8 @@ AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoin
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     TTF_GlyphMetrics32(face, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY, &advance);
     TtfFont::CountRaster();
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(codePoint),
+                                                      SDL_Color{255, 255, 255, 255});
     if (!rendered) return glyph;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
@@ -83,7 +89,8 @@ AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoin
     int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] >> 24) == 0) continue;
             x0 = std::min(x0, x);
@@ -98,17 +105,23 @@ AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoin
         int ax = 0, ay = 0;
         if (Place(w, h, page, ax, ay)) {
             const SDL_Rect dst{ax, ay, w, h};
-            const auto* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
+            const auto* first =
+                static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
             SDL_UpdateTexture(page->texture, &dst, first, surface->pitch);
-            std::uint8_t* coverage = page->coverage.get() + static_cast<std::size_t>(ay) * static_cast<std::size_t>(_pageSize) + ax;
+            std::uint8_t* coverage =
+                page->coverage.get() +
+                static_cast<std::size_t>(ay) * static_cast<std::size_t>(_pageSize) + ax;
             for (int y = 0; y < h; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(first + y * surface->pitch);
-                for (int x = 0; x < w; ++x) coverage[y * _pageSize + x] = static_cast<std::uint8_t>(row[x] >> 24);
+                for (int x = 0; x < w; ++x)
+                    coverage[y * _pageSize + x] = static_cast<std::uint8_t>(row[x] >> 24);
             }
             // SDL_ttf puts the pen at column -minX when the glyph reaches left
             // of it, else at column 0; the baseline at the face's ascent.
             const int penColumn = minX < 0 ? -minX : 0;
-            glyph = AtlasGlyph{page->texture, ax, ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0, coverage, _pageSize};
+            glyph = AtlasGlyph{
+                page->texture, ax,       ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0,
+                coverage,      _pageSize};
         }
     }
     SDL_UnlockSurface(surface);

@@ -19,7 +19,7 @@ namespace Engine {
 class TtfFont;
 
 struct AtlasGlyph {
-    SDL_Texture* texture = nullptr;  // none for a blank glyph (a space)
+    SDL_Texture* texture = nullptr;           // none for a blank glyph (a space)
     int x = 0, y = 0, width = 0, height = 0;  // in the texture, y down
     // From the pen on the baseline to the bitmap's top-left corner, pixels,
     // x right and y up.

@@ -8,21 +8,34 @@ namespace Engine {
 
 namespace {
 Key KeyOf(SDL_Keycode code) {
-    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
     switch (code) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 }  // namespace
@@ -51,19 +64,23 @@ bool InputPump::Handle(const SDL_Event& event) {
             _quit = true;
             return true;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED)
                 _resized = true;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || _fingerActive) return false;
-            Input::SetPointerPosition(ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            Input::SetPointerPosition(
+                ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || _fingerActive || event.button.button != SDL_BUTTON_LEFT)
+            if (event.button.which == SDL_TOUCH_MOUSEID || _fingerActive ||
+                event.button.button != SDL_BUTTON_LEFT)
                 return false;
-            Input::SetPointerPosition(ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            Input::SetPointerPosition(
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 Input::PressPointer();
             else
@@ -84,7 +101,8 @@ bool InputPump::Handle(const SDL_Event& event) {
             }
             int ww = 1, wh = 1;
             SDL_GetWindowSize(_window, &ww, &wh);
-            Input::SetPointerPosition(ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh)));
+            Input::SetPointerPosition(ToScreen(event.tfinger.x * static_cast<float>(ww),
+                                               event.tfinger.y * static_cast<float>(wh)));
             if (event.type == SDL_FINGERDOWN) Input::PressPointer();
             if (event.type == SDL_FINGERUP) {
                 Input::ReleasePointer();
@@ -103,7 +121,8 @@ bool InputPump::Handle(const SDL_Event& event) {
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -36,13 +36,14 @@ OffscreenTarget::OffscreenTarget(int width, int height, FontLibrary& fonts, Asse
 
 void OffscreenTarget::Create(FontLibrary& fonts, AssetStore& assets) {
     if (_width <= 0 || _height <= 0) {
-        _error = "the render size must be positive, not " + std::to_string(_width) + "x" + std::to_string(_height);
+        _error = "the render size must be positive, not " + std::to_string(_width) + "x" +
+                 std::to_string(_height);
         return;
     }
     _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!_surface) {
-        _error = std::string("cannot make a ") + std::to_string(_width) + "x" + std::to_string(_height) +
-                 " surface: " + SDL_GetError();
+        _error = std::string("cannot make a ") + std::to_string(_width) + "x" +
+                 std::to_string(_height) + " surface: " + SDL_GetError();
         return;
     }
     // The software renderer needs no SDL_Init and no video driver.
@@ -52,6 +53,7 @@ void OffscreenTarget::Create(FontLibrary& fonts, AssetStore& assets) {
         return;
     }
     _sceneRenderer = std::make_unique<SceneRenderer>(_renderer, fonts, assets);
+    _sceneRenderer->SetDirectTarget(_surface);
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -83,7 +85,8 @@ bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const
 
 Rgba8 OffscreenTarget::Pixel(int x, int y) const {
     if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return {};
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) +
+                                                      y * _surface->pitch);
     Rgba8 p;
     SDL_GetRGBA(row[x], _surface->format, &p.r, &p.g, &p.b, &p.a);
     return p;

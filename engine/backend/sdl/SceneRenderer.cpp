@@ -32,8 +32,12 @@ struct SceneRenderer::Buffers {
 };
 
 namespace {
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 // Where a node's local space lands in the output: world = origin + local *
 // scale (there is no rotation), then y flips.
@@ -100,8 +104,75 @@ void SceneRenderer::Render(const Scene& scene) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
+    SdlDrew();
     for (const auto& root : scene.Roots()) DrawNode(*root, Clip{});
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_direct) BeforeDirect();  // everything is in the surface when this returns
+}
+
+void SceneRenderer::BeforeDirect() {
+    if (!_sdlPending) return;
+    SDL_RenderFlush(_renderer);
+    _sdlPending = false;
+}
+
+namespace {
+// The part of [x0, x1) x [y0, y1) inside the clip and the surface.
+bool ClipSpan(int& x0, int& y0, int& x1, int& y1, bool clipOn, float cx0, float cy0, float cx1,
+              float cy1, int w, int h) {
+    if (clipOn) {
+        x0 = std::max(x0, static_cast<int>(cx0));
+        y0 = std::max(y0, static_cast<int>(cy0));
+        x1 = std::min(x1, static_cast<int>(cx1));
+        y1 = std::min(y1, static_cast<int>(cy1));
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, w);
+    y1 = std::min(y1, h);
+    return x1 > x0 && y1 > y0;
+}
+
+Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+}  // namespace
+
+void SceneRenderer::DirectFill(const SDL_FRect& dst, const SDL_Color& c) {
+    int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+    int x1 = static_cast<int>(std::lround(dst.x + dst.w)),
+        y1 = static_cast<int>(std::lround(dst.y + dst.h));
+    if (!ClipSpan(x0, y0, x1, y1, _current.on, _current.x0, _current.y0, _current.x1, _current.y1,
+                  _direct->w, _direct->h))
+        return;
+    BeforeDirect();
+    const Uint32 pixel = SDL_MapRGBA(_direct->format, c.r, c.g, c.b, c.a);
+    for (int y = y0; y < y1; ++y) std::fill(Row(_direct, y) + x0, Row(_direct, y) + x1, pixel);
+}
+
+void SceneRenderer::DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL_Color& c) {
+    int x0 = x, y0 = y, x1 = x + glyph.width, y1 = y + glyph.height;
+    if (!ClipSpan(x0, y0, x1, y1, _current.on, _current.x0, _current.y0, _current.x1, _current.y1,
+                  _direct->w, _direct->h))
+        return;
+    BeforeDirect();
+    // Straight-alpha "over" on ARGB8888, as SDL's blend mode does it.
+    const unsigned cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+    for (int py = y0; py < y1; ++py) {
+        const std::uint8_t* coverage = glyph.coverage + (py - y) * glyph.stride + (x0 - x);
+        Uint32* out = Row(_direct, py);
+        for (int px = x0; px < x1; ++px, ++coverage) {
+            const unsigned a = (*coverage * ca + 127) / 255;
+            if (a == 0) continue;
+            const Uint32 d = out[px];
+            const unsigned inv = 255 - a;
+            const unsigned r = (cr * a + ((d >> 16) & 0xff) * inv + 127) / 255;
+            const unsigned g = (cg * a + ((d >> 8) & 0xff) * inv + 127) / 255;
+            const unsigned b = (cb * a + (d & 0xff) * inv + 127) / 255;
+            const unsigned da = a + ((d >> 24) * inv + 127) / 255;
+            out[px] = (da << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
 }
 
 void SceneRenderer::RenderSubtree(const GameObject& root) {
@@ -134,12 +205,13 @@ SceneRenderer::Clip SceneRenderer::ClipTo(const Clip& outer, const Rect& world) 
 
 void SceneRenderer::ApplyClip(const Clip& clip) {
     _current = clip;
-    const bool same = _clipSet == clip.on && (!clip.on || (clip.x0 == _sdlClip.x0 && clip.y0 == _sdlClip.y0 &&
-                                                           clip.x1 == _sdlClip.x1 && clip.y1 == _sdlClip.y1));
+    const bool same =
+        _clipSet == clip.on && (!clip.on || (clip.x0 == _sdlClip.x0 && clip.y0 == _sdlClip.y0 &&
+                                             clip.x1 == _sdlClip.x1 && clip.y1 == _sdlClip.y1));
     if (same) return;
     if (clip.on) {
-        const SDL_Rect r{static_cast<int>(clip.x0), static_cast<int>(clip.y0), static_cast<int>(clip.x1 - clip.x0),
-                         static_cast<int>(clip.y1 - clip.y0)};
+        const SDL_Rect r{static_cast<int>(clip.x0), static_cast<int>(clip.y0),
+                         static_cast<int>(clip.x1 - clip.x0), static_cast<int>(clip.y1 - clip.y0)};
         SDL_RenderSetClipRect(_renderer, &r);
     } else {
         SDL_RenderSetClipRect(_renderer, nullptr);
@@ -194,16 +266,29 @@ void SceneRenderer::DrawImage(const Image& image) {
     const std::vector<ImageQuad> quads = image.Quads();
     if (!picture) {
         const SDL_Color c = ToSdl(color);
-        // Opaque fills need no blending (much faster in software).
-        SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        const bool direct = _direct && c.a == 255;
+        if (!direct) {
+            SDL_SetRenderDrawBlendMode(_renderer,
+                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        }
         for (const ImageQuad& q : quads) {
             const SDL_FRect dst = OutputRect(place, q.rect);
             if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
                 ++_stats.culled;
                 continue;
             }
-            SDL_RenderFillRectF(_renderer, &dst);
+            if (direct) {
+                DirectFill(dst, c);
+            } else {
+                // Edges rounded as the direct fill rounds them.
+                const int x0 = static_cast<int>(std::lround(dst.x)),
+                          y0 = static_cast<int>(std::lround(dst.y));
+                const SDL_Rect whole{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+                                     static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+                if (whole.w > 0 && whole.h > 0) SDL_RenderFillRect(_renderer, &whole);
+                SdlDrew();
+            }
             ++_stats.images;
         }
         return;
@@ -218,8 +303,9 @@ void SceneRenderer::DrawImage(const Image& image) {
         }
         // Sliced borders keep their pixels; a simple picture uses the
         // smallest copy that still covers it.
-        const int level = sliced ? 0 : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
-                                                         dst.h / std::max(q.uv.height, 1e-6f));
+        const int level = sliced ? 0
+                                 : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
+                                                     dst.h / std::max(q.uv.height, 1e-6f));
         SDL_Texture* texture = picture->levels[level];
         const float w = static_cast<float>(picture->widths[level]);
         const float h = static_cast<float>(picture->heights[level]);
@@ -229,6 +315,7 @@ void SceneRenderer::DrawImage(const Image& image) {
                            std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
         SetTextureColor(texture, color);
         SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        SdlDrew();
         ++_stats.images;
     }
 }
@@ -254,45 +341,60 @@ void SceneRenderer::DrawText(const Text& text) {
             const FontMetrics m = g.font ? g.font->Metrics(fontSize) : FontMetrics{};
             const Vec2 a = place.ToOutput({g.bottomLeft.x, g.baseline - m.descent});
             const Vec2 b = place.ToOutput({g.topRight.x, g.baseline + m.ascent});
-            const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                std::abs(b.y - a.y)};
             if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
                 ++_stats.culled;
                 continue;
             }
             _buffers->utf8 = Utf16ToUtf8(std::u16string_view(visible).substr(
-                static_cast<std::size_t>(g.firstUnit), static_cast<std::size_t>(std::max(g.unitCount, 1))));
+                static_cast<std::size_t>(g.firstUnit),
+                static_cast<std::size_t>(std::max(g.unitCount, 1))));
             const Picture& picture = _sprites->Emoji(_buffers->utf8);
             const int level = picture.LevelFor(dst.w, dst.h);
             SDL_Texture* texture = picture.levels[level];
             if (!texture) continue;
             SetTextureColor(texture, Color(1, 1, 1, color.a));
             SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+            SdlDrew();
             ++_stats.glyphs;
             continue;
         }
         // Text glyph. A font that is not ours (a test font) draws with our face.
-        TtfFont* face = ttf && !ttf->IsBitmap() ? const_cast<TtfFont*>(ttf) : _fonts.IsLoaded() ? _fonts.Face(g.style) : nullptr;
+        TtfFont* face = ttf && !ttf->IsBitmap() ? const_cast<TtfFont*>(ttf)
+                        : _fonts.IsLoaded()     ? _fonts.Face(g.style)
+                                                : nullptr;
         if (!face) continue;
         const int rasterSize = face->RasterSizeFor(outputSize);
         const AtlasGlyph& atlasGlyph = _atlas->Get(*face, rasterSize, g.codePoint);
         if (!atlasGlyph.texture) continue;
         const float k = outputSize / static_cast<float>(rasterSize);
         const Vec2 pen = place.ToOutput({g.bottomLeft.x, g.baseline});
-        const SDL_FRect dst{pen.x + static_cast<float>(atlasGlyph.left) * k, pen.y - static_cast<float>(atlasGlyph.top) * k,
-                            static_cast<float>(atlasGlyph.width) * k, static_cast<float>(atlasGlyph.height) * k};
+        const SDL_FRect dst{pen.x + static_cast<float>(atlasGlyph.left) * k,
+                            pen.y - static_cast<float>(atlasGlyph.top) * k,
+                            static_cast<float>(atlasGlyph.width) * k,
+                            static_cast<float>(atlasGlyph.height) * k};
         if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
             ++_stats.culled;
             continue;
         }
         const SDL_Rect src{atlasGlyph.x, atlasGlyph.y, atlasGlyph.width, atlasGlyph.height};
-        SetTextureColor(atlasGlyph.texture, color);
         if (k == 1.0f) {
             // Whole pixels keep small text sharp.
-            const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                                 atlasGlyph.width, atlasGlyph.height};
-            SDL_RenderCopy(_renderer, atlasGlyph.texture, &src, &whole);
+            const SDL_Rect whole{static_cast<int>(std::lround(dst.x)),
+                                 static_cast<int>(std::lround(dst.y)), atlasGlyph.width,
+                                 atlasGlyph.height};
+            if (_direct && atlasGlyph.coverage) {
+                DirectGlyph(whole.x, whole.y, atlasGlyph, ToSdl(color));
+            } else {
+                SetTextureColor(atlasGlyph.texture, color);
+                SDL_RenderCopy(_renderer, atlasGlyph.texture, &src, &whole);
+                SdlDrew();
+            }
         } else {
+            SetTextureColor(atlasGlyph.texture, color);
             SDL_RenderCopyF(_renderer, atlasGlyph.texture, &src, &dst);
+            SdlDrew();
         }
         ++_stats.glyphs;
     }
@@ -316,7 +418,9 @@ void SceneRenderer::DrawLine(const UILineRenderer& line) {
     for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2) {
         idx.insert(idx.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
     }
-    SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    SdlDrew();
     ++_stats.lines;
 }
 
@@ -333,7 +437,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
         if (color.a <= 0 || p.size <= 0) continue;
         const float half = p.size / 2;
         const float x0 = p.position.x - half, x1 = p.position.x + half;
-        const float y0 = _outputHeight - (p.position.y + half), y1 = _outputHeight - (p.position.y - half);
+        const float y0 = _outputHeight - (p.position.y + half),
+                    y1 = _outputHeight - (p.position.y - half);
         if (Outside(x0, y0, x1, y1)) {
             ++_stats.culled;
             continue;
@@ -347,8 +452,11 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         ++_stats.particles;
     }
-    if (!idx.empty())
-        SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    if (!idx.empty()) {
+        SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        SdlDrew();
+    }
 }
 
 }  // namespace Engine

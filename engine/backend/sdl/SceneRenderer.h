@@ -10,10 +10,14 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace Engine {
 
 class AssetStore;
+struct AtlasGlyph;
 class FontLibrary;
 class GameObject;
 class GlyphAtlas;
@@ -38,6 +42,12 @@ public:
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // The surface the renderer draws into, when it is a software renderer
+    // over an ARGB8888 surface: opaque fills and unscaled glyphs are then
+    // written straight into it, much faster than SDL's generic software
+    // paths, with the same result. None (the default) leaves all to SDL.
+    void SetDirectTarget(SDL_Surface* surface) { _direct = surface; }
 
     Color ClearColor() const { return _clearColor; }
     void SetClearColor(Color color) { _clearColor = color; }
@@ -64,12 +74,21 @@ private:
     Clip ClipTo(const Clip& outer, const Rect& world) const;
     bool Outside(float x0, float y0, float x1, float y1) const;
 
+    // Direct drawing into _direct; SDL's queue is flushed first so that
+    // the order of drawing holds.
+    void SdlDrew() { _sdlPending = true; }
+    void BeforeDirect();
+    void DirectFill(const SDL_FRect& dst, const SDL_Color& color);
+    void DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL_Color& color);
+
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
     void DrawLine(const UILineRenderer& line);
     void DrawParticles(const ParticleSystem& particles);
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _direct = nullptr;
+    bool _sdlPending = false;
     FontLibrary& _fonts;
     std::unique_ptr<GlyphAtlas> _atlas;
     std::unique_ptr<SpriteTextures> _sprites;
@@ -77,7 +96,7 @@ private:
     RenderStats _stats;
     float _outputHeight = 0;
     float _outputWidth = 0;
-    Clip _current;        // the clip in force for what is drawn now
+    Clip _current;          // the clip in force for what is drawn now
     bool _clipSet = false;  // what SDL has, to skip redundant calls
     Clip _sdlClip;
     struct Buffers;  // vertex scratch space, reused every frame

@@ -16,7 +16,7 @@ namespace Engine {
 namespace {
 // How far ahead of the speaker the queue is kept: enough for a slow frame.
 constexpr double kQueueSeconds = 0.07;
-}
+}  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     if (!SdlRuntime::EnsureAudio(error)) return nullptr;
@@ -26,7 +26,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     want.channels = 2;
     want.samples = 1024;
     want.callback = nullptr;  // queued from the game's thread
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         error = SDL_GetError();
         return nullptr;
@@ -43,7 +44,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::Pump(AudioMixer& mixer) {
-    const int queuedFrames = static_cast<int>(SDL_GetQueuedAudioSize(_device) / (2 * sizeof(float)));
+    const int queuedFrames =
+        static_cast<int>(SDL_GetQueuedAudioSize(_device) / (2 * sizeof(float)));
     const int target = static_cast<int>(kQueueSeconds * _rate);
     const int frames = target - queuedFrames;
     if (frames <= 0) return;
@@ -64,26 +66,28 @@ bool InstallSdlAudio() {
     return true;
 }
 
-std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& name, std::string& error) {
+std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& name,
+                                       std::string& error) {
     std::string bytes;
     if (!ReadTextFile(path, bytes, error)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &data, &length)) {
         error = path + ": not a WAV file SDL can read: " + SDL_GetError();
         return nullptr;
     }
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(format.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels),
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(channels), format.freq) < 0) {
         error = path + ": cannot convert its samples: " + SDL_GetError();
         SDL_FreeWAV(data);
         return nullptr;
     }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(work.data(), data, length);
     SDL_FreeWAV(data);
     cvt.buf = work.data();
@@ -95,7 +99,7 @@ std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::strin
     const std::size_t bytesOut = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(bytesOut / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return std::make_unique<AudioClip>(name, spec.freq, channels, std::move(samples));
+    return std::make_unique<AudioClip>(name, format.freq, channels, std::move(samples));
 }
 
 }  // namespace Engine

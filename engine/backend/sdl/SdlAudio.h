@@ -41,6 +41,7 @@ bool InstallSdlAudio();
 
 // Loads a WAV file (any format SDL reads) as a float clip of its own rate,
 // mono or stereo.
-std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& name, std::string& error);
+std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& name,
+                                       std::string& error);
 
 }  // namespace Engine

@@ -32,7 +32,8 @@ char32_t MissingCodePoint(TTF_Font* face, std::string_view utf8) {
     while (i < units.size()) {
         const char32_t cp = DecodeUtf16(units, i);
         if (IsGlue(cp)) continue;
-        if (cp == kReplacementChar || TTF_GlyphIsProvided32(face, static_cast<Uint32>(cp)) == 0) return cp;
+        if (cp == kReplacementChar || TTF_GlyphIsProvided32(face, static_cast<Uint32>(cp)) == 0)
+            return cp;
     }
     return 0;
 }
@@ -50,7 +51,8 @@ SDL_Surface* Halve(SDL_Surface* src) {
             unsigned a = 0, r = 0, g = 0, b = 0;
             for (int dy = 0; dy < 2; ++dy) {
                 const int sy = std::min(src->h - 1, y * 2 + dy);
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
                 for (int dx = 0; dx < 2; ++dx) {
                     const Uint32 p = row[std::min(src->w - 1, x * 2 + dx)];
                     const unsigned pa = p >> 24;
@@ -77,9 +79,11 @@ void FillRoundedSquare(SDL_Surface* surface, int radius, Uint32 argb) {
     SDL_LockSurface(surface);
     const int w = surface->w, h = surface->h;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < w; ++x) {
-            const int cx = std::clamp(x, radius, w - 1 - radius), cy = std::clamp(y, radius, h - 1 - radius);
+            const int cx = std::clamp(x, radius, w - 1 - radius),
+                      cy = std::clamp(y, radius, h - 1 - radius);
             const int dx = x - cx, dy = y - cy;
             if (dx * dx + dy * dy <= radius * radius) row[x] = argb;
         }
@@ -105,7 +109,9 @@ int Picture::LevelFor(float drawnWidth, float drawnHeight) const {
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, FontLibrary& fonts, AssetStore& assets)
     : _renderer(renderer), _fonts(fonts), _assets(assets) {}
 
-SpriteTextures::~SpriteTextures() { Clear(); }
+SpriteTextures::~SpriteTextures() {
+    Clear();
+}
 
 void SpriteTextures::Clear() {
     for (auto* map : {&_emoji, &_images}) {
@@ -138,29 +144,33 @@ const Picture& SpriteTextures::Emoji(std::string_view characters) {
     return MakeEmoji(key, "emoji:" + key);
 }
 
-const Picture& SpriteTextures::MakeEmoji(const std::string& characters, const std::string& spriteName) {
+const Picture& SpriteTextures::MakeEmoji(const std::string& characters,
+                                         const std::string& spriteName) {
     Picture picture;
     bool made = false;
     if (_fonts.IsLoaded()) {
         TTF_Font* face = _fonts.Emoji().FaceForRaster(_fonts.Emoji().StrikeSize());
-        const char32_t missing = characters.empty() ? kReplacementChar : MissingCodePoint(face, characters);
+        const char32_t missing =
+            characters.empty() ? kReplacementChar : MissingCodePoint(face, characters);
         if (missing != 0) {
-            Log::Warning("emoji sprite " + spriteName + ": the emoji font has no glyph for " + CodePointName(missing) +
-                         "; drawing a placeholder");
+            Log::Warning("emoji sprite " + spriteName + ": the emoji font has no glyph for " +
+                         CodePointName(missing) + "; drawing a placeholder");
         } else {
             TtfFont::CountRaster();
             ++_emojiRenders;
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(face, characters.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(face, characters.c_str(),
+                                                              SDL_Color{255, 255, 255, 255})) {
                 picture = FromSurface(surface);
                 SDL_FreeSurface(surface);
                 made = picture.levels[0] != nullptr;
             }
             if (!made)
-                Log::Warning("emoji sprite " + spriteName + ": cannot render it (" + TTF_GetError() +
-                             "); drawing a placeholder");
+                Log::Warning("emoji sprite " + spriteName + ": cannot render it (" +
+                             TTF_GetError() + "); drawing a placeholder");
         }
     } else {
-        Log::Warning("emoji sprite " + spriteName + ": no emoji font is loaded; drawing a placeholder");
+        Log::Warning("emoji sprite " + spriteName +
+                     ": no emoji font is loaded; drawing a placeholder");
     }
     if (!made) picture = Placeholder();
     return _emoji.emplace(characters, picture).first->second;
@@ -178,7 +188,8 @@ const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
         if (!surface) {
-            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() + "; drawing a placeholder");
+            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() +
+                         "; drawing a placeholder");
         } else {
             picture = FromSurface(surface);
             SDL_FreeSurface(surface);
@@ -199,7 +210,9 @@ Picture SpriteTextures::FromSurface(SDL_Surface* source) {
         picture.levels[level] = texture;
         picture.widths[level] = current->w;
         picture.heights[level] = current->h;
-        SDL_Surface* next = (current->w >= 16 && current->h >= 16 && level + 1 < Picture::kLevels) ? Halve(current) : nullptr;
+        SDL_Surface* next = (current->w >= 16 && current->h >= 16 && level + 1 < Picture::kLevels)
+                                ? Halve(current)
+                                : nullptr;
         SDL_FreeSurface(current);
         current = next;
     }
@@ -208,14 +221,17 @@ Picture SpriteTextures::FromSurface(SDL_Surface* source) {
 }
 
 Picture SpriteTextures::Placeholder() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return {};
     SDL_FillRect(surface, nullptr, 0);
     FillRoundedSquare(surface, kPlaceholderSize / 5, 0xFF9A9A9Au);
     if (_fonts.IsLoaded()) {
         if (TTF_Font* face = _fonts.Regular().FaceForRaster(kPlaceholderSize * 3 / 4)) {
-            if (SDL_Surface* mark = TTF_RenderUTF8_Blended(face, "?", SDL_Color{255, 255, 255, 255})) {
-                SDL_Rect dst{(kPlaceholderSize - mark->w) / 2, (kPlaceholderSize - mark->h) / 2, mark->w, mark->h};
+            if (SDL_Surface* mark =
+                    TTF_RenderUTF8_Blended(face, "?", SDL_Color{255, 255, 255, 255})) {
+                SDL_Rect dst{(kPlaceholderSize - mark->w) / 2, (kPlaceholderSize - mark->h) / 2,
+                             mark->w, mark->h};
                 SDL_SetSurfaceBlendMode(mark, SDL_BLENDMODE_BLEND);
                 SDL_BlitSurface(mark, nullptr, surface, &dst);
                 SDL_FreeSurface(mark);

@@ -24,7 +24,8 @@ TTF_Font* OpenFromMemory(const std::string& bytes, int size) {
 }
 }  // namespace
 
-std::unique_ptr<TtfFont> TtfFont::Open(const std::string& path, std::string& error, int strikeSize) {
+std::unique_ptr<TtfFont> TtfFont::Open(const std::string& path, std::string& error,
+                                       int strikeSize) {
     if (!SdlRuntime::EnsureTtf(error)) return nullptr;
     std::unique_ptr<TtfFont> font(new TtfFont());
     font->_path = path;
@@ -91,7 +92,8 @@ float TtfFont::ReferenceAdvance(char32_t codePoint) const {
     }
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     float result = 0;
-    if (TTF_GlyphMetrics32(_reference, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY, &advance) == 0)
+    if (TTF_GlyphMetrics32(_reference, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY,
+                           &advance) == 0)
         result = static_cast<float>(advance);
     if (codePoint < 128)
         _asciiAdvance[codePoint] = result;
@@ -121,7 +123,8 @@ float TtfFont::Kerning(char32_t left, char32_t right, float pixelSize) const {
         auto it = _pairKerning.find(key);
         if (it == _pairKerning.end())
             it = _pairKerning
-                     .emplace(key, static_cast<float>(TTF_GetFontKerningSizeGlyphs32(_reference, left, right)))
+                     .emplace(key, static_cast<float>(
+                                       TTF_GetFontKerningSizeGlyphs32(_reference, left, right)))
                      .first;
         value = it->second;
     }

@@ -26,7 +26,8 @@ public:
     // strikeSize 0: a scalable font. Otherwise a bitmap font that only opens
     // at that pixel size (109 for Noto Color Emoji). Returns nullptr and an
     // error naming the file on failure.
-    static std::unique_ptr<TtfFont> Open(const std::string& path, std::string& error, int strikeSize = 0);
+    static std::unique_ptr<TtfFont> Open(const std::string& path, std::string& error,
+                                         int strikeSize = 0);
     ~TtfFont() override;
     TtfFont(const TtfFont&) = delete;
     TtfFont& operator=(const TtfFont&) = delete;

@@ -24,7 +24,9 @@ namespace Engine {
 namespace {
 volatile std::sig_atomic_t gQuitSignal = 0;
 
-extern "C" void OnQuitSignal(int) { gQuitSignal = 1; }
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = 1;
+}
 
 // Installs our SIGINT/SIGTERM handlers for the loop's lifetime.
 class SignalGuard {
@@ -67,7 +69,8 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     std::string error;
     if (!surface) return;
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                             surface->pitch) != 0 ||
         !SdlRuntime::EnsureImage(error) || IMG_SavePNG(surface, path.c_str()) != 0)
         Log::Warning("cannot capture the window to " + path);
     SDL_FreeSurface(surface);
@@ -78,7 +81,8 @@ void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w > 0 && h > 0) SetScreenSize(scene, w, h);
 }
-int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit, std::string* error) {
+int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
+            std::string* error) {
     std::string reason;
     if (!SdlRuntime::EnsureVideo(reason)) {
         SdlRuntime::QuitVideoAndAudio();
@@ -92,8 +96,9 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags));
     if (!window) {
         return Fail(std::string("cannot open a window (") + SDL_GetError() +
                         "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
@@ -103,11 +108,11 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer) return Fail(std::string("cannot make a renderer for the window: ") + SDL_GetError(), error);
+    if (!renderer)
+        return Fail(std::string("cannot make a renderer for the window: ") + SDL_GetError(), error);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     const bool hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("window renderer: ") + info.name);
 
     if (options.sound) InstallSdlAudio();
 
@@ -128,7 +133,8 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
         if (pump.QuitRequested() || gQuitSignal) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
+        const float delta =
+            static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
         last = now;
         scene.Frame(delta);
         AudioOutput::Pump();
@@ -153,9 +159,12 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
 
 }  // namespace
 
-void RequestQuit() { gQuitSignal = 1; }
+void RequestQuit() {
+    gQuitSignal = 1;
+}
 
-int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit, std::string* error) {
+int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
+                std::string* error) {
     // The window, renderer and audio device go before SDL itself.
     const int code = RunLoop(scene, options, std::move(onQuit), error);
     SdlRuntime::QuitVideoAndAudio();

@@ -12,7 +12,7 @@ class Scene;
 
 struct WindowOptions {
     std::string title = "wordchat";
-    int width = 540;   // logical size; the drawable may be larger on high DPI
+    int width = 540;  // logical size; the drawable may be larger on high DPI
     int height = 960;
     bool resizable = true;
     bool vsync = true;

@@ -57,7 +57,8 @@ protected:
 
 void ExpectSamples(const std::vector<float>& actual, const std::vector<float>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5) << "frame " << i;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5) << "frame " << i;
 }
 
 TEST_F(AudioTest, PitchResamplesTheClip) {
@@ -73,11 +74,41 @@ TEST_F(AudioTest, PitchResamplesTheClip) {
     };
     const Case cases[] = {
         {"as recorded", 1, false, 1, 8, {0, .1f, .2f, .3f, .4f, .5f, .6f, .7f, 0, 0}, false},
-        {"pitch 2 skips every other frame and ends early", 2, false, 1, 8, {0, .2f, .4f, .6f, 0, 0, 0, 0, 0, 0}, false},
-        {"pitch 0.5 interpolates between frames", 0.5f, false, 1, 8, {0, .05f, .1f, .15f, .2f, .25f, .3f, .35f, .4f, .45f}, true},
-        {"a faster device interpolates too", 1, false, 1, 16, {0, .05f, .1f, .15f, .2f, .25f, .3f, .35f, .4f, .45f}, true},
-        {"looping wraps to the start", 2, true, 1, 8, {0, .2f, .4f, .6f, 0, .2f, .4f, .6f, 0, .2f}, true},
-        {"volume scales", 1, false, 0.5f, 8, {0, .05f, .1f, .15f, .2f, .25f, .3f, .35f, 0, 0}, false},
+        {"pitch 2 skips every other frame and ends early",
+         2,
+         false,
+         1,
+         8,
+         {0, .2f, .4f, .6f, 0, 0, 0, 0, 0, 0},
+         false},
+        {"pitch 0.5 interpolates between frames",
+         0.5f,
+         false,
+         1,
+         8,
+         {0, .05f, .1f, .15f, .2f, .25f, .3f, .35f, .4f, .45f},
+         true},
+        {"a faster device interpolates too",
+         1,
+         false,
+         1,
+         16,
+         {0, .05f, .1f, .15f, .2f, .25f, .3f, .35f, .4f, .45f},
+         true},
+        {"looping wraps to the start",
+         2,
+         true,
+         1,
+         8,
+         {0, .2f, .4f, .6f, 0, .2f, .4f, .6f, 0, .2f},
+         true},
+        {"volume scales",
+         1,
+         false,
+         0.5f,
+         8,
+         {0, .05f, .1f, .15f, .2f, .25f, .3f, .35f, 0, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,15 +209,18 @@ TEST_F(AudioTest, EnablingDisablingAndClips) {
 }
 
 TEST(AudioClipTest, LengthAndLibrary) {
-    const AudioClip stereo("s", 10, 2, std::vector<float>(41, 0));  // a cut-off last frame is dropped
+    const AudioClip stereo("s", 10, 2,
+                           std::vector<float>(41, 0));  // a cut-off last frame is dropped
     EXPECT_EQ(stereo.FrameCount(), 20u);
     EXPECT_FLOAT_EQ(stereo.Length(), 2.0f);
 
     AudioClipLibrary library;
-    const AudioClip* first = library.Add(std::make_unique<AudioClip>("pop", 10, 1, std::vector<float>(10, 0)));
+    const AudioClip* first =
+        library.Add(std::make_unique<AudioClip>("pop", 10, 1, std::vector<float>(10, 0)));
     EXPECT_EQ(library.Find("pop"), first);
     EXPECT_EQ(library.Find("missing"), nullptr);
-    const AudioClip* second = library.Add(std::make_unique<AudioClip>("pop", 10, 1, std::vector<float>(20, 0)));
+    const AudioClip* second =
+        library.Add(std::make_unique<AudioClip>("pop", 10, 1, std::vector<float>(20, 0)));
     EXPECT_EQ(library.Find("pop"), second);
     EXPECT_FLOAT_EQ(first->Length(), 1.0f);  // the replaced clip is still alive
 }

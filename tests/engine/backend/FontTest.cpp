@@ -27,7 +27,8 @@ TEST_F(TtfFontTest, AdvancesFollowTheGlyphShapes) {
         char32_t wide, narrow;
     };
     for (const Case& c : {Case{U'W', U'i'}, Case{U'M', U'l'}, Case{U'm', U'.'}}) {
-        EXPECT_GT(text.Advance(c.wide, 32), text.Advance(c.narrow, 32)) << char(c.wide) << " vs " << char(c.narrow);
+        EXPECT_GT(text.Advance(c.wide, 32), text.Advance(c.narrow, 32))
+            << char(c.wide) << " vs " << char(c.narrow);
     }
     EXPECT_GT(text.Advance(U' ', 32), 0);
     EXPECT_GT(Library().Face(FontStyle::Bold)->Advance(U'W', 32), text.Advance(U'W', 32) * 0.99f);
@@ -38,7 +39,8 @@ TEST_F(TtfFontTest, MetricsScaleWithTheSize) {
         const TtfFont* font;
         char32_t codePoint;
     };
-    for (const Case& c : {Case{&Library().Regular(), U'W'}, Case{&Library().Emoji(), U'\U0001F431'}}) {
+    for (const Case& c :
+         {Case{&Library().Regular(), U'W'}, Case{&Library().Emoji(), U'\U0001F431'}}) {
         const FontMetrics small = c.font->Metrics(16), big = c.font->Metrics(48);
         EXPECT_NEAR(big.ascent, 3 * small.ascent, 1e-3);
         EXPECT_NEAR(big.descent, 3 * small.descent, 1e-3);
@@ -62,8 +64,8 @@ TEST_F(TtfFontTest, EmojiComeFromTheColourFallback) {
     };
     const Case cases[] = {
         {U'A', GlyphSource::Text},
-        {U'\u00E9', GlyphSource::Text},        // é
-        {U'\u0416', GlyphSource::Text},        // Cyrillic Zhe
+        {U'\u00E9', GlyphSource::Text},          // é
+        {U'\u0416', GlyphSource::Text},          // Cyrillic Zhe
         {U'\U0001F431', GlyphSource::Fallback},  // cat face, which the text face also has
         {U'\U0001F600', GlyphSource::Fallback},
         {U'\U0001F9E1', GlyphSource::Fallback},  // orange heart
@@ -71,7 +73,8 @@ TEST_F(TtfFontTest, EmojiComeFromTheColourFallback) {
     for (const Case& c : cases) {
         const FontChoice choice = fonts.Choose(c.codePoint, FontStyle::Regular);
         EXPECT_EQ(choice.source, c.source) << std::hex << static_cast<unsigned>(c.codePoint);
-        EXPECT_TRUE(choice.font->HasGlyph(c.codePoint)) << std::hex << static_cast<unsigned>(c.codePoint);
+        EXPECT_TRUE(choice.font->HasGlyph(c.codePoint))
+            << std::hex << static_cast<unsigned>(c.codePoint);
     }
     EXPECT_FALSE(Library().Emoji().HasGlyph(U'A'));
     // The emoji face's only strike is 109 px; metrics scale from it.
@@ -97,7 +100,8 @@ TEST(FontLibraryTest, AMissingFontNamesTheFileAndThePackage) {
     const std::string regular = FontLibrary::FindSystemFont("DejaVuSans.ttf");
     const Case cases[] = {
         {FontFiles{"/nonexistent/DejaVuSans.ttf", "", "", "", ""}, "fonts-dejavu-core"},
-        {FontFiles{regular, "", "", "", "/nonexistent/NotoColorEmoji.ttf"}, "fonts-noto-color-emoji"},
+        {FontFiles{regular, "", "", "", "/nonexistent/NotoColorEmoji.ttf"},
+         "fonts-noto-color-emoji"},
     };
     for (const Case& c : cases) {
         FontLibrary library;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/headless/SceneDump.h"
 #include "engine/backend/sdl/FontLibrary.h"
@@ -42,12 +43,16 @@ struct Box {
     bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
-bool IsDark(Rgba8 p) { return p.r < 128 && p.g < 128 && p.b < 128; }
+bool IsDark(Rgba8 p) {
+    return p.r < 128 && p.g < 128 && p.b < 128;
+}
 bool IsSaturated(Rgba8 p) {
     const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
     return hi - lo > 100;
 }
-bool IsRed(Rgba8 p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool IsRed(Rgba8 p) {
+    return p.r > 200 && p.g < 60 && p.b < 60;
+}
 
 // A 200x200 canvas at scale 1 on a white background.
 class RenderTest : public testing::Test {
@@ -67,7 +72,8 @@ protected:
         node.GetRectTransform()->Place({0, 0}, {w, h}, {x, y});
         return node;
     }
-    Image* Colored(const char* name, GameObject* parent, float x, float y, float w, float h, Color color) {
+    Image* Colored(const char* name, GameObject* parent, float x, float y, float w, float h,
+                   Color color) {
         Image* image = Node(name, parent, x, y, w, h).AddComponent<Image>();
         image->SetColor(color);
         return image;
@@ -92,7 +98,8 @@ protected:
     int CountOutside(const Box& box, const std::function<bool(Rgba8)>& test) const {
         int n = 0;
         for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) n += !box.Contains(x, y) && test(_target.Pixel(x, y)) ? 1 : 0;
+            for (int x = 0; x < kSize; ++x)
+                n += !box.Contains(x, y) && test(_target.Pixel(x, y)) ? 1 : 0;
         return n;
     }
 
@@ -128,7 +135,8 @@ TEST_F(RenderTest, TextColourAndCanvasGroupAlphaApply) {
     EXPECT_GT(CountInside({10, 60, 190, 120}, IsRed), 100);
     fader->SetAlpha(0);
     Render();
-    EXPECT_EQ(CountInside({0, 0, kSize, kSize}, [](Rgba8 p) { return p.g < 250; }), 0) << "faded out text is drawn";
+    EXPECT_EQ(CountInside({0, 0, kSize, kSize}, [](Rgba8 p) { return p.g < 250; }), 0)
+        << "faded out text is drawn";
 }
 
 TEST_F(RenderTest, ColourEmojiShowsColour) {
@@ -140,7 +148,8 @@ TEST_F(RenderTest, ColourEmojiShowsColour) {
         SCOPED_TRACE(c.what);
         GameObject& node = Node(c.what, nullptr, 50, 50, 100, 100);
         if (c.sprite) {
-            node.AddComponent<Image>()->SetSprite(AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
+            node.AddComponent<Image>()->SetSprite(
+                AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
         } else {
             Text* text = node.AddComponent<Text>();
             text->SetText("a\xF0\x9F\x90\xB1");
@@ -155,19 +164,28 @@ TEST_F(RenderTest, ColourEmojiShowsColour) {
     }
 }
 
-TEST_F(RenderTest, EmojiTheFontLacksWarnsOnceAndShowsAPlaceholder) {
-    LogCapture log;
-    const Sprite* sprite = AssetStore::Shared().GetSprite("emoji:Q");
-    ASSERT_NE(sprite, nullptr);
-    Colored("Back", nullptr, 0, 0, kSize, kSize, Color::White());
-    Node("Missing", nullptr, 50, 50, 100, 100).AddComponent<Image>()->SetSprite(sprite);
-    Render();
-    Render();
-    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "emoji:Q"), 1);
-    // Grey, visible, inside the node only.
-    const auto grey = [](Rgba8 p) { return p.r > 120 && p.r < 200 && std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8; };
-    EXPECT_GT(CountInside({50, 50, 150, 150}, grey), 4000);
-    EXPECT_EQ(CountOutside({50, 50, 150, 150}, grey), 0);
+TEST_F(RenderTest, UndrawableSpritesWarnOnceAndShowAPlaceholder) {
+    const char* const names[] = {"emoji:Q",
+                                 "image:no/such/picture.png"};  // the emoji font has no letters
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        const Sprite* sprite = AssetStore::Shared().GetSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        GameObject& node = Node("Missing", nullptr, 50, 50, 100, 100);
+        node.AddComponent<Image>()->SetSprite(sprite);
+        Render();
+        Render();
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, name), 1);
+        // Grey, visible, inside the node only.
+        const auto grey = [](Rgba8 p) {
+            return p.r > 120 && p.r < 200 && std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8;
+        };
+        EXPECT_GT(CountInside({50, 50, 150, 150}, grey), 4000);
+        EXPECT_EQ(CountOutside({50, 50, 150, 150}, grey), 0);
+        _scene.Destroy(&node);
+        _scene.FlushDestroyed();
+    }
 }
 
 TEST_F(RenderTest, MasksClipTheirChildrenAndNestedMasksIntersect) {
@@ -279,7 +297,8 @@ TEST_F(RenderTest, LinesAndParticlesAreDrawnWhereTheyAre) {
     EXPECT_FALSE(IsRed(_target.Pixel(100, 60)));  // beyond its half thickness
     EXPECT_FALSE(IsRed(_target.Pixel(10, 50)));   // before its start
     const Rgba8 spark = _target.Pixel(100, 150);
-    EXPECT_TRUE(spark.b > 200 && spark.r < 60) << int(spark.r) << "," << int(spark.g) << "," << int(spark.b);
+    EXPECT_TRUE(spark.b > 200 && spark.r < 60)
+        << int(spark.r) << "," << int(spark.g) << "," << int(spark.b);
     EXPECT_EQ(_target.Pixel(100, 170), (Rgba8{255, 255, 255, 255}));  // outside the 20 px square
 }
 
@@ -299,6 +318,36 @@ TEST_F(RenderTest, WarmTextMakesNoRasterCalls) {
     EXPECT_GT(_target.Renderer().Stats().glyphs, 10);
 }
 
+// The offscreen target writes opaque fills and glyphs itself; SDL's own
+// drawing must give the same picture.
+TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
+    GameObject& mask = Node("Mask", nullptr, 10, 10, 150, 150);
+    mask.AddComponent<RectMask2D>();
+    Colored("Fill", &mask, -5, 20, 100.4f, 60.6f, Color(0.2f, 0.6f, 0.9f));
+    Colored("Glass", &mask, 60, 60, 120, 50, Color(1, 0, 0, 0.5f));
+    Text* text = Node("Label", &mask, 0, 80, 200, 80).AddComponent<Text>();
+    text->SetText("Clipped <color=#00AA00>green</color> text, cut at the mask");
+    text->SetFontSize(18);
+    text->SetColor(Color(0.1f, 0.1f, 0.1f, 0.8f));
+    Render();
+    std::vector<Rgba8> direct;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) direct.push_back(_target.Pixel(x, y));
+    _target.Renderer().SetDirectTarget(nullptr);
+    Render();
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const Rgba8 a = direct[static_cast<std::size_t>(y * kSize + x)],
+                        b = _target.Pixel(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 3) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(CountInside({10, 40, 160, 190}, IsDark), 100);
+}
+
 // The dump's rects and the pixels of the same scene agree.
 TEST_F(RenderTest, DumpRectsMatchTheRenderedPixels) {
     Colored("A", nullptr, 10, 10, 50, 30, Color::Red());
@@ -312,11 +361,12 @@ TEST_F(RenderTest, DumpRectsMatchTheRenderedPixels) {
     std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
         if (node.contains("color")) {
             const auto& r = node["rect"];
-            const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
+            const int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(),
+                      h = r[3].get<int>();
             SCOPED_TRACE(node["name"].get<std::string>());
             const bool black = node["color"] == "#000000FF";
             const auto matches = [&](Rgba8 p) { return black ? IsDark(p) : IsRed(p); };
-            EXPECT_TRUE(matches(_target.Pixel(x, y)));              // top-left pixel
+            EXPECT_TRUE(matches(_target.Pixel(x, y)));                  // top-left pixel
             EXPECT_TRUE(matches(_target.Pixel(x + w - 1, y + h - 1)));  // bottom-right pixel
             EXPECT_FALSE(matches(_target.Pixel(x - 1, y)));
             EXPECT_FALSE(matches(_target.Pixel(x, y + h)));

@@ -38,7 +38,8 @@ protected:
 
         GameObject& icon = _scene.CreateObject("Icon", &canvasNode);
         icon.GetRectTransform()->Place({1, 0}, {30, 30}, {-5, 5});
-        icon.AddComponent<Image>()->SetSprite(AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
+        icon.AddComponent<Image>()->SetSprite(
+            AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
         icon.SetActive(false);
 
         GameObject& tile = _scene.CreateObject("Tile", &canvasNode);

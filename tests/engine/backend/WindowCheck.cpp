@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) options.maxFrames = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--capture") == 0) options.capturePath = argv[i + 1];
-        if (std::strcmp(argv[i], "--capture-frame") == 0) options.captureFrame = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--capture-frame") == 0)
+            options.captureFrame = std::atoi(argv[i + 1]);
     }
     if (!options.capturePath.empty() && options.captureFrame == 0) options.captureFrame = 5;
 
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
 
     GameObject& emoji = scene.CreateObject("Emoji", &canvasNode);
     emoji.GetRectTransform()->Place({0.5f, 0.5f}, {300, 300});
-    emoji.AddComponent<Image>()->SetSprite(AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
+    emoji.AddComponent<Image>()->SetSprite(
+        AssetStore::Shared().GetSprite("emoji:\xF0\x9F\x90\xB1"));
 
     GameObject& probe = scene.CreateObject("Probe", &canvasNode);
     probe.GetRectTransform()->Place({0, 0}, {80, 80});
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
     probe.AddComponent<PointerProbe>();
 
     std::string error;
-    const int code = RunWindowed(scene, options, [] { std::printf("quit callback ran\n"); }, &error);
+    const int code = RunWindowed(
+        scene, options, [] { std::printf("quit callback ran\n"); }, &error);
     if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
     std::fflush(stdout);
     return code;

@@ -17,7 +17,9 @@ using namespace Engine;
 
 // libdbus keeps a cache that only dbus_shutdown frees, which this SDL never
 // calls; the leak checker of the sanitizer build is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 namespace {
 
@@ -38,7 +40,9 @@ TEST_F(WindowTest, WithoutADisplayItFailsSuggestingHeadlessCommands) {
     setenv("DISPLAY", ":4242", 1);
     bool quit = false;
     std::string error;
-    EXPECT_EQ(RunWindowed(_scene, WindowOptions{}, [&] { quit = true; }, &error), 1);
+    EXPECT_EQ(RunWindowed(
+                  _scene, WindowOptions{}, [&] { quit = true; }, &error),
+              1);
     EXPECT_FALSE(quit);
     EXPECT_NE(error.find("screenshot"), std::string::npos) << error;
     EXPECT_NE(error.find("autoplay"), std::string::npos) << error;
@@ -52,7 +56,8 @@ TEST_F(WindowTest, RunsFramesSizesTheCanvasAndQuitsThroughTheQuitPath) {
     };
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver to load
-    for (const Case& c : {Case{"asked to quit", 3, false}, Case{"SIGTERM", 2, true}, Case{"SIGINT", 1, true}}) {
+    for (const Case& c :
+         {Case{"asked to quit", 3, false}, Case{"SIGTERM", 2, true}, Case{"SIGINT", 1, true}}) {
         SCOPED_TRACE(c.what);
         int quits = 0, frames = 0;
         WindowOptions options;
@@ -61,11 +66,14 @@ TEST_F(WindowTest, RunsFramesSizesTheCanvasAndQuitsThroughTheQuitPath) {
         options.afterFrame = [&](int frame) {
             frames = frame;
             if (frame != c.stopAt) return;
-            if (!c.bySignal) RequestQuit();
-            else std::raise(std::string(c.what) == "SIGTERM" ? SIGTERM : SIGINT);
+            if (!c.bySignal)
+                RequestQuit();
+            else
+                std::raise(std::string(c.what) == "SIGTERM" ? SIGTERM : SIGINT);
         };
         std::string error;
-        const int code = RunWindowed(_scene, options, [&] { ++quits; }, &error);
+        const int code = RunWindowed(
+            _scene, options, [&] { ++quits; }, &error);
         if (code != 0) GTEST_SKIP() << "no dummy video driver here: " << error;
         EXPECT_EQ(quits, 1);
         EXPECT_EQ(frames, c.stopAt);

@@ -126,9 +126,17 @@ TEST_F(CameraTest, ScreenAndWorldPointsConvertBothWays) {
         Vec3 world;
     };
     const Case cases[] = {
-        {"pixel camera at the screen centre maps onto itself", {200, 400, -10}, 0, {30, 50, 10}, {30, 50, 0}},
+        {"pixel camera at the screen centre maps onto itself",
+         {200, 400, -10},
+         0,
+         {30, 50, 10},
+         {30, 50, 0}},
         {"pixel camera elsewhere shifts", {0, 0, -10}, 0, {200, 400, 10}, {0, 0, 0}},
-        {"orthographic size 4: the screen is 8 units tall", {0, 0, -10}, 4, {400, 800, 10}, {2, 4, 0}},
+        {"orthographic size 4: the screen is 8 units tall",
+         {0, 0, -10},
+         4,
+         {400, 800, 10},
+         {2, 4, 0}},
         {"orthographic bottom-left corner", {1, 1, -10}, 4, {0, 0, 0.3f}, {-1, -3, -9.7f}},
     };
     for (const Case& c : cases) {
@@ -180,14 +188,16 @@ TEST_F(CameraTest, ScreenPointToALocalPointOfANode) {
     for (const Case& c : cases) {
         for (const Camera* camera : cameras) {
             Vec2 local;
-            ASSERT_TRUE(Camera::ScreenPointToLocalPointInRectangle(*node.GetRectTransform(), c.screen, camera, local));
+            ASSERT_TRUE(Camera::ScreenPointToLocalPointInRectangle(*node.GetRectTransform(),
+                                                                   c.screen, camera, local));
             EXPECT_NEAR(local.x, c.local.x, 1e-2) << (camera ? "through a camera" : "overlay");
             EXPECT_NEAR(local.y, c.local.y, 1e-2) << (camera ? "through a camera" : "overlay");
         }
     }
     node.GetRectTransform()->SetLocalScale({0, 1, 1});
     Vec2 local;
-    EXPECT_FALSE(Camera::ScreenPointToLocalPointInRectangle(*node.GetRectTransform(), {1, 1}, nullptr, local));
+    EXPECT_FALSE(Camera::ScreenPointToLocalPointInRectangle(*node.GetRectTransform(), {1, 1},
+                                                            nullptr, local));
 }
 
 }  // namespace
