@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/SdlRuntime.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -32,6 +35,15 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to a driver that shows nothing; that is
+    // no window for a player (unless asked for by SDL_VIDEODRIVER, as tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "SDL found only its \"" + std::string(driver) + "\" video driver";
         return false;
     }
     return true;
