@@ -314,7 +314,13 @@ void SceneRenderer::DrawImage(const Image& image) {
                            std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
                            std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
         SetTextureColor(texture, color);
-        SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        // Snap edges, not origins and sizes, so neighbouring slices share
+        // their edge pixel and leave no seam.
+        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const SDL_Rect snapped{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+                               static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+        if (snapped.w <= 0 || snapped.h <= 0) continue;
+        SDL_RenderCopy(_renderer, texture, &src, &snapped);
         SdlDrew();
         ++_stats.images;
     }
