@@ -15,8 +15,6 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
-RectTransform* GameObject::GetRectTransform() const { return dynamic_cast<RectTransform*>(_transform); }
-
 GameObject* GameObject::Parent() const {
     return (_parent && _parent->_parent) ? _parent : nullptr;  // the hidden root has no parent
 }
@@ -121,6 +119,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (!_transform) {
         _transform = dynamic_cast<Transform*>(&c);
         assert(_transform && "the first component of an object is its transform");
+        _rectTransform = dynamic_cast<RectTransform*>(_transform);
     }
     _components.push_back(std::move(component));
     _scene->Register(c);

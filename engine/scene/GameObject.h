@@ -38,7 +38,7 @@ public:
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *_transform; }
-    RectTransform* GetRectTransform() const;
+    RectTransform* GetRectTransform() const { return _rectTransform; }
 
     // Hierarchy. The hidden scene root is not a parent: Parent() reads none
     // for top-level objects.
@@ -124,6 +124,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Transform* _transform = nullptr;
+    RectTransform* _rectTransform = nullptr;  // the transform again, when it is a rect
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;

@@ -144,9 +144,9 @@ void RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
 }
 
 Rect RectTransform::ParentRect() const {
-    Transform* p = Parent();
-    if (auto* rp = dynamic_cast<RectTransform*>(p)) return rp->GetRect();
-    return {};
+    const GameObject* p = GetGameObject().Parent();
+    const RectTransform* rp = p ? p->GetRectTransform() : nullptr;
+    return rp ? rp->GetRect() : Rect();
 }
 
 Rect RectTransform::GetRect() const {
