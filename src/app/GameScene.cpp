@@ -13,10 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
-#if __has_include("src/app/BoardPrefabs.h")
 #include "src/app/BoardPrefabs.h"
-#define WC_HAS_BOARD 1
-#endif
 #include "src/app/Theme.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
@@ -230,9 +227,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     boardArea.GetRectTransform()->SetPivot({0.5f, 0});
     boardArea.GetRectTransform()->SetSizeDelta({0, boardTop});
     // The reply line, its send control and the board.
-#ifdef WC_HAS_BOARD
     BuildBoardArea(boardArea);
-#endif
 
     chat->onPosted = [&scene, &chatContent](const MessagerController::PostedBubble& bubble) {
         PostBubble(scene, chatContent, bubble);

@@ -51,4 +51,71 @@ inline constexpr float kBodyFont = 46;
 inline constexpr float kSmallFont = 34;
 inline constexpr float kTileFont = 80;
 
+// The board in detail (BoardPrefabs). Pictures are white unless noted and
+// tinted by these colours; sliced ones keep kImageBorder pixels at each edge.
+inline constexpr float kImageCornerRadius = 28;
+inline constexpr float kImageBorder = 32;
+inline constexpr Color kReplyText = Color::Rgb(0x1F2430);
+inline constexpr Color kSlot = Color::Rgb(0xFFFFFF);
+inline constexpr Color kSlotBorder = Color::Rgb(0xC9D0DC);
+inline constexpr Color kSlotMark = Color::Rgb(0xB8BECB);
+inline constexpr Color kShadow = Color(0.12f, 0.15f, 0.24f, 0.30f);
+inline constexpr Color kPoolTray = Color::Rgb(0xE3E8F0);
+inline constexpr Color kWordText = Color::Rgb(0x1F2430);
+inline constexpr Color kSendIcon = Color::Rgb(0xFFFFFF);
+inline constexpr Color kChainLabel = Color::Rgb(0x808080);
+// Baked into the chain emoji backgrounds by tools/make-board-images.
+inline constexpr Color kChainFace = Color::Rgb(0xFFFFFF);
+inline constexpr Color kChainBorder = Color::Rgb(0xD5DAE3);
+inline constexpr Color kChainRightFace = Color::Rgb(0xE3F6EC);
+inline constexpr Color kChainWrongFace = Color::Rgb(0xFDE6E7);
+
+inline constexpr float kBoardPadding = 28;
+inline constexpr float kHintSize = 96;
+inline constexpr float kHintGap = 10;
+inline constexpr float kCellHeight = kCellSize + kHintGap + kHintSize;
+inline constexpr float kRowSpacing = 14;
+inline constexpr int kPoolColumns = 7;
+inline constexpr float kPoolSpacing = 12;
+inline constexpr float kTileEmojiSize = 100;
+// How far the tile picture (face and shadow) reaches past the tile.
+inline constexpr float kTileShadowSide = 4;
+inline constexpr float kTileShadowBelow = 8;
+inline constexpr float kTileShadowAbove = 2;
+inline constexpr float kBadgeSize = 56;
+// The judged outline reaches this far past the tile; its picture keeps
+// kOutlineBorder pixels at each edge (ring corner and badge).
+inline constexpr float kOutlineMargin = 24;
+inline constexpr float kOutlineBorder = 56;
+inline constexpr float kWordCellWidth = 800;
+inline constexpr float kWordCellHeight = 200;
+inline constexpr float kWordSlotSize = 160;
+inline constexpr float kWordFont = 76;
+inline constexpr float kFinalWordFont = 46;
+inline constexpr float kChainCellWidth = 220;
+inline constexpr float kChainSpacingX = 56;
+inline constexpr float kChainLabelHeight = 80;
+inline constexpr float kChainLabelFont = 40;
+inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's height
+inline constexpr float kReplyFont = 48;
+inline constexpr float kReplyMargin = 24;
+inline constexpr float kReplyTextInset = 36;
+inline constexpr float kSendIconInset = 28;
+inline constexpr Color kSendDisabledTint = Color(0.85f, 0.87f, 0.9f, 0.55f);
+inline constexpr float kPoolPadding = 12;
+// Board layout from its top: Center lies between the second row of cells
+// and the answer pool, which sits kPoolBottom above the bottom.
+inline constexpr float kCenterFromTop = 547;
+inline constexpr float kPoolBottom = 36;
+inline constexpr float kChainLabelGap = 16;
+// The chain grid's rows by its tallest column: lower rows for taller ones.
+struct ChainRowSize {
+    int tallestColumn;
+    float height;
+    float spacing;
+};
+inline constexpr ChainRowSize kChainRowSizes[] = {
+    {1, 180, 24}, {2, 180, 24}, {3, 160, 20}, {4, 130, 16}, {5, 110, 12}, {6, 92, 10},
+};
+
 }  // namespace App::Theme

@@ -1,35 +1,127 @@
 #pragma once
-// LevelBuilder: builds the board of the current puzzle and owns the reply
-// line. The board itself is not built yet: a puzzle waits for
-// GameManager::FilledWord, Gap puzzles reveal their word at once, and the
-// end of a message enables sending.
+// LevelBuilder: turns the current word puzzle of the current message into a
+// playable board (rows of cells with hints and pre-placed letters, answer
+// tiles, the word cell of the emoji-picking puzzles, or the labels and emoji
+// columns of a chain), fits it to the canvas and brings it in with the start
+// animation. It hides the board while the contact is typing. It also owns
+// the reply line above the board.
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/tween/Sequence.h"
+#include "src/board/Pool.h"
+#include "src/content/LevelsData.h"
 #include "src/game/ComponentSingleton.h"
+
+namespace Engine {
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Engine
+
+struct PuzzleActivateAnimationSettings;
+struct TextFieldSettings;
+class Cell;
+class ChainCell;
+class ChainController;
+class ControlableLetter;
+class EmojiControllable;
 
 class LevelBuilder : public ComponentSingleton<LevelBuilder> {
 public:
-    // The current puzzle of the message, and how many reply words earlier
-    // chain puzzles of the message revealed beyond their own.
+    // Authored. The cell templates are pool templates: cells are asked for
+    // "on" them and come from the unit pool; the final cell is cloned as is.
+    UnitTemplate _cellTemplate;
+    UnitTemplate _wordCellTemplate;
+    Engine::Template<Cell> _finalCellTemplate;
+    Engine::Template<ControlableLetter> _letterTemplate;
+    // The rows of the board, top to bottom; cells are made under them.
+    std::vector<Engine::Ref<Engine::RectTransform>> lines;
+    // The answer pool: parent of the answer tiles.
+    Engine::Ref<Engine::RectTransform> linePool;
+    Engine::Ref<Engine::Text> _textField;
+
+    // The current puzzle of the message. Static: it outlives every board.
     static inline int curWord = 0;
+
+    std::u16string _unchangeableChars = u".,!";
+
+    // Authored chain parts: the emoji grid (with the ChainController) and
+    // the container of the column labels.
+    Engine::Ref<Engine::RectTransform> Chain;
+    Engine::Ref<Engine::RectTransform> ChainCells;
+    Engine::Template<EmojiControllable> chainTemplate;
+    Engine::Template<ChainCell> chainCellTemplate;
+    std::vector<Engine::Ref<Engine::GameObject>> chainEmojies;
+
+    // Faders that hide the board while the contact types.
+    std::vector<Engine::Ref<Engine::CanvasGroup>> groups;
+    // What the start animation moves for the current board.
+    std::vector<Engine::Ref<Engine::RectTransform>> animationTargets;
+    Engine::SequenceHandle sequence;
+    // Pieces above it slide in from above, the others from below.
+    Engine::Ref<Engine::RectTransform> Center;
+
+    // Added to curWord to find the reply word the next solved puzzle reveals.
     static inline int AdditionalWordsOffset = 0;
 
-    // Builds the board of puzzle curWord of message levelNumber of the
-    // current conversation; past the last puzzle it resets curWord and
-    // enables sending.
-    void BuildLevel(int levelNumber);
-    // Shows the current message's reply with its words hidden.
-    void InitialSetUp();
-    // Reveals the next reply word (curWord + AdditionalWordsOffset), or word n.
-    void FillTextField(int n = -1, bool animated = true);
-    void ClearTextField();
+    Engine::Template<Engine::Image> SmileTemplate;
+    Engine::RoutineHandle typingRoutine;
+    std::vector<std::u16string> words;
 
+    // Read anew at every use; defaults when no settings asset is loaded.
+    static const PuzzleActivateAnimationSettings& animationSettings();
+    static const TextFieldSettings& textFieldSettings();
+
+    // Builds puzzle curWord of message levelNumber of the current
+    // conversation; past the last puzzle it resets curWord and enables
+    // sending. Gap puzzles reveal their word and build the next one.
+    void BuildLevel(int levelNumber);
+    void ClearLevel();
+    void BuildDefaultCell(const LevelsData::Words& word, int n, const Engine::Sprite* emoji, int lineN,
+                          std::u16string& lettersLeft, std::vector<const Engine::Sprite*>& lettersLeftEmoju,
+                          std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    void BuildSingleWordCell(std::u16string_view text, int lineN,
+                             std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    void BuildFinalEmojiWordCell(int lineN, std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    void BuildDefaultAnswers(const std::u16string& lettersLeft,
+                             const std::vector<const Engine::Sprite*>& lettersLeftEmoju,
+                             std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    void BuildEmojiAnswers(const LevelsData::Words& word, std::vector<Engine::Ref<Engine::RectTransform>>& targets,
+                           bool isAllRight = false);
+    void BuildChainAnswers(const LevelsData::Words& word, std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    // 1 while the node is narrower than its canvas, then shrinking linearly
+    // (unclamped: twice the canvas width gives 0).
+    static Engine::Vec3 GetTransformFittedScale(const Engine::RectTransform& tr);
+    void PlayStartAnimation(const std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+
+    // The reply line (placeholder until the typing line arrives): shows the
+    // current message's reply with its words hidden, reveals one word (the
+    // next one, curWord + AdditionalWordsOffset, or word n), empties it.
+    void InitialSetUp();
+    void FillTextField(std::optional<int> wordsCount = std::nullopt, bool isAnimation = true);
+    void ClearTextField();
     // The reply line as shown.
-    const std::u16string& TextField() const { return _textField; }
+    const std::u16string& TextField() const { return _shownText; }
+
+protected:
+    void Start() override;
 
 private:
-    std::u16string _textField;
+    Engine::Routine TypingWatch();
+    ChainController* Chains() const;
+    Engine::RectTransform* Line(int n) const;
+    void ShowText();
+
+    std::u16string _shownText;
     std::u16string _reply;  // the current message's reply, '+' shown as ' '
-    int _revealed = 0;
 };

@@ -1,16 +1,75 @@
 #include "src/game/LevelController.h"
 
+#include "engine/ui/Button.h"
+#include "src/board/Cell.h"
+#include "src/board/LevelBuilder.h"
+#include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
+
+void LevelController::SetData(Cell* cell) {
+    canChangeLetters = true;
+    cells.emplace_back(cell);
+    // Subscriptions on destroyed cells are of no use any more.
+    std::erase_if(_subscriptions, [](const auto& s) { return !s.first; });
+    _subscriptions.emplace_back(cell, cell->OnFilled.Subscribe([this](bool haveLetter) { Item_OnFilled(haveLetter); }));
+}
 
 void LevelController::ClearData() {
     cellsCountOnLevel = 0;
     filledCells = 0;
+    cells.clear();
 }
 
-void LevelController::FilledMessage() { _sendEnabled = true; }
+void LevelController::Item_OnFilled(bool haveLetter) {
+    if (haveLetter) {
+        ++filledCells;
+        if (filledCells == cellsCountOnLevel) StartRoutine(FinishLevel());
+        return;
+    }
+    --filledCells;
+}
+
+Engine::Routine LevelController::FinishLevel() {
+    bool solved = true;
+    for (const Engine::Ref<Cell>& ref : cells) {
+        Cell* cell = ref.Get();
+        if (!cell) continue;
+        cell->ChangeHoldedLetterBackgroundColor(true);
+        if (!cell->IsHoldingRight) solved = false;
+    }
+    canChangeLetters = false;
+    if (solved) {
+        if (LevelBuilder* builder = LevelBuilder::Instance()) builder->FillTextField(std::nullopt, true);
+    }
+    ClearData();
+    co_await Engine::WaitSeconds(0.5);
+    if (GameManager* manager = GameManager::Instance()) manager->FilledWord(solved);
+}
+
+void LevelController::FilledMessage() {
+    if (Engine::Button* button = _sentButton.Get()) {
+        button->SetInteractable(true);
+        button->AddListener([this] { SentMessage(); });
+    }
+    if (auto* animation = _tweenAppendSequence.Get()) animation->PlayAnim(1);
+}
 
 void LevelController::SentMessage() {
-    if (!_sendEnabled) return;
-    _sendEnabled = false;
+    if (auto* animation = _tweenAppendSequence.Get()) animation->PlayAnim(0);
+    if (Engine::Button* button = _sentButton.Get()) button->RemoveAllListeners();
     if (GameManager* manager = GameManager::Instance()) manager->FilledMessage();
+    if (Engine::Button* button = _sentButton.Get()) button->SetInteractable(false);
+}
+
+bool LevelController::SendEnabled() const {
+    const Engine::Button* button = _sentButton.Get();
+    return button && button->Interactable();
+}
+
+void LevelController::OnDestroy() {
+    for (auto& [cell, token] : _subscriptions) {
+        if (Cell* c = cell.Get()) c->OnFilled.Unsubscribe(token);
+    }
+    _subscriptions.clear();
+    ComponentSingleton<LevelController>::OnDestroy();
 }

@@ -1,25 +1,55 @@
 #pragma once
-// LevelController: decides when a letter or emoji puzzle is finished and owns
-// the send control. The cells and the send button arrive with the board; for
-// now it keeps the counters, the freeze switch and whether sending is open.
+// LevelController: decides when a letter or emoji puzzle is finished and
+// whether it was solved. The builder registers each cell; the cells report
+// tiles entering and leaving; when all hold a tile every cell is judged and
+// the game manager hears the outcome half a second later. It also owns the
+// send control and the switch that freezes tiles between boards.
 
+#include <utility>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "src/game/ComponentSingleton.h"
+
+namespace Engine {
+class Button;
+}
+namespace TAVU::Animations {
+class TweenAppendSequence;
+}
+class Cell;
 
 class LevelController : public ComponentSingleton<LevelController> {
 public:
+    // Cells that must hold a tile for the puzzle to end; set by the builder.
     int cellsCountOnLevel = 0;
+    // The current puzzle's cells in registration order.
+    std::vector<Engine::Ref<Cell>> cells;
     int filledCells = 0;
+    // Authored: the send control and its animations (0 on send, 1 on enable).
+    Engine::Ref<Engine::Button> _sentButton;
+    Engine::Ref<TAVU::Animations::TweenAppendSequence> _tweenAppendSequence;
     // While false, tiles cannot be moved.
     static inline bool canChangeLetters = true;
 
+    void SetData(Cell* cell);
     void ClearData();
-    // The reply is complete: sending opens.
+    void Item_OnFilled(bool haveLetter);
+    Engine::Routine FinishLevel();
+    // The reply is complete: the send control opens.
     void FilledMessage();
     // The player pressed send.
     void SentMessage();
 
-    bool SendEnabled() const { return _sendEnabled; }
+    // The send control is there and interactable.
+    bool SendEnabled() const;
+
+protected:
+    void OnDestroy() override;
 
 private:
-    bool _sendEnabled = false;
+    // Our subscription on each registered cell, kept until the cell goes.
+    std::vector<std::pair<Engine::Ref<Cell>, Engine::EventToken>> _subscriptions;
 };

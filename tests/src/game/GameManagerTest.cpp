@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
 #include "src/content/ResultMessageData.h"
@@ -93,7 +94,12 @@ protected:
         manager = root.AddComponent<GameManager>();
         manager->levelsDataKeyValuePair = content.Table();
         root.AddComponent<LevelBuilder>();
-        root.AddComponent<LevelController>();
+        LevelController* controller = root.AddComponent<LevelController>();
+        // The send control starts closed.
+        GameObject& send = scene->CreateObject("Send", &root);
+        sendButton = send.AddComponent<Button>();
+        sendButton->SetInteractable(false);
+        controller->_sentButton = sendButton;
         root.AddComponent<MessagerController>();
         windows = root.AddComponent<WindowManager>();
         for (Windows id : {Windows::Menu, Windows::Gameplay, Windows::Result, Windows::Tutorial2}) {
@@ -124,7 +130,7 @@ protected:
     void SolvePuzzle() { manager->FilledWord(true); }
     void Send() {
         ASSERT_TRUE(LevelController::Instance()->SendEnabled());
-        LevelController::Instance()->SentMessage();
+        sendButton->InvokeClick();
     }
 
     struct Finish {
@@ -138,6 +144,7 @@ protected:
     std::unique_ptr<Scene> scene;
     GameManager* manager = nullptr;
     WindowManager* windows = nullptr;
+    Button* sendButton = nullptr;
     std::vector<int> started;
     std::vector<Finish> finished;
 };

@@ -1,0 +1,435 @@
+#include "src/app/BoardPrefabs.h"
+
+#include <string_view>
+
+#include "engine/scene/ContentSizeFitter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/GridLayoutGroup.h"
+#include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "src/app/ChainColumnsFit.h"
+#include "src/app/Theme.h"
+#include "src/board/Cell.h"
+#include "src/board/ControlableLetter.h"
+#include "src/board/EmojiControllable.h"
+#include "src/board/LevelBuilder.h"
+#include "src/board/Pool.h"
+#include "src/board/WordCell.h"
+#include "src/effects/TweenAppendSequence.h"
+#include "src/game/LevelController.h"
+#include "src/interaction/BackToPool.h"
+#include "src/interaction/ChainCell.h"
+#include "src/interaction/ChainController.h"
+#include "src/interaction/DragAndDrop.h"
+
+using namespace Engine;
+using namespace App::Theme;
+using TAVU::Animations::TweenAppendSequence;
+
+namespace App {
+
+namespace {
+
+// Layout of the board below the reply line, in canvas units from its top.
+constexpr float kRowsTop = kBoardPadding;
+constexpr float kChainTop = kBoardPadding + kChainLabelHeight + kChainLabelGap;
+
+const Sprite* Picture(std::string_view name) { return AssetStore::Shared().GetSprite(name); }
+
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+
+RectTransform& Rect(GameObject& node) { return *node.GetRectTransform(); }
+
+// A child centred on its parent, offset by position.
+GameObject& Centered(Scene& scene, const char* name, GameObject& parent, Vec2 size, Vec2 position = {}) {
+    GameObject& node = Node(scene, name, parent);
+    Rect(node).Place({0.5f, 0.5f}, size, position);
+    return node;
+}
+
+GameObject& Stretched(Scene& scene, const char* name, GameObject& parent, Vec2 inset = {}) {
+    GameObject& node = Node(scene, name, parent);
+    Rect(node).Stretch(inset, inset);
+    return node;
+}
+
+Image& AddImage(GameObject& node, const char* sprite, Color color, bool raycast = false) {
+    Image* image = node.AddComponent<Image>();
+    image->SetColor(color);
+    if (sprite) image->SetSprite(Picture(sprite));
+    image->SetRaycastTarget(raycast);
+    return *image;
+}
+
+// A rounded picture stretched at its corners only.
+Image& AddSliced(GameObject& node, const char* sprite, Color color, bool raycast = false) {
+    Image& image = AddImage(node, sprite, color, raycast);
+    image.SetType(ImageType::Sliced);
+    image.SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
+    return image;
+}
+
+Image& AddEmoji(GameObject& node) {
+    Image& image = AddImage(node, nullptr, Color::White());
+    image.SetPreserveAspect(true);
+    return image;
+}
+
+Text& AddLabel(GameObject& node, float size, Color color, bool bold,
+               TextAlignment alignment = TextAlignment::MiddleCenter) {
+    Text* label = node.AddComponent<Text>();
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetBold(bold);
+    label->SetAlignment(alignment);
+    label->SetWrapping(false);
+    label->SetRaycastTarget(false);
+    return *label;
+}
+
+// Animation records.
+TweenAppendSequence::Animations ScaleTo(Vec3 to, float duration, Ease ease, int loops = 0,
+                                        LoopType loopType = LoopType::Restart) {
+    TweenAppendSequence::Animations a;
+    a.animType = TweenAppendSequence::AnimTypes::scale;
+    a.Ease = ease;
+    a.changeVector = to;
+    a.duration = duration;
+    a.loopsAmoungt = loops;
+    a.loopType = loopType;
+    return a;
+}
+
+TweenAppendSequence::Animations MoveTo(Vec3 to, float duration, Ease ease, int loops, LoopType loopType) {
+    TweenAppendSequence::Animations a = ScaleTo(to, duration, ease, loops, loopType);
+    a.animType = TweenAppendSequence::AnimTypes::movement;
+    return a;
+}
+
+TweenAppendSequence::AnimationsSimultanious Group(std::vector<TweenAppendSequence::Animations> tweens,
+                                                   Vec3 startScale = {}) {
+    TweenAppendSequence::AnimationsSimultanious g;
+    g.animationsSimultanious = std::move(tweens);
+    g.startScale = startScale;
+    return g;
+}
+
+// Snaps bigger and settles back: the pop of a piece set down.
+TweenAppendSequence::AnimationsSimultanious Pop(float from) {
+    return Group({ScaleTo({1, 1, 1}, 0.28f, Ease::OutBack)}, {from, from, 1});
+}
+
+TweenAppendSequence& AddAnimator(GameObject& node, std::vector<TweenAppendSequence::AnimationsSimultanious> groups,
+                                 bool moves) {
+    auto* animator = node.AddComponent<TweenAppendSequence>();
+    animator->controlableByScript = true;
+    animator->hasScale = true;
+    animator->hasMovement = moves;
+    animator->_animationsSequence = std::move(groups);
+    return *animator;
+}
+
+// A rounded slot with a light border: where a tile goes.
+GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position, bool question) {
+    GameObject& slot = Centered(scene, "Slot", parent, size, position);
+    AddSliced(slot, "image:images/slot.png", Color::White(), true);
+    if (question) AddLabel(Stretched(scene, "Mark", slot), kTileFont * 0.8f, kSlotMark, true).SetText("?");
+    return slot;
+}
+
+// The letter cells: the hint above a slot (Default, WithoutEmoji), or a
+// bare slot with a question mark (Reverse, whose tiles carry the hints).
+Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
+    GameObject& node = scene.CreateObject(reverse ? "ReverseCell" : "Cell", parent);
+    const float height = reverse ? kCellSize : kCellHeight;
+    Rect(node).SetSizeDelta({kCellSize, height});
+    auto* cell = node.AddComponent<Cell>();
+    cell->type = reverse ? UnitType::ReverseCell : UnitType::Cell;
+    cell->CorrectHighlight = kRight;
+    cell->DefaultHighlight = kWordText;
+    // Every direct child moves in the start animation.
+    GameObject& hint = Centered(scene, "Hint", node, reverse ? Vec2{1, 1} : Vec2{kHintSize, kHintSize},
+                                {0, (height - kHintSize) / 2});
+    cell->_emojiHolder = &AddEmoji(hint);
+    GameObject& slot = BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, reverse);
+    cell->_letterHolder = &Rect(slot);
+    return cell;
+}
+
+// The word cells: a wide card with the text on the left and the slot for
+// the emoji on the right.
+WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, float fontSize) {
+    GameObject& node = scene.CreateObject(name, parent);
+    Rect(node).SetSizeDelta({kWordCellWidth, kWordCellHeight});
+    auto* cell = node.AddComponent<WordCell>();
+    cell->type = UnitType::WordCell;
+    cell->CorrectHighlight = kRight;
+    cell->DefaultHighlight = kWordText;
+    // One card: the start animation moves the first child.
+    GameObject& card = Stretched(scene, "Card", node);
+    AddSliced(card, "image:images/slot.png", Color::White(), true);
+    const float pad = (kWordCellHeight - kWordSlotSize) / 2;
+    const float textWidth = kWordCellWidth - kWordSlotSize - 3 * pad;
+    GameObject& word = Centered(scene, "Word", card, {textWidth, kWordCellHeight},
+                                {-kWordCellWidth / 2 + pad + textWidth / 2, 0});
+    Text& label = AddLabel(word, fontSize, kWordText, true);
+    label.SetWrapping(true);
+    cell->_letterLabel = &label;
+    GameObject& hint = Centered(scene, "Hint", card, {1, 1});
+    cell->_emojiHolder = &AddImage(hint, nullptr, Color::Clear());
+    GameObject& slot = BuildSlot(scene, card, {kWordSlotSize, kWordSlotSize},
+                                 {kWordCellWidth / 2 - pad - kWordSlotSize / 2, 0}, true);
+    cell->_letterHolder = &Rect(slot);
+    return cell;
+}
+
+// The outline of a judged tile: a ring and a badge on its corner, right and
+// wrong differing in shape (even ring and check, dashed ring and cross) as
+// well as in colour.
+GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const char* picture) {
+    GameObject& outline = Node(scene, name, body);
+    Rect(outline).Stretch({kTileShadowSide - kOutlineMargin, kTileShadowBelow - kOutlineMargin},
+                          {kTileShadowSide - kOutlineMargin, kTileShadowAbove - kOutlineMargin});
+    Image& image = AddImage(outline, picture, Color::White());
+    image.SetType(ImageType::Sliced);
+    image.SetSlicedBorder(kOutlineBorder, kOutlineBorder, kOutlineBorder, kOutlineBorder);
+    outline.SetActive(false);
+    return outline;
+}
+
+// The answer tile: a rounded face with its letter or picture. Everything
+// sits in one child (the face), which carries the animator and moves in the
+// start animation, so the tile's own node stays where the pool or the cell
+// put it.
+ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
+    GameObject& node = scene.CreateObject("Tile", parent);
+    Rect(node).SetSizeDelta({kTileSize, kTileSize});
+    node.AddComponent<CanvasGroup>();
+    auto* tile = node.AddComponent<ControlableLetter>();
+    node.AddComponent<DragAndDrop>();
+
+    // The body is the face, reaching past the tile for its shadow.
+    GameObject& body = Node(scene, "Body", node);
+    Rect(body).Stretch({-kTileShadowSide, -kTileShadowBelow}, {-kTileShadowSide, -kTileShadowAbove});
+    AddSliced(body, "image:images/tile.png", Color::White(), true);
+    tile->_animator = &AddAnimator(
+        body,
+        {
+            Group({ScaleTo({1.1f, 1.1f, 1}, 0.12f, Ease::OutQuad)}),
+            Pop(1.2f),
+            Group({MoveTo({14, 0, 0}, 0.05f, Ease::InOutSine, 6, LoopType::Yoyo)}),
+        },
+        true);
+    tile->_onRed = kTileShakeAnim;
+    // The rest covers the tile itself.
+    const Vec2 face{kTileShadowSide, kTileShadowBelow};
+    const Vec2 faceTop{kTileShadowSide, kTileShadowAbove};
+    GameObject& letter = Node(scene, "Letter", body);
+    Rect(letter).Stretch(face, faceTop);
+    tile->_letterHolder = &AddLabel(letter, kTileFont, kTileText, true);
+    GameObject& emoji = Centered(scene, "Emoji", body, {kTileEmojiSize, kTileEmojiSize},
+                                 {0, (kTileShadowBelow - kTileShadowAbove) / 2});
+    tile->_emojiHolder = &AddEmoji(emoji);
+    emoji.SetActive(false);
+    tile->_greenOutline = &BuildOutline(scene, body, "GreenOutline", "image:images/outline_right.png");
+    tile->_redOutline = &BuildOutline(scene, body, "RedOutline", "image:images/outline_wrong.png");
+    return tile;
+}
+
+// One emoji of the chain grid: background and picture in one child, which
+// pops when the emoji is linked. It handles no pointer events itself.
+EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent) {
+    GameObject& node = scene.CreateObject("ChainEmoji", parent);
+    auto* emoji = node.AddComponent<EmojiControllable>();
+    emoji->Normal = Picture("image:images/chain_normal.png");
+    emoji->SelectedRight = Picture("image:images/chain_right.png");
+    emoji->SelectedWrong = Picture("image:images/chain_wrong.png");
+    GameObject& body = Stretched(scene, "Body", node);
+    AddAnimator(body, {Group({}), Pop(1.25f)}, false);
+    Image& background = AddSliced(Stretched(scene, "Background", body), nullptr, Color::White(), true);
+    background.SetSprite(emoji->Normal);
+    emoji->Background = &background;
+    GameObject& icon = Node(scene, "Icon", body);
+    const float inset = (1 - kChainEmojiFraction) / 2;
+    Rect(icon).SetAnchors({inset, inset}, {1 - inset, 1 - inset});
+    Rect(icon).SetSizeDelta({0, 0});
+    emoji->Icon = &AddEmoji(icon);
+    return emoji;
+}
+
+ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
+    GameObject& node = scene.CreateObject("ChainLabel", parent);
+    Rect(node).SetSizeDelta({kChainCellWidth, kChainLabelHeight});
+    auto* cell = node.AddComponent<ChainCell>();
+    cell->label = &AddLabel(node, kChainLabelFont, kChainLabel, true);
+    return cell;
+}
+
+// The reply line across the top of the board area, with the send control.
+void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelController& controller) {
+    GameObject& bar = Node(scene, "ReplyBar", area);
+    Rect(bar).SetAnchors({0, 1}, {1, 1});
+    Rect(bar).SetPivot({0.5f, 1});
+    Rect(bar).SetSizeDelta({0, kReplyHeight});
+
+    const float margin = kReplyMargin;
+    GameObject& line = Node(scene, "ReplyLine", bar);
+    Rect(line).Stretch({margin, margin}, {margin * 2 + kSendSize, margin});
+    AddSliced(line, "image:images/rounded.png", kReplyLine);
+    GameObject& text = Node(scene, "Text", line);
+    Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
+    Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
+    label.SetText(std::string_view(""));
+    builder._textField = &label;
+
+    GameObject& send = Node(scene, "Send", bar);
+    Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});
+    AddImage(send, "image:images/circle.png", kAccent, true);
+    auto* button = send.AddComponent<Button>();
+    ButtonColors colors;
+    colors.disabled = kSendDisabledTint;
+    button->SetColors(colors);
+    button->SetInteractable(false);
+    AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}), "image:images/send.png", kSendIcon);
+    controller._sentButton = button;
+    controller._tweenAppendSequence = &AddAnimator(
+        send,
+        {
+            Pop(0.82f),
+            Group({ScaleTo({1.14f, 1.14f, 1}, 0.32f, Ease::InOutSine, 4, LoopType::Yoyo)}),
+        },
+        false);
+}
+
+// A row of cells: as wide as its cells, centred, scaled down by the builder
+// when wider than the canvas.
+RectTransform& BuildRow(Scene& scene, GameObject& rows, const char* name) {
+    GameObject& row = Node(scene, name, rows);
+    Rect(row).SetPivot({0.5f, 1});
+    auto* layout = row.AddComponent<HorizontalLayoutGroup>();
+    layout->SetSpacing(kSpacing);
+    layout->SetChildAlignment(TextAnchor::LowerCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    auto* fit = row.AddComponent<ContentSizeFitter>();
+    fit->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fit->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    return Rect(row);
+}
+
+GameObject& TopNode(Scene& scene, const char* name, GameObject& parent, float fromTop, Vec2 size) {
+    GameObject& node = Node(scene, name, parent);
+    Rect(node).Place({0.5f, 1}, size, {0, -fromTop});
+    return node;
+}
+
+template <typename T>
+T& Find(Scene& scene, GameObject& area) {
+    if (T* found = scene.FindObjectOfType<T>()) return *found;
+    return *scene.CreateObject(Component::QualifiedTypeName(typeid(T)), &area, true).AddComponent<T>();
+}
+
+}  // namespace
+
+void BuildBoardArea(GameObject& area) {
+    Scene& scene = area.GetScene();
+    LevelBuilder& builder = Find<LevelBuilder>(scene, area);
+    LevelController& controller = Find<LevelController>(scene, area);
+    Pool& pool = Find<Pool>(scene, area);
+
+    BuildReplyBar(scene, area, builder, controller);
+
+    GameObject& board = Node(scene, "Board", area);
+    Rect(board).Stretch({0, 0}, {0, kReplyHeight});
+    AddImage(board, nullptr, kBoard);
+    builder.groups = {board.AddComponent<CanvasGroup>()};
+
+    GameObject& center = TopNode(scene, "Center", board, kCenterFromTop, {0, 0});
+    builder.Center = &Rect(center);
+
+    GameObject& rows = TopNode(scene, "Rows", board, kRowsTop, {kWordCellWidth, kCellHeight});
+    auto* stack = rows.AddComponent<VerticalLayoutGroup>();
+    stack->SetSpacing(kRowSpacing);
+    stack->SetChildAlignment(TextAnchor::UpperCenter);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    builder.lines.clear();
+    for (const char* name : {"Row0", "Row1", "Row2"}) builder.lines.emplace_back(&BuildRow(scene, rows, name));
+    for (std::size_t i = 1; i < builder.lines.size(); ++i) builder.lines[i]->GetGameObject().SetActive(false);
+
+    // The answer pool: a tray along the bottom, seven tiles to a row.
+    GameObject& answers = Node(scene, "AnswerPool", board);
+    const float padding = kPoolPadding;
+    const float poolWidth = kPoolColumns * kTileSize + (kPoolColumns - 1) * kPoolSpacing + 2 * padding;
+    Rect(answers).Place({0.5f, 0}, {poolWidth, kTileSize + 2 * padding}, {0, kPoolBottom});
+    AddSliced(answers, "image:images/rounded.png", kPoolTray, true);
+    auto* grid = answers.AddComponent<GridLayoutGroup>();
+    grid->SetPadding({padding, padding, padding, padding});
+    grid->SetCellSize({kTileSize, kTileSize});
+    grid->SetSpacing({kPoolSpacing, kPoolSpacing});
+    grid->SetChildAlignment(TextAnchor::MiddleCenter);
+    grid->SetConstraint(GridLayoutGroup::ConstraintKind::FixedColumnCount);
+    grid->SetConstraintCount(kPoolColumns);
+    answers.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    answers.AddComponent<BackToPool>();
+    builder.linePool = &Rect(answers);
+
+    // The chain puzzle: a label row over a grid filled column by column.
+    GameObject& labels = TopNode(scene, "ChainCells", board, kBoardPadding, {kChainCellWidth, kChainLabelHeight});
+    auto* labelGrid = labels.AddComponent<GridLayoutGroup>();
+    labelGrid->SetCellSize({kChainCellWidth, kChainLabelHeight});
+    labelGrid->SetSpacing({kChainSpacingX, 0});
+    labelGrid->SetConstraint(GridLayoutGroup::ConstraintKind::FixedColumnCount);
+    builder.ChainCells = &Rect(labels);
+
+    GameObject& chain = TopNode(scene, "Chain", board, kChainTop, {kChainCellWidth, 0});
+    AddImage(chain, nullptr, Color::Clear(), true);  // takes the chain gestures
+    auto* emojiGrid = chain.AddComponent<GridLayoutGroup>();
+    emojiGrid->SetStartAxis(GridLayoutGroup::StartAxisKind::Vertical);
+    emojiGrid->SetConstraint(GridLayoutGroup::ConstraintKind::FixedColumnCount);
+    emojiGrid->SetSpacing({kChainSpacingX, kChainRowSizes[0].spacing});
+    chain.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* chains = chain.AddComponent<ChainController>();
+    chains->Container = emojiGrid;
+    // Grid cells by the tallest column: shorter cells for taller columns.
+    chains->SizesData.clear();
+    for (const ChainRowSize& row : kChainRowSizes) {
+        chains->SizesData.push_back({row.tallestColumn, {kChainCellWidth, row.height}, row.spacing});
+    }
+    chains->RightColorLine = kRight;
+    chains->WrongColorLine = kWrong;
+    auto* fit = chain.AddComponent<ChainColumnsFit>();
+    fit->emojis = emojiGrid;
+    fit->labels = labelGrid;
+    builder.Chain = &Rect(chain);
+
+    // Templates.
+    auto letterCell = UnitTemplate::Of<Cell>(
+        UnitType::Cell, Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, false); }));
+    auto reverseCell = UnitTemplate::Of<Cell>(
+        UnitType::ReverseCell, Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, true); }));
+    auto wordCell = UnitTemplate::Of<WordCell>(UnitType::WordCell, Template<WordCell>([](Scene& s, GameObject* p) {
+                                                   return BuildWordCell(s, p, "WordCell", kWordFont);
+                                               }));
+    pool.IPullableTemplates = {letterCell, reverseCell, wordCell};
+    builder._cellTemplate = letterCell;
+    builder._wordCellTemplate = wordCell;
+    builder._finalCellTemplate = Template<Cell>(
+        [](Scene& s, GameObject* p) -> Cell* { return BuildWordCell(s, p, "FinalCell", kFinalWordFont); });
+    builder._letterTemplate = Template<ControlableLetter>(BuildTile);
+    builder.chainTemplate = Template<EmojiControllable>(BuildChainEmoji);
+    builder.chainCellTemplate = Template<ChainCell>(BuildChainLabel);
+}
+
+}  // namespace App
