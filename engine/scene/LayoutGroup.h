@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayoutInterfaces.h"
+#include "engine/scene/TextAnchor.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -20,18 +21,6 @@ struct RectOffset {
     friend bool operator==(const RectOffset&, const RectOffset&) = default;
 };
 
-// Where children sit inside the group when they do not fill it.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {
 public:

@@ -17,23 +17,13 @@
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
+#include "engine/scene/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
 
-// Row (upper, middle, lower) times three plus column (left, center, right).
-enum class TextAlignment : std::uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-
+// Where a label puts its text in its rect.
+using TextAlignment = TextAnchor;
 enum class TextOverflow : std::uint8_t {
     Overflow,  // everything is drawn, inside the rect or not
     Truncate,  // only glyphs whose box lies wholly inside the rect are drawn
