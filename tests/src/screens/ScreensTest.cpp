@@ -1,0 +1,135 @@
+// The screens of the real game scene: header, skip control, result screen
+// and the self-closing tutorial overlay, driven through the pointer path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/Time.h"
+#include "engine/storage/Prefs.h"
+#include "engine/testing/Harness.h"
+#include "engine/text/FixedMetricsFont.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Text.h"
+#include "src/app/GameScene.h"
+#include "src/content/ContentLoader.h"
+#include "src/content/ContentSet.h"
+#include "src/progress/PlayerStatistics.h"
+#include "src/screens/WindowManager.h"
+#include "src/screens/Window_Gameplay.h"
+#include "src/screens/Window_Result.h"
+
+using namespace Engine;
+using TAVU::PlayerStats::PlayerStatistics;
+using TAVU::WindowsManager::IWindow;
+using TAVU::WindowsManager::WindowManager;
+using TAVU::WindowsManager::Windows;
+using TAVU::WindowsManager::WindowStates;
+
+namespace {
+
+// tests/data/content_good: "one" (DAD, one message), "two" (Tia, two
+// messages), "three" (Max).
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Text::SetDefaultFonts(&fonts);
+        std::vector<ContentProblem> problems;
+        ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
+        content.MakeResourceRoot();
+        dir = std::filesystem::temp_directory_path() / ("wordchat-screens-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
+        PlayerStatistics::Reset();
+        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        Time::Reset();
+        game = App::BuildGameScene(content);
+        harness = std::make_unique<Harness>(*game.scene);
+        harness->StepFrames(2);
+    }
+    void TearDown() override {
+        harness.reset();
+        game.scene.reset();
+        PlayerStatistics::Reset();
+        Text::SetDefaultFonts(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    GameObject& Node(const char* path) {
+        GameObject* node = game.scene->Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return *node;
+    }
+    bool Shown(const char* path) { return game.scene->Find(path)->ActiveSelf(); }
+    std::string Label(const char* path) { return Harness::TextOf(Node(path)); }
+    // Closes the first-run tutorial overlay, shown 1.5 s after the start.
+    void CloseTutorial() {
+        harness->AdvanceSeconds(1.6);
+        ASSERT_TRUE(Shown("Canvas/Tutorial"));
+        harness->Tap(Vec2(5, 5));
+        ASSERT_FALSE(Shown("Canvas/Tutorial"));
+    }
+
+    FixedMetricsFont font;
+    FontSet fonts{font};
+    ContentSet content;
+    std::filesystem::path dir;
+    std::unique_ptr<Prefs> prefs;
+    App::GameScene game;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(ScreensTest, HeaderShowsTheContactUpperCasedAndLevelOne) {
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), "DAD");
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 1");
+    EXPECT_TRUE(Shown("Canvas/Gameplay"));
+    EXPECT_FALSE(Shown("Canvas/Result"));
+}
+
+TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
+    CloseTutorial();
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
+    harness->AdvanceSeconds(0.8);
+    EXPECT_TRUE(Shown("Canvas/Result"));
+    EXPECT_TRUE(Shown("Canvas/Gameplay"));  // additive
+    // The progress has moved on: the result shows the next contact.
+    EXPECT_EQ(Label("Canvas/Result/Card/Name"), "TIA");
+
+    harness->Tap(Node("Canvas/Result/Card/Close"));
+    EXPECT_FALSE(Shown("Canvas/Result"));
+    EXPECT_TRUE(Shown("Canvas/Gameplay"));
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), "TIA");
+    for (const auto& ref : WindowManager::WindowsManager()->_windows) {
+        const IWindow* w = ref.Get();
+        EXPECT_EQ(w->state, w->window == Windows::Gameplay ? WindowStates::enabled : WindowStates::disabled);
+    }
+}
+
+TEST_F(ScreensTest, OneClickOfSkipSkipsExactlyOneMessage) {
+    CloseTutorial();
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" finished
+    harness->AdvanceSeconds(0.8);
+    harness->Tap(Node("Canvas/Result/Card/Close"));  // "two", message 0
+    harness->AdvanceSeconds(1.6);                     // its tutorial overlay
+    harness->Tap(Vec2(5, 5));
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
+    EXPECT_EQ(PlayerStatistics::Level(), 1);
+    harness->TapKey(Key::N);  // the key skips like the control
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 2);
+}
+
+TEST_F(ScreensTest, AnOverlayShownTwiceClosesAtTheNextTap) {
+    WindowManager* windows = WindowManager::WindowsManager();
+    windows->Show(Windows::Menu, true);
+    windows->Show(Windows::Menu, true);
+    harness->StepFrames(2);
+    EXPECT_TRUE(Shown("Canvas/Tutorial"));
+    harness->Tap(Vec2(5, 5));
+    EXPECT_FALSE(Shown("Canvas/Tutorial"));
+}
+
+}  // namespace
