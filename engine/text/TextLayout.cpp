@@ -142,12 +142,15 @@ void TextLayout::Build(const RichText& text, const FontSet& fonts,
     _ascent = metrics.ascent;
     _descent = metrics.descent;
     _lineHeight = metrics.lineHeight;
-    MeasureGlyphs(text, fonts, settings.fontSize);
+    MeasureGlyphs(text, fonts, settings);
     BreakLines(settings.rect.width, settings.wrap);
     Place(settings);
 }
 
-void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float size) {
+void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, const TextLayoutSettings& settings) {
+    const float size = settings.fontSize;
+    const std::u16string_view spaced = settings.spacedCharacters;
+    auto tracked = [&spaced](char32_t c) { return c <= 0xFFFF && spaced.find(static_cast<char16_t>(c)) != spaced.npos; };
     const std::u16string& s = text.text;
     const std::size_t n = s.size();
     // Every field is written below or in Place, so no clearing.
@@ -196,8 +199,10 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
             kerns = glyph.font->HasKerning();
         }
         const float advance = glyph.advance;
+        // Tracking rides on the kerning: both are dropped at a line start.
         const float kerning =
-            (kerns && previousFont == glyph.font) ? glyph.font->Kerning(previous, cp, size) : 0;
+            ((kerns && previousFont == glyph.font) ? glyph.font->Kerning(previous, cp, size) : 0) +
+            ((previousFont && (spaced.empty() || (tracked(previous) && tracked(cp)))) ? settings.characterSpacing : 0);
         const bool space = IsBreakingSpace(cp);
         c.font = glyph.font;
         c.source = glyph.source;
