@@ -71,5 +71,5 @@ void LevelController::OnDestroy() {
         if (Cell* c = cell.Get()) c->OnFilled.Unsubscribe(token);
     }
     _subscriptions.clear();
-    ComponentSingleton<LevelController>::OnDestroy();
+    Engine::ComponentSingleton<LevelController>::OnDestroy();
 }

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class GridLayoutGroup;
@@ -20,7 +20,7 @@ class UILineRenderer;
 class ChainCell;
 class EmojiControllable;
 
-class ChainController : public ComponentSingleton<ChainController> {
+class ChainController : public Engine::ComponentSingleton<ChainController> {
 public:
     // Grid sizes for boards whose tallest column holds Key emojis.
     struct GroupSizeData {
