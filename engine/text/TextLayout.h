@@ -120,7 +120,8 @@ private:
         std::uint8_t kind = 0;  // glyph, space, break or continuation
     };
 
-    void MeasureGlyphs(const RichText& text, const FontSet& fonts, const TextLayoutSettings& settings);
+    void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size);
+    void AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings);
     void BreakLines(float width, bool wrap);
     void Place(const TextLayoutSettings& settings);
 
