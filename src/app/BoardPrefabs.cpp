@@ -411,7 +411,8 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
 // when wider than the canvas.
 RectTransform& BuildRow(Scene& scene, GameObject& rows, const char* name) {
     GameObject& row = Node(scene, name, rows);
-    Rect(row).SetPivot({0.5f, 1});
+    // Scaled about its middle, so a scaled-down row stays centred.
+    Rect(row).SetPivot({0.5f, 0.5f});
     auto* layout = row.AddComponent<HorizontalLayoutGroup>();
     layout->SetSpacing(kSpacing);
     layout->SetChildAlignment(TextAnchor::LowerCenter);

@@ -1,0 +1,116 @@
+// The tray and the cells above it on the real authored board: tiles in
+// balanced, centred rows at the cells' scale, a placed tile and its outline
+// inside its cell, the cells centred between the board's top and the tray.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "src/app/Theme.h"
+#include "src/app/TrayLayout.h"
+#include "tests/src/board/BoardScene.h"
+
+using namespace Engine;
+using namespace BoardScenario;
+using App::TrayLayout;
+
+namespace {
+
+class TrayTest : public BoardScene {
+protected:
+    static Rect World(const GameObject& node) { return Harness::WorldRect(node); }
+    static Rect World(const Component& c) { return World(c.GetGameObject()); }
+    static bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+        return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+               inner.x + inner.width <= outer.x + outer.width + slack &&
+               inner.y + inner.height <= outer.y + outer.height + slack;
+    }
+};
+
+TEST(TrayRowsTest, TilesAreSpreadEvenlyOverAsFewRowsAsFit) {
+    struct Case {
+        int count, columns;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {0, 6, {}},     {1, 6, {1}},       {6, 6, {6}},          {7, 6, {4, 3}},
+        {8, 7, {4, 4}}, {9, 7, {5, 4}},    {13, 6, {5, 4, 4}},   {3, 0, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrayLayout::RowsOf(c.count, c.columns), c.rows) << c.count << " in " << c.columns;
+    }
+}
+
+TEST_F(TrayTest, TilesSitInBalancedCentredRowsAtTheCellsScale) {
+    struct Case {
+        int message;
+        std::vector<int> rows;  // tiles per row, top first
+    };
+    for (const Case& c : {Case{kCat, {3}}, Case{kEightLetters, {4, 4}}}) {
+        SCOPED_TRACE(c.message);
+        TearDown();
+        SetUp();
+        StartAt(c.message);
+        const Rect tray = World(*builder->linePool);
+        const Rect cell = World(*CellsOf(0).front()->_letterHolder);
+        std::map<int, std::vector<Rect>> byRow;  // by the row's top, downwards
+        for (ControlableLetter* tile : PoolTiles()) {
+            const Rect r = World(*tile);
+            EXPECT_NEAR(r.width, cell.width, 0.5f) << "a tile is as big as a cell";
+            EXPECT_TRUE(Inside(r, tray)) << "inside the tray";
+            byRow[-static_cast<int>(std::lround(r.y))].push_back(r);
+        }
+        std::vector<int> counts;
+        for (const auto& [top, tiles] : byRow) {
+            counts.push_back(static_cast<int>(tiles.size()));
+            float left = 1e9f, right = -1e9f;
+            for (const Rect& r : tiles) {
+                left = std::min(left, r.x);
+                right = std::max(right, r.x + r.width);
+            }
+            EXPECT_NEAR((left + right) / 2, tray.Center().x, 0.5f) << "row centred";
+        }
+        EXPECT_EQ(counts, c.rows);
+
+        // The cells sit in the middle of the space between the board's top
+        // and the tray.
+        const Rect board = World(*harness->GetScene().Find("Canvas/BoardArea/Board"));
+        const Rect row = World(*Row(0));
+        const float above = (board.y + board.height - App::Theme::kBoardMargin) - (row.y + row.height);
+        const float below = row.y - (tray.y + tray.height + App::Theme::kBoardMargin);
+        EXPECT_NEAR(above, below, 1.0f);
+        EXPECT_GE(below, -0.5f);
+    }
+}
+
+TEST_F(TrayTest, APlacedTileAndItsOutlineFitItsCell) {
+    for (int message : {kCat, kEightLetters}) {
+        SCOPED_TRACE(message);
+        TearDown();
+        SetUp();
+        StartAt(message);
+        std::vector<Cell*> cells = CellsOf(0);
+        ASSERT_GE(cells.size(), 2u);
+        // A wrong letter in the first cell: its red outline shows.
+        const char16_t expected = cells[0]->_correctLetter;
+        ControlableLetter* wrong = nullptr;
+        for (ControlableLetter* t : PoolTiles()) {
+            if (t->CorrespondingLetter() != expected) wrong = t;
+        }
+        ASSERT_NE(wrong, nullptr);
+        Place(wrong, cells[0]);
+        Settle();
+        ASSERT_TRUE(Shows(wrong->_redOutline));
+        const Rect slot = World(*cells[0]->_letterHolder);
+        EXPECT_TRUE(Inside(World(*wrong), slot)) << "the tile covers its slot";
+        // The outline stays within half the gap to the next cell.
+        const Rect outline = World(*wrong->_redOutline);
+        const float gap = World(*cells[1]->_letterHolder).x - (slot.x + slot.width);
+        const Rect room{slot.x - gap / 2, slot.y - gap / 2, slot.width + gap, slot.height + gap};
+        EXPECT_TRUE(Inside(outline, room));
+    }
+}
+
+}  // namespace
