@@ -1,0 +1,26 @@
+#pragma once
+// LvlEvents: turns the game manager's level start and finish events into
+// level events of EventsManager, timing each level on the local clock.
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+
+namespace TAVU::Analytics {
+
+class LvlEvents : public Engine::Component {
+public:
+    void LevelStart(int Level);
+    void LevelFinished(bool won, int place, int level);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::TimePoint _lvlStartTime{};
+    Engine::EventToken _startToken = 0;
+    Engine::EventToken _finishToken = 0;
+};
+
+}  // namespace TAVU::Analytics

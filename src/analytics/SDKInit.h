@@ -1,0 +1,11 @@
+#pragma once
+// SDKInit: the scene's marker for the outside services' set-up; one live
+// instance, no behaviour of its own.
+
+#include "src/game/ComponentSingleton.h"
+
+namespace Assets::Code::Tavu {
+
+class SDKInit : public ComponentSingleton<SDKInit> {};
+
+}  // namespace Assets::Code::Tavu
