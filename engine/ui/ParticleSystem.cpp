@@ -97,8 +97,7 @@ float ParticleSystem::Pick(FloatRange range) {
 void ParticleSystem::EmitOne(float loopTime) {
     if (static_cast<int>(_particles.size()) >= _maxParticles) return;
     Particle p;
-    // The node's scale (a scaled canvas) scales distances.
-    const float scale = std::fabs(GetTransform().LossyScale().x);
+    const float scale = DistanceScale();
     p.lifetime = Pick(_startLifetime);
     const float speed = Pick(_startSpeed) * scale;
     p.startSize = Pick(_startSize) * scale;
@@ -147,7 +146,7 @@ void ParticleSystem::EmitSpan(float from, float to) {
 void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0) return;
     const bool hadParticles = !_particles.empty();
-    const Vec2 gravity = _gravity * std::fabs(GetTransform().LossyScale().x);
+    const Vec2 gravity = _gravity * DistanceScale();
     const float keep = _drag > 0 ? std::exp(-_drag * seconds) : 1;
     const bool sized = _sizeStart != 1 || _sizeEnd != 1;
     for (Particle& p : _particles) {
@@ -194,6 +193,10 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Update() {
     Simulate(Time::DeltaTime());
+}
+
+float ParticleSystem::DistanceScale() const {
+    return _scaleWithHierarchy ? std::fabs(GetTransform().LossyScale().x) : 1.0f;
 }
 
 float ParticleSystem::DrawRotation(const Particle& particle) const {

@@ -3,9 +3,10 @@
 // sparkles). Particles live in world space (pixels, y up) and are born at
 // the node's position; the renderer draws each as a square of its size, or
 // as the system's sprite, turned by the particle's rotation. Distances
-// (speed, size, emitter box, gravity) are in the node's own units: under a
-// scaled canvas they scale with it, as the rest of the UI does. The
-// simulation is deterministic: its own generator, seeded by SetSeed.
+// (speed, size, emitter box, gravity) are world pixels, or, with
+// ScaleWithHierarchy, the node's own units (under a scaled canvas they
+// scale with it, as the rest of the UI does). The simulation is
+// deterministic: its own generator, seeded by SetSeed.
 
 #include <cstdint>
 #include <vector>
@@ -121,6 +122,9 @@ public:
     // The rotation a particle is drawn with (its own, or along its motion).
     float DrawRotation(const Particle& particle) const;
 
+    bool ScaleWithHierarchy() const { return _scaleWithHierarchy; }
+    void SetScaleWithHierarchy(bool scale) { _scaleWithHierarchy = scale; }
+
     int MaxParticles() const { return _maxParticles; }
     void SetMaxParticles(int count) { _maxParticles = count > 0 ? count : 0; }
 
@@ -175,6 +179,7 @@ private:
     // Births due in the loop time span [from, to).
     void EmitSpan(float from, float to);
     void EmitOne(float loopTime);
+    float DistanceScale() const;
     float Pick(FloatRange range);
 
     std::vector<Particle> _particles;
@@ -192,6 +197,7 @@ private:
     float _sizeStart = 1, _sizeEnd = 1;
     float _aspect = 1;
     bool _alignToVelocity = false;
+    bool _scaleWithHierarchy = false;
     Vec2 _emitterSize;
     Vec2 _gravity;
     float _duration = 5;

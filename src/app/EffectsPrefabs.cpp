@@ -46,6 +46,7 @@ ParticleSystem& System(Scene& scene, GameObject& parent, const char* name) {
     GameObject& node = scene.CreateObject(name, &parent);
     node.GetRectTransform()->SetSizeDelta({0, 0});
     ParticleSystem* system = node.AddComponent<ParticleSystem>();
+    system->SetScaleWithHierarchy(true);
     system->SetLooping(false);
     system->SetEmissionRate(0);
     system->SetColorOverLifetime(FadeOut());
@@ -193,16 +194,17 @@ ParticleSystem& ConfettiEmitter(Scene& scene, GameObject& parent, const char* na
     GameObject& node = scene.CreateObject(name, &parent);
     node.GetRectTransform()->SetSizeDelta({0, 0});
     ParticleSystem* s = node.AddComponent<ParticleSystem>();
+    s->SetScaleWithHierarchy(true);
     s->SetParticleSprite(Picture("fx_ribbon.png"));
     s->SetLooping(false);
     s->SetDuration(1.1f);
     s->AddBurst(0, 70);
     s->SetEmissionRate(45);
-    s->SetStartSpeed({1300, 2300});
+    s->SetStartSpeed({1100, 2300});
     s->SetDirection(direction);
-    s->SetSpread(32);
-    s->SetDrag(1.3f);
-    s->SetGravity({0, -1300});
+    s->SetSpread(36);
+    s->SetDrag(1.6f);
+    s->SetGravity({0, -1500});
     s->SetStartSize({26, 44});
     s->SetAspect(0.5f);
     s->SetStartRotation({0, 360});
@@ -235,9 +237,10 @@ void BuildMuteControl(Scene& scene, GameObject& header) {
 }  // namespace
 
 Gradient DefaultEffectGradient() {
-    return Gradient({{Color::Rgb(0xFF6B9E), 0},
-                     {Color::Rgb(0xFFC94D), 0.33f},
-                     {Color::Rgb(0x5AB4FF), 0.66f},
+    // Fixed keys: each colour holds up to its time, a quarter each.
+    return Gradient({{Color::Rgb(0xFF6B9E), 0.25f},
+                     {Color::Rgb(0xFFC94D), 0.5f},
+                     {Color::Rgb(0x5AB4FF), 0.75f},
                      {Color::Rgb(0x5AD89A), 1}},
                     {{1, 0}}, GradientMode::Fixed);
 }
@@ -318,8 +321,8 @@ void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas, TAVU::Wind
         confetti.GetRectTransform()->Stretch();
         auto* placing = confetti.AddComponent<TAVU::Visual::PlacingConfetti>();
         placing->camera = camera;
-        placing->left = &ConfettiEmitter(scene, confetti, "Left", 62).GetGameObject();
-        placing->right = &ConfettiEmitter(scene, confetti, "Right", 118).GetGameObject();
+        placing->left = &ConfettiEmitter(scene, confetti, "Left", 38).GetGameObject();
+        placing->right = &ConfettiEmitter(scene, confetti, "Right", 142).GetGameObject();
         placing->offset = 12;
         confetti.AddComponent<PlaySoundOnEnable>()->clip = Sounds::Confetti;
         result._confetti = &confetti;
