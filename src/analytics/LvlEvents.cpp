@@ -4,22 +4,21 @@
 #include <string>
 
 #include "src/analytics/EventsManager.h"
-#include "src/game/GameManager.h"
 
 namespace TAVU::Analytics {
 
 void LvlEvents::Awake() {
-    _finishToken = GameManager::LevelFinished.Subscribe([this](bool won, int place, int level) {
-        LevelFinished(won, place, level);
-    });
-    _startToken = GameManager::LevelStarted.Subscribe([this](int level) { LevelStart(level); });
+    if (levelFinished) {
+        _finishToken = levelFinished->Subscribe([this](bool won, int place, int level) { LevelFinished(won, place, level); });
+    }
+    if (levelStarted) _startToken = levelStarted->Subscribe([this](int level) { LevelStart(level); });
 }
 
 // The listener lives as long as the scene; the events are static, so it
 // leaves them with the scene.
 void LvlEvents::OnDestroy() {
-    GameManager::LevelFinished.Unsubscribe(_finishToken);
-    GameManager::LevelStarted.Unsubscribe(_startToken);
+    if (levelFinished) levelFinished->Unsubscribe(_finishToken);
+    if (levelStarted) levelStarted->Unsubscribe(_startToken);
 }
 
 void LvlEvents::LevelStart(int Level) {

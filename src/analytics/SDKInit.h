@@ -2,7 +2,7 @@
 // SDKInit: the scene's marker for the outside services' set-up; one live
 // instance, no behaviour of its own.
 
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Assets::Code::Tavu {
 

@@ -281,7 +281,9 @@ void FollowScreenCentre::Update() {
 
 void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas, TAVU::WindowsManager::Window_Result& result) {
     // Analytics listen from creation on, before the first level start.
-    game.AddComponent<TAVU::Analytics::LvlEvents>();
+    auto* levels = game.AddComponent<TAVU::Analytics::LvlEvents>();
+    levels->levelStarted = &GameManager::LevelStarted;
+    levels->levelFinished = &GameManager::LevelFinished;
     game.AddComponent<TAVU::Analytics::Analytics>();
     game.AddComponent<Assets::Code::Tavu::SDKInit>();
     game.AddComponent<AdsEvents>();

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/ui/Image.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 class BackgroundControll : public ComponentSingleton<BackgroundControll> {
 public:

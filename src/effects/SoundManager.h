@@ -11,7 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class AudioClip;

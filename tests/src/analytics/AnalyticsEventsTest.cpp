@@ -55,6 +55,8 @@ protected:
         Scene& s = harness.GetScene();
         s.BeginBuild();
         LvlEvents* events = s.CreateObject("Analytics", nullptr, true).AddComponent<LvlEvents>();
+        events->levelStarted = &GameManager::LevelStarted;
+        events->levelFinished = &GameManager::LevelFinished;
         s.EndBuild();
         return *events;
     }
