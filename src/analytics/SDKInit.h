@@ -6,6 +6,6 @@
 
 namespace Assets::Code::Tavu {
 
-class SDKInit : public ComponentSingleton<SDKInit> {};
+class SDKInit : public Engine::ComponentSingleton<SDKInit> {};
 
 }  // namespace Assets::Code::Tavu

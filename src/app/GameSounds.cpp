@@ -6,14 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/Json.h"
 #include "engine/ui/Button.h"
-#include "src/board/ControlableLetter.h"
-#include "src/board/EmojiControllable.h"
 #include "src/effects/SoundMute.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/ChainCell.h"
+#include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
 
 namespace App {
@@ -25,9 +25,8 @@ float VolumeOf(const std::string& name) {
     return 1.0f;
 }
 
-bool IsTile(const Engine::GameObject& object) {
-    return object.GetComponent<ControlableLetter>() || object.GetComponent<EmojiControllable>();
-}
+// Answer tiles are the dragged ones (chain emojis are linked, not dragged).
+bool IsTile(const Engine::GameObject& object) { return object.GetComponent<DragAndDrop>() != nullptr; }
 }  // namespace
 
 const std::vector<std::string>& SoundNames() {

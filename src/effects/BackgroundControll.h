@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/scene/ComponentSingleton.h"
 
-class BackgroundControll : public ComponentSingleton<BackgroundControll> {
+class BackgroundControll : public Engine::ComponentSingleton<BackgroundControll> {
 public:
     // Authored: the image view that shows the game background.
     Engine::Ref<Engine::Image> _background;

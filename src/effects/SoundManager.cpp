@@ -12,7 +12,7 @@ bool Named(const Engine::AudioClip* clip, const std::string& name) { return clip
 }  // namespace
 
 void SoundManager::Awake() {
-    ComponentSingleton<SoundManager>::Awake();
+    Engine::ComponentSingleton<SoundManager>::Awake();
     // There is one scene for the whole run, so the manager outlives every
     // screen change without more ado.
 }

@@ -27,7 +27,7 @@ struct AudioSourceTemplate {
     bool playOnAwake = true;
 };
 
-class SoundManager : public ComponentSingleton<SoundManager> {
+class SoundManager : public Engine::ComponentSingleton<SoundManager> {
 public:
     // Authored: one template per clip, found by the clip's name.
     std::vector<AudioSourceTemplate> audioSources;
