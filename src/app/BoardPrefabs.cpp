@@ -343,6 +343,12 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
     Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
     label.SetText(std::string_view(""));
     builder._textField = &label;
+    // The chosen final emoji, laid over the '~' that stands for it.
+    builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
+        GameObject& smile = s.CreateObject("Smile", parent);
+        Rect(smile).SetSizeDelta({kReplySmileSize, kReplySmileSize});
+        return &AddEmoji(smile);
+    });
 
     GameObject& send = Node(scene, "Send", bar);
     Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});

@@ -109,6 +109,7 @@ inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's heigh
 inline constexpr float kReplyFont = 48;
 inline constexpr float kReplyMargin = 24;
 inline constexpr float kReplyTextInset = 36;
+inline constexpr float kReplySmileSize = 64;
 inline constexpr float kSendIconInset = 28;
 inline constexpr Color kSendDisabledTint = Color(0.85f, 0.87f, 0.9f, 0.55f);
 inline constexpr float kPoolPadding = 12;
