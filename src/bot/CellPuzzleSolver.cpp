@@ -8,15 +8,15 @@
 #include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
 #include "src/board/ControlableLetter.h"
+#include "src/interaction/ClckAnimHandler.h"
 
 namespace Bot {
 
 namespace {
 
-// A tap acts this long after it lands (the tap feedback's wait), and the
-// bot looks again only after that and a frame or two more.
-constexpr double kTapWait = 0.15;
-constexpr double kTapSettle = kTapWait + 0.05;
+// A tap acts only after the tap feedback's wait; the bot looks again a
+// frame or two after that.
+constexpr double kTapSettleExtra = 0.05;
 constexpr double kDragSettle = 0.03;
 
 // Glide speed of a dragging finger: screen pixels per frame, within limits.
@@ -154,7 +154,7 @@ std::optional<BotMove> CellPuzzleSolver::NextMove(const Engine::Scene& scene,
     move.wrong = plan->wrong;
     if (plan->kind == CellMove::Kind::Tap) {
         move.gesture = PointerGesture::Tap(tile.center);
-        move.settleSeconds = kTapSettle;
+        move.settleSeconds = ClckAnimHandler::_waitTime + kTapSettleExtra;
         return move;
     }
     const Engine::Vec2 to = plan->kind == CellMove::Kind::DragOntoTile
