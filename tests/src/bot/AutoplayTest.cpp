@@ -4,6 +4,8 @@
 // runs for one seed, and the report when the bot is stuck.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +14,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,7 +23,8 @@ namespace {
 
 // Kinds the bot plays so far; a message with any other is left out of the
 // copied content.
-const std::set<std::string> kPlayable = {"Default", "WithoutEmoji", "Reverse", "SelectEmoji", "Gap", "FinalEmoji"};
+const std::set<std::string> kPlayable = {"Default",     "WithoutEmoji", "Reverse",
+                                         "SelectEmoji", "Gap",          "FinalEmoji"};
 
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
@@ -56,20 +57,23 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with a fresh data folder; args after the command's options.
-    AutoplayRun Autoplay(const fs::path& content, const std::string& args, const std::string& seed = "7") {
+    AutoplayRun Autoplay(const fs::path& content, const std::string& args,
+                         const std::string& seed = "7") {
         static int runs = 0;
         const fs::path data = dir / ("data" + std::to_string(++runs));
         const fs::path errFile = dir / "stderr.txt";
         const std::string command = std::string(WORDCHAT_BIN) + " --content " + content.string() +
                                     " --data-dir " + data.string() + " --seed " + seed +
-                                    " --log-level error autoplay " + args + " 2>" + errFile.string();
+                                    " --log-level error autoplay " + args + " 2>" +
+                                    errFile.string();
         AutoplayRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
         if (!pipe) return run;
         std::array<char, 4096> buffer{};
         std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            run.out.append(buffer.data(), n);
         const int status = ::pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream errIn(errFile);
@@ -92,7 +96,8 @@ protected:
         fs::copy(source, copy, fs::copy_options::recursive);
         json table = ReadJson(copy / "level_table.json");
         std::set<fs::path> played;
-        for (const json& entry : table["_level"]) played.insert(copy / (entry["levelData"].get<std::string>() + ".json"));
+        for (const json& entry : table["_level"])
+            played.insert(copy / (entry["levelData"].get<std::string>() + ".json"));
         for (const auto& file : fs::directory_iterator(copy / "conversations")) {
             if (!played.count(file.path())) fs::remove(file.path());
         }
@@ -104,7 +109,8 @@ protected:
             for (const json& m : conversation["_messages"]) {
                 bool playable = true;
                 for (const json& puzzle : m.value("message", json::array())) {
-                    playable = playable && kPlayable.count(puzzle.value("Type", std::string("Default"))) > 0;
+                    playable = playable &&
+                               kPlayable.count(puzzle.value("Type", std::string("Default"))) > 0;
                 }
                 if (playable) messages.push_back(m);
             }
@@ -138,10 +144,12 @@ protected:
             if (c == '+') c = ' ';
         }
         const json puzzles = message.value("message", json::array());
-        if (puzzles.empty() || puzzles.back().value("Type", std::string()) != "FinalEmoji") return {reply};
+        if (puzzles.empty() || puzzles.back().value("Type", std::string()) != "FinalEmoji")
+            return {reply};
         std::vector<std::string> sprites;
         if (conversation.contains("EmojiesDictionary")) {
-            const json set = ReadJson(content / (conversation["EmojiesDictionary"].get<std::string>() + ".json"));
+            const json set = ReadJson(
+                content / (conversation["EmojiesDictionary"].get<std::string>() + ".json"));
             sprites = set["Sprites"].get<std::vector<std::string>>();
         }
         std::set<std::string> out;
@@ -152,8 +160,10 @@ protected:
             }
             std::string text;
             for (char c : reply) {
-                if (c == '~') text += "<link=\"" + std::to_string(index) + "\">~</link>";
-                else text += c;
+                if (c == '~')
+                    text += "<link=\"" + std::to_string(index) + "\">~</link>";
+                else
+                    text += c;
             }
             out.insert(text);
         }
@@ -162,7 +172,8 @@ protected:
 
     // Every line names the conversations of the table in order (looping),
     // with the level it was shown as, its message count and its replies.
-    static void ExpectPlayedThrough(const fs::path& content, const AutoplayRun& run, int conversations) {
+    static void ExpectPlayedThrough(const fs::path& content, const AutoplayRun& run,
+                                    int conversations) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(static_cast<int>(run.lines.size()), conversations) << run.out;
         const std::vector<std::string> table = Table(content);
@@ -177,7 +188,8 @@ protected:
             EXPECT_EQ(line["messages"], messages.size());
             ASSERT_EQ(line["replies"].size(), messages.size());
             for (std::size_t m = 0; m < messages.size(); ++m) {
-                const std::set<std::string> expected = ExpectedReplies(content, conversation, messages[m]);
+                const std::set<std::string> expected =
+                    ExpectedReplies(content, conversation, messages[m]);
                 EXPECT_EQ(expected.count(line["replies"][m].get<std::string>()), 1u)
                     << "message " << m << ": sent " << line["replies"][m] << ", expected one of "
                     << json(expected).dump();
@@ -190,7 +202,8 @@ protected:
     fs::path dir;
 };
 
-const char* const kContents[] = {"assets/content", "tests/data/content_good", "tests/data/content_board"};
+const char* const kContents[] = {"assets/content", "tests/data/content_good",
+                                 "tests/data/content_board"};
 
 TEST_F(AutoplayTest, PlaysEveryConversationWithTheRepliesOfItsMessages) {
     for (const char* source : kContents) {
@@ -198,7 +211,8 @@ TEST_F(AutoplayTest, PlaysEveryConversationWithTheRepliesOfItsMessages) {
         const fs::path content = PlayableCopy(source);
         // Once round the table and into its first conversation again.
         const int conversations = static_cast<int>(Table(content).size()) + 1;
-        const AutoplayRun run = Autoplay(content, "--conversations " + std::to_string(conversations));
+        const AutoplayRun run =
+            Autoplay(content, "--conversations " + std::to_string(conversations));
         ExpectPlayedThrough(content, run, conversations);
         for (const json& line : run.lines) {
             EXPECT_EQ(line["wrongMoves"], 0);
@@ -213,7 +227,8 @@ TEST_F(AutoplayTest, WrongMovesAreMendedAndTheRepliesStayRight) {
         SCOPED_TRACE(source);
         const fs::path content = PlayableCopy(source);
         const int conversations = static_cast<int>(Table(content).size());
-        const AutoplayRun run = Autoplay(content, "--conversations " + std::to_string(conversations) + " --mistakes 0.3");
+        const AutoplayRun run = Autoplay(
+            content, "--conversations " + std::to_string(conversations) + " --mistakes 0.3");
         ExpectPlayedThrough(content, run, conversations);
         for (const json& line : run.lines) wrong += line["wrongMoves"].get<int>();
     }
@@ -234,12 +249,15 @@ TEST_F(AutoplayTest, StuckReportNamesTheConversationMessageAndPuzzle) {
     // "two" of content_good ends on a chain puzzle, which the bot cannot play yet.
     const fs::path content = dir / "content";
     fs::copy("tests/data/content_good", content, fs::copy_options::recursive);
-    WriteJson(content / "level_table.json", json::parse(R"({"_level":[{"levelData":"conversations/two"}]})"));
+    WriteJson(content / "level_table.json",
+              json::parse(R"({"_level":[{"levelData":"conversations/two"}]})"));
     const AutoplayRun run = Autoplay(content, "--conversations 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty()) << run.out;
     EXPECT_NE(run.err.find("120 game seconds"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("conversations/two, message 2 of 2, puzzle 1 of 1 (Chain"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("conversations/two, message 2 of 2, puzzle 1 of 1 (Chain"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(AutoplayTest, MistakeChanceOutsideZeroToOneIsAUsageError) {
