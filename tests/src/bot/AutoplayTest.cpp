@@ -203,7 +203,7 @@ protected:
 };
 
 const char* const kContents[] = {"assets/content", "tests/data/content_good",
-                                 "tests/data/content_board"};
+                                 "tests/data/content_board", "tests/data/content_autoplay"};
 
 TEST_F(AutoplayTest, PlaysEveryConversationWithTheRepliesOfItsMessages) {
     for (const char* source : kContents) {
