@@ -25,6 +25,7 @@ struct Options {
     bool mute = false;                   // no sound this run (the stored choice stays)
 
     int conversations = 1;  // autoplay
+    double mistakes = 0;    // autoplay: chance of a wrong move
     std::string out;        // screenshot
     float seconds = 2;      // screenshot, dump-scene
     int width = 540;
