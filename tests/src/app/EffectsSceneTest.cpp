@@ -30,6 +30,8 @@
 #include "src/app/EffectsPrefabs.h"
 #include "src/app/GameScene.h"
 #include "src/app/GameSounds.h"
+#include "src/board/Cell.h"
+#include "src/board/ControlableLetter.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundManager.h"
@@ -175,6 +177,27 @@ TEST_F(EffectsSceneTest, EveryClipTheGameAsksForExists) {
     EXPECT_TRUE(Played(App::Sounds::Confetti));  // the result screen
     EXPECT_EQ(log->Count("no audio required"), 0);
     EXPECT_EQ(log->CountContaining(LogLevel::Warning, "cannot load the sound"), 0);
+}
+
+TEST_F(EffectsSceneTest, TilesSoundWhenLiftedAndSetDownAndTheWordWhenJudged) {
+    CloseTutorial();
+    harness->AdvanceSeconds(1);  // the board's start animation
+    std::vector<Cell*> cells = game.scene->FindObjectsOfType<Cell>();
+    ASSERT_EQ(cells.size(), 3u);  // "cat"
+    for (Cell* cell : cells) {
+        ControlableLetter* tile = nullptr;
+        for (ControlableLetter* t : game.scene->FindObjectsOfType<ControlableLetter>()) {
+            if (t->CorrespondingLetter() == cell->_correctLetter && !t->GetGameObject().GetComponentInParent<Cell>()) tile = t;
+        }
+        ASSERT_NE(tile, nullptr);
+        harness->Drag(tile->GetGameObject(), cell->GetGameObject());
+        harness->AdvanceSeconds(0.4);
+    }
+    EXPECT_TRUE(Played(App::Sounds::TileLift));
+    EXPECT_TRUE(Played(App::Sounds::TilePlace));
+    EXPECT_TRUE(Played(App::Sounds::WordRight));
+    EXPECT_FALSE(Played(App::Sounds::WordWrong));
+    EXPECT_EQ(log->Count("no audio required"), 0);
 }
 
 TEST_F(EffectsSceneTest, MuteByKeyOrHeaderControlIsKeptInThePreferences) {
