@@ -414,6 +414,9 @@ RectTransform& BuildRow(Scene& scene, GameObject& rows, const char* name) {
     // Scaled about its middle, so a scaled-down row stays centred.
     Rect(row).SetPivot({0.5f, 0.5f});
     auto* layout = row.AddComponent<HorizontalLayoutGroup>();
+    // The margins count in the row's width, so a row fitted to the canvas
+    // keeps them.
+    layout->SetPadding({kBoardMargin, kBoardMargin, 0, 0});
     layout->SetSpacing(kSpacing);
     layout->SetChildAlignment(TextAnchor::LowerCenter);
     layout->SetChildControlWidth(false);

@@ -48,7 +48,8 @@ TEST_F(TrayTest, TilesSitInBalancedCentredRowsAtTheCellsScale) {
         int message;
         std::vector<int> rows;  // tiles per row, top first
     };
-    for (const Case& c : {Case{kCat, {3}}, Case{kEightLetters, {4, 4}}}) {
+    // At the cells' scale eight tiles fit one row, as their cells do.
+    for (const Case& c : {Case{kCat, {3}}, Case{kEightLetters, {8}}}) {
         SCOPED_TRACE(c.message);
         TearDown();
         SetUp();

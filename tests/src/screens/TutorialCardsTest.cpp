@@ -109,6 +109,8 @@ protected:
         harness->AdvanceSeconds(0.9);
         GameObject* close = game.scene->Find("Canvas/Result/Card/Close");
         ASSERT_TRUE(close && close->ActiveInHierarchy());
+        if (!_resultShot) Shot("result");
+        _resultShot = true;
         harness->Tap(*close);
     }
     GameObject* Shown(const char* overlay) {
@@ -134,6 +136,7 @@ protected:
 
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
+    bool _resultShot = false;
     LogCapture quiet;
     ContentSet content;
     std::filesystem::path dir;
