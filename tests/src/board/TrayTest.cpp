@@ -1,6 +1,7 @@
-// The tray and the cells above it on the real authored board: tiles in
-// balanced, centred rows at the cells' scale, a placed tile and its outline
-// inside its cell, the cells centred between the board's top and the tray.
+// The look of the real authored board: tiles in balanced, centred rows at
+// the cells' scale, a placed tile and its outline inside its cell, the cells
+// centred between the board's top and the tray, a send control that shows
+// whether it can send.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "src/app/Theme.h"
 #include "src/app/TrayLayout.h"
 #include "tests/src/board/BoardScene.h"
@@ -112,6 +115,26 @@ TEST_F(TrayTest, APlacedTileAndItsOutlineFitItsCell) {
         const Rect room{slot.x - gap / 2, slot.y - gap / 2, slot.width + gap, slot.height + gap};
         EXPECT_TRUE(Inside(outline, room));
     }
+}
+
+TEST_F(TrayTest, TheSendControlShowsWhetherItCanSend) {
+    StartAt(kCat);
+    Button* send = controller->_sentButton.Get();
+    ASSERT_NE(send, nullptr);
+    GameObject* icon = harness->GetScene().Find("Canvas/BoardArea/ReplyBar/Send/Icon");
+    ASSERT_NE(icon, nullptr);
+    auto look = [&] {
+        harness->StepFrames(1);
+        return std::pair{send->GetComponent<Image>()->Tint(), *Harness::ColorOf(*icon)};
+    };
+    // Grey disc, grey plane while the reply is not ready.
+    EXPECT_EQ(look(), std::pair(App::Theme::kSendDisabled, App::Theme::kSendIconDisabled));
+    std::vector<Cell*> cells = CellsOf(0);
+    for (Cell* cell : cells) Place(PoolTile(cell->_correctLetter), cell);
+    harness->AdvanceSeconds(0.6);
+    ASSERT_TRUE(controller->SendEnabled());
+    // Blue disc, white plane once it can go.
+    EXPECT_EQ(look(), std::pair(App::Theme::kAccent, App::Theme::kSendIcon));
 }
 
 }  // namespace
