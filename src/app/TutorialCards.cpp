@@ -69,7 +69,7 @@ void GestureDemo::Pose(float phase) {
         piece->SetAnchoredPosition(_carriedRest + (to - from) * move);
     }
     if (UILineRenderer* line = trail.Get()) {
-        line->SetPoints({from, at});
+        line->SetPoints({from - trailOffset, at - trailOffset});
         line->SetEnabled(phase >= 0.08f && phase < 0.9f);
     }
 }
@@ -213,8 +213,10 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
             line->SetRoundCaps(true);
             line->SetColor(kRight);
             line->SetRaycastTarget(false);
-            DemoHand(scene, demo, Vec2(-220, 10), Vec2(220, 10), nullptr);
+            // The finger a little below the link, so the emojis stay in view.
+            DemoHand(scene, demo, Vec2(-220, 10) + fingertip, Vec2(220, 10) + fingertip, nullptr);
             demo.GetComponent<GestureDemo>()->trail = line;
+            demo.GetComponent<GestureDemo>()->trailOffset = fingertip;
             break;
         }
     }

@@ -29,6 +29,7 @@ public:
     Engine::Ref<Engine::RectTransform> hand;
     Engine::Ref<Engine::RectTransform> carried;
     Engine::Ref<Engine::UILineRenderer> trail;  // drawn from `from` to the finger
+    Engine::Vec2 trailOffset{};                  // from the finger to where the line is drawn
     Engine::Vec2 from{};
     Engine::Vec2 to{};
     float period = 2.2f;
