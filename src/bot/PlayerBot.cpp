@@ -93,7 +93,8 @@ PlayerBot::Situation PlayerBot::Look() const {
     if (OpenResult(_parts)) return Situation::Result;
     const LevelController* controller = _parts.controller.Get();
     if (controller && controller->SendEnabled()) return Situation::Send;
-    if (BoardAtRest(_parts) && CurrentPuzzleKind()) return Situation::Board;
+    if (const auto kind = CurrentPuzzleKind(); kind && BoardAtRest(_parts, *kind))
+        return Situation::Board;
     return Situation::Waiting;
 }
 

@@ -43,7 +43,7 @@ public:
 };
 
 // The solver for a kind of puzzle; none for kinds with nothing to play
-// (Gap) and for kinds the bot cannot play yet.
+// (Gap).
 std::unique_ptr<PuzzleSolver> MakeSolver(LevelsData::MessageType kind);
 
 }  // namespace Bot

@@ -21,11 +21,6 @@ using nlohmann::json;
 
 namespace {
 
-// Kinds the bot plays so far; a message with any other is left out of the
-// copied content.
-const std::set<std::string> kPlayable = {"Default",     "WithoutEmoji", "Reverse",
-                                         "SelectEmoji", "Gap",          "FinalEmoji"};
-
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
     json j;
@@ -88,39 +83,19 @@ protected:
         return run;
     }
 
-    // A copy of a content folder with only what its level table plays, and
-    // without the messages the bot cannot play yet (or conversations left
-    // empty by that).
+    // A copy of a content folder with only the conversations its level
+    // table plays (a test folder may hold others, made for other tests).
     fs::path PlayableCopy(const fs::path& source) {
         const fs::path copy = dir / source.filename();
         fs::copy(source, copy, fs::copy_options::recursive);
-        json table = ReadJson(copy / "level_table.json");
+        const json table = ReadJson(copy / "level_table.json");
         std::set<fs::path> played;
-        for (const json& entry : table["_level"])
+        for (const json& entry : table["_level"]) {
             played.insert(copy / (entry["levelData"].get<std::string>() + ".json"));
+        }
         for (const auto& file : fs::directory_iterator(copy / "conversations")) {
             if (!played.count(file.path())) fs::remove(file.path());
         }
-        json kept = json::array();
-        for (const json& entry : table["_level"]) {
-            const fs::path file = copy / (entry["levelData"].get<std::string>() + ".json");
-            json conversation = ReadJson(file);
-            json messages = json::array();
-            for (const json& m : conversation["_messages"]) {
-                bool playable = true;
-                for (const json& puzzle : m.value("message", json::array())) {
-                    playable = playable &&
-                               kPlayable.count(puzzle.value("Type", std::string("Default"))) > 0;
-                }
-                if (playable) messages.push_back(m);
-            }
-            if (messages.empty()) continue;
-            conversation["_messages"] = messages;
-            WriteJson(file, conversation);
-            kept.push_back(entry);
-        }
-        table["_level"] = kept;
-        WriteJson(copy / "level_table.json", table);
         return copy;
     }
 
@@ -252,16 +227,17 @@ TEST_F(AutoplayTest, OneSeedPlaysTheSameGameTwice) {
 }
 
 TEST_F(AutoplayTest, StuckReportNamesTheConversationMessageAndPuzzle) {
-    // "two" of content_good ends on a chain puzzle, which the bot cannot play yet.
-    const fs::path content = dir / "content";
-    fs::copy("tests/data/content_good", content, fs::copy_options::recursive);
-    WriteJson(content / "level_table.json",
-              json::parse(R"({"_level":[{"levelData":"conversations/two"}]})"));
+    // Pre-placed letters in every cell, one of them wrong: the board is judged
+    // failed as it is built, again and again, and no move can help.
+    const fs::path content = PlayableCopy("tests/data/content_autoplay");
+    json knots = ReadJson(content / "conversations/knots.json");
+    knots["_messages"][0]["message"][0]["_setUpWord"] = "aaa";
+    WriteJson(content / "conversations/knots.json", knots);
     const AutoplayRun run = Autoplay(content, "--conversations 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty()) << run.out;
-    EXPECT_NE(run.err.find("120 game seconds"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("conversations/two, message 2 of 2, puzzle 1 of 1 (Chain"),
+    EXPECT_NE(run.err.find("nothing advanced for 120 game seconds"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("conversations/knots, message 1 of 7, puzzle 1 of 1 (Default 'cat')"),
               std::string::npos)
         << run.err;
 }
