@@ -170,8 +170,6 @@ void PlayerBot::Act(Situation situation) {
                 _busyUntil = now + kIdleLook;
                 return;
             }
-            ++_moves;
-            if (move->wrong) ++_wrongMoves;
             if (_current) {
                 ++_current->moves;
                 if (move->wrong) ++_current->wrongMoves;
@@ -290,10 +288,6 @@ std::string PlayerBot::Where() const {
         out << ", reply ready to send";
     }
     return out.str();
-}
-
-bool PlayerBot::Dragging() const {
-    return _gesture && _gesture->IsDrag() && _gesture->Pressing();
 }
 
 }  // namespace Bot

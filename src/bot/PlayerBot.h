@@ -62,11 +62,6 @@ public:
     // Where play stands, for a report: conversation, message and puzzle.
     std::string Where() const;
 
-    // The finger is down in a drag right now.
-    bool Dragging() const;
-    int Moves() const { return _moves; }
-    int WrongMoves() const { return _wrongMoves; }
-
 private:
     enum class Situation { Waiting, Overlay, Result, Send, Board };
     Situation Look() const;
@@ -90,8 +85,6 @@ private:
     std::unique_ptr<PuzzleSolver> _solver;
     std::optional<LevelsData::MessageType> _solverKind;
 
-    int _moves = 0;
-    int _wrongMoves = 0;
     std::optional<ConversationRecord> _current;
     double _currentStart = 0;
     bool _resultSeen = false;

@@ -83,19 +83,23 @@ protected:
         return run;
     }
 
-    // A copy of a content folder with only the conversations its level
-    // table plays (a test folder may hold others, made for other tests).
+    // A copy of a content folder whose level table plays every conversation
+    // in it: the table's own first, then the others (test folders hold some
+    // made for other tests) in name order.
     fs::path PlayableCopy(const fs::path& source) {
         const fs::path copy = dir / source.filename();
         fs::copy(source, copy, fs::copy_options::recursive);
-        const json table = ReadJson(copy / "level_table.json");
-        std::set<fs::path> played;
-        for (const json& entry : table["_level"]) {
-            played.insert(copy / (entry["levelData"].get<std::string>() + ".json"));
-        }
+        json table = ReadJson(copy / "level_table.json");
+        std::set<std::string> listed;
+        for (const json& entry : table["_level"])
+            listed.insert(entry["levelData"].get<std::string>());
+        std::set<std::string> others;
         for (const auto& file : fs::directory_iterator(copy / "conversations")) {
-            if (!played.count(file.path())) fs::remove(file.path());
+            const std::string id = "conversations/" + file.path().stem().string();
+            if (!listed.count(id)) others.insert(id);
         }
+        for (const std::string& id : others) table["_level"].push_back({{"levelData", id}});
+        WriteJson(copy / "level_table.json", table);
         return copy;
     }
 
