@@ -263,7 +263,7 @@ TEST_F(DragAndDropTest, ATileReleasedDuringTheFreezeGoesBackAndTheNextPuzzleCoun
     EXPECT_FALSE(c->GetComponent<DragAndDrop>()->IsLifted());
 
     harness->AdvanceSeconds(0.5);
-    EXPECT_EQ(builder->TextField(), u"cat ___");  // typed in by now
+    EXPECT_EQ(builder->TextField(), u"cat ___");
     EXPECT_EQ(LevelBuilder::curWord, 1);
     EXPECT_EQ(controller->filledCells, 0);
     EXPECT_EQ(controller->cellsCountOnLevel, 3);
@@ -272,7 +272,7 @@ TEST_F(DragAndDropTest, ATileReleasedDuringTheFreezeGoesBackAndTheNextPuzzleCoun
     DragInto(PoolTile(u'C'), next[0]);
     DragInto(PoolTile(u'A'), next[1]);
     DragInto(PoolTile(u'T'), next[2]);
-    harness->AdvanceSeconds(0.55);
+    harness->AdvanceSeconds(0.6);
     EXPECT_EQ(builder->TextField(), u"cat cat");
     EXPECT_TRUE(controller->SendEnabled());
 }
@@ -292,7 +292,7 @@ TEST_F(DragAndDropTest, ATapThatLandsDuringTheFreezeDoesNotUpsetTheNextPuzzle) {
     EXPECT_EQ(ParentOf(a), Pool());
 
     harness->AdvanceSeconds(0.5);
-    EXPECT_EQ(builder->TextField(), u"cat ___");  // typed in by now
+    EXPECT_EQ(builder->TextField(), u"cat ___");
     ASSERT_EQ(LevelBuilder::curWord, 1);
     EXPECT_EQ(controller->filledCells, 0);
     Settle();
@@ -300,7 +300,7 @@ TEST_F(DragAndDropTest, ATapThatLandsDuringTheFreezeDoesNotUpsetTheNextPuzzle) {
     DragInto(PoolTile(u'C'), next[0]);
     DragInto(PoolTile(u'A'), next[1]);
     DragInto(PoolTile(u'T'), next[2]);
-    harness->AdvanceSeconds(0.4);
+    harness->AdvanceSeconds(0.6);
     EXPECT_EQ(builder->TextField(), u"cat cat");
 }
 

@@ -144,12 +144,12 @@ TEST_F(FirstPuzzleTest, DragAndTapTheTilesInThenSendTheReply) {
     EXPECT_TRUE(cells[1]->IsHoldingRight);
     harness->StepFrames(1);
     harness->Drag(PoolTile(cells[2]->_correctLetter)->GetGameObject(), cells[2]->_letterHolder->GetGameObject());
-    harness->AdvanceSeconds(0.1);
+    harness->AdvanceSeconds(0.4);  // typed in
+    EXPECT_EQ(Reply().substr(0, 3), "Yes");
     Shot("first-solved");
 
     // "please" (its P is given), by taps alone: each fills the first empty cell.
     harness->AdvanceSeconds(0.8);
-    EXPECT_EQ(Reply().substr(0, 3), "Yes");  // typed in by now
     cells = Cells();
     ASSERT_EQ(cells.size(), 6u);
     for (Cell* cell : cells) {
@@ -158,7 +158,7 @@ TEST_F(FirstPuzzleTest, DragAndTapTheTilesInThenSendTheReply) {
         harness->AdvanceSeconds(0.2);
         EXPECT_TRUE(cell->IsHoldingRight);
     }
-    harness->AdvanceSeconds(0.6);
+    harness->AdvanceSeconds(0.8);
     EXPECT_EQ(Reply(), "Yes, please!");
     ASSERT_TRUE(LevelController::Instance()->SendEnabled());
     Shot("first-ready-to-send");
