@@ -12,9 +12,6 @@
 #include "src/bot/GameParts.h"
 #include "src/content/LevelsData.h"
 
-namespace Engine {
-class Scene;
-}
 class Cell;
 class ControlableLetter;
 

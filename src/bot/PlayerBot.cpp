@@ -123,6 +123,13 @@ void PlayerBot::BeforeFrame() {
     }
     const double now = Engine::Time::GameTime();
     if (now < _busyUntil) return;
+    if (_checkMove) {
+        _checkMove = false;
+        const int surprises = _solver ? _solver->CheckLastMove() : 0;
+        // A tutorial overlay that opens mid-drag takes the drop: no surprise.
+        if (_current && !_moveCovered) _current->surprises += surprises;
+        _moveCovered = false;
+    }
     const Situation situation = Look();
     if (situation == Situation::Waiting) {
         _lastSituation = situation;
@@ -175,6 +182,7 @@ void PlayerBot::Act(Situation situation) {
                 if (move->wrong) ++_current->wrongMoves;
                 if (!move->gesture.IsDrag()) ++_current->taps;
             }
+            _checkMove = true;
             // A moment to pick the next tile.
             Start(std::move(move->gesture), move->settleSeconds + Uniform(_rng, 0.03, 0.15));
             return;
@@ -198,6 +206,7 @@ void PlayerBot::AfterFrame() {
         Engine::Input::SetPointerPosition(kFingerAway);
         _busyUntil = Engine::Time::GameTime() + _settleAfterGesture;
     }
+    if (_checkMove && (OpenOverlay(_parts) || OpenResult(_parts))) _moveCovered = true;
     WatchReplies();
     WatchResult();
     WatchAdvance();

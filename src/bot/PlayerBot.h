@@ -37,6 +37,9 @@ struct ConversationRecord {
     int moves = 0;
     int wrongMoves = 0;
     int taps = 0;  // moves made by tapping rather than dragging
+    // Pieces that did not end where the bot meant them to: the game did not
+    // do what its rules say (or the bot misread it). 0 in a sound game.
+    int surprises = 0;
 };
 
 class PlayerBot {
@@ -80,6 +83,8 @@ private:
 
     std::optional<PointerGesture> _gesture;
     double _settleAfterGesture = 0;
+    bool _checkMove = false;    // a board move waits to be checked once settled
+    bool _moveCovered = false;  // an overlay came up over the board meanwhile
     double _busyUntil = 0;
     Situation _lastSituation = Situation::Waiting;
     std::unique_ptr<PuzzleSolver> _solver;

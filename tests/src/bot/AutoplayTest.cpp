@@ -175,6 +175,8 @@ protected:
             }
             EXPECT_GT(line["gameSeconds"].get<double>(), 0);
             EXPECT_GE(line["moves"].get<int>(), line["wrongMoves"].get<int>());
+            // Every drop, swap and tap left the tiles where the game's rules say.
+            EXPECT_EQ(line["surprises"], 0);
         }
     }
 
