@@ -1,7 +1,8 @@
 // `wordchat autoplay` end to end: the real program plays whole content
 // folders through the pointer path, and each conversation must finish with
 // the replies its messages hold. Also the slips of --mistakes, repeatable
-// runs for one seed, and the report when the bot is stuck.
+// runs for one seed, the report when the bot is stuck, and the bot playing
+// under screenshot and dump-scene.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -51,16 +52,28 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the program with a fresh data folder; args after the command's options.
+    // Runs `wordchat autoplay` with a fresh data folder; args after the command.
     AutoplayRun Autoplay(const fs::path& content, const std::string& args,
                          const std::string& seed = "7") {
+        AutoplayRun run = Wordchat(content, "autoplay " + args, seed);
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            json j = json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+            run.lines.push_back(j);
+        }
+        return run;
+    }
+    // Any command, with its arguments.
+    AutoplayRun Wordchat(const fs::path& content, const std::string& commandLine,
+                         const std::string& seed) {
         static int runs = 0;
         const fs::path data = dir / ("data" + std::to_string(++runs));
         const fs::path errFile = dir / "stderr.txt";
         const std::string command = std::string(WORDCHAT_BIN) + " --content " + content.string() +
                                     " --data-dir " + data.string() + " --seed " + seed +
-                                    " --log-level error autoplay " + args + " 2>" +
-                                    errFile.string();
+                                    " --log-level error " + commandLine + " 2>" + errFile.string();
         AutoplayRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -73,13 +86,6 @@ protected:
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream errIn(errFile);
         run.err.assign(std::istreambuf_iterator<char>(errIn), {});
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            json j = json::parse(line, nullptr, false);
-            EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
-            run.lines.push_back(j);
-        }
         return run;
     }
 
@@ -246,6 +252,45 @@ TEST_F(AutoplayTest, StuckReportNamesTheConversationMessageAndPuzzle) {
     EXPECT_NE(run.err.find("conversations/knots, message 1 of 7, puzzle 1 of 1 (Default 'cat')"),
               std::string::npos)
         << run.err;
+}
+
+// The first node named `name` in a dump-scene tree, depth first; null when none.
+const json* FindNode(const json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (!node.contains("children")) return nullptr;
+    for (const json& child : node["children"]) {
+        if (const json* found = FindNode(child, name)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AutoplayTest, ScreenshotAndDumpSceneLetTheBotPlayMeanwhile) {
+    // Six seconds: the tutorial tapped away and the reply under way.
+    std::string line[2];
+    for (int autoplay = 0; autoplay < 2; ++autoplay) {
+        const AutoplayRun run =
+            Wordchat("assets/content",
+                     std::string("dump-scene --seconds 6") + (autoplay ? " --autoplay" : ""), "7");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json scene = json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(scene.is_discarded());
+        const json* reply = FindNode(scene, "ReplyLine");
+        ASSERT_NE(reply, nullptr);
+        const json* text = FindNode(*reply, "Text");
+        ASSERT_NE(text, nullptr);
+        line[autoplay] = text->value("text", "");
+        const json* tutorial = FindNode(scene, "Tutorial");
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ((*tutorial)["active"].get<bool>(), autoplay == 0);
+    }
+    EXPECT_EQ(line[0], "___, ______!");
+    EXPECT_NE(line[1], line[0]);
+
+    const fs::path shot = dir / "shot.png";
+    const AutoplayRun run =
+        Wordchat("assets/content", "screenshot --autoplay --seconds 3 --out " + shot.string(), "7");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(fs::file_size(shot), 0u);
 }
 
 TEST_F(AutoplayTest, MistakeChanceOutsideZeroToOneIsAUsageError) {
