@@ -16,6 +16,7 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
 #include "src/app/GameScene.h"
+#include "src/app/StartPoint.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentProblem.h"
 #include "src/content/ContentSet.h"
@@ -75,7 +76,21 @@ int OpenSession(const Options& options, Session& session) {
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
         return session.content.FindLevelsByInstanceID(id);
     });
+    StartRequest start;
+    if (!options.start.empty()) {
+        std::string error;
+        if (!ParseStart(options.start, session.content, start, error)) {
+            std::cerr << "wordchat: " << error << "\n";
+            return 2;
+        }
+        StartPoint::Apply(start, *session.prefs);
+    }
     session.game = BuildGameScene(session.content);
+    if (start.conversation) {
+        auto* point = session.game.scene->CreateObject("StartPoint").AddComponent<StartPoint>();
+        point->request = start;
+        point->store = session.prefs.get();
+    }
     return 0;
 }
 

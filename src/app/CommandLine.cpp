@@ -57,6 +57,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_option("--fixed-step", o.fixedStep, "Every frame lasts exactly S seconds")->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--log-file", o.logFile, "Write the log to FILE (default: standard error)");
     app.add_option("--log-level", logLevel, "Lowest level logged")->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--start", o.start,
+                   "Start at conversation ID (as in level_table.json) and message MESSAGE (default 0); "
+                   "the saved progress is written only once play moves on from there")
+        ->type_name("ID[:MESSAGE]");
 
     app.add_subcommand("play", "The game in a window (the default)");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");

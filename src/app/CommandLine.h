@@ -21,6 +21,7 @@ struct Options {
     float fixedStep = 0;
     std::string logFile;
     Engine::LogLevel logLevel = Engine::LogLevel::Info;
+    std::string start;  // ID[:MESSAGE]: where play starts, the saved game untouched
 
     int conversations = 1;  // autoplay
     std::string out;        // screenshot
