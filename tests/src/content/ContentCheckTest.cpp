@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "engine/storage/Json.h"
@@ -41,20 +42,45 @@ TEST(ContentCheck, ShippedContentIsClean) {
     Engine::AssetStore assets;
     ContentSet content;
     ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
-    EXPECT_EQ(content.Table().Count(), 3);
+}
+
+// What the shipped game promises a player: enough conversations with their
+// own contacts, every puzzle kind, every closing sticker, and an alphabet
+// whose hints never stand for two letters.
+TEST(ContentCheck, ShippedContentIsAFullGame) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
+    EXPECT_GE(content.Table().Count(), 16);
     std::set<std::u16string> contacts;
+    std::set<LevelsData::MessageType> kinds;
+    std::set<Stickers> stickers;
     for (const auto& entry : content.Table().Levels()) {
-        contacts.insert(entry.levelData->nickName);
-        EXPECT_GE(entry.levelData->MessageCount(), 1);
-        EXPECT_LE(entry.levelData->MessageCount(), 3);
+        const LevelsData& talk = *entry.levelData;
+        contacts.insert(talk.nickName);
+        EXPECT_GE(talk.MessageCount(), 3) << talk.Id();
+        EXPECT_LE(talk.MessageCount(), 6) << talk.Id();
+        for (int m = 0; m < talk.MessageCount(); ++m) {
+            for (const auto& words : talk.GetMessage(m)->message) kinds.insert(words.Type);
+        }
+        if (talk.resultMessage) stickers.insert(talk.resultMessage->stiker);
     }
-    EXPECT_EQ(contacts.size(), 3u);
+    EXPECT_EQ(static_cast<int>(contacts.size()), content.Table().Count());
+    EXPECT_EQ(kinds.size(), 7u);
+    EXPECT_EQ(stickers.size(), kStickersNames.size());
+
     const AlphabetDictionary* alphabet = content.Table().GetLevel(0)->levelData->LevelsDictinary();
     ASSERT_NE(alphabet, nullptr);
+    std::set<const Engine::Sprite*> hints;
     for (char16_t c = u'A'; c <= u'Z'; ++c) {
         const auto* letter = alphabet->FindLetter(c);
         ASSERT_NE(letter, nullptr) << static_cast<char>(c);
-        EXPECT_GE(letter->Sprites().size(), 2u) << static_cast<char>(c);
+        // Only one emoji's English name starts with X.
+        EXPECT_GE(letter->Sprites().size(), c == u'X' ? 1u : 3u) << static_cast<char>(c);
+        for (const Engine::Sprite* hint : letter->Sprites()) {
+            EXPECT_TRUE(hints.insert(hint).second) << "a hint of " << static_cast<char>(c) << " stands for two letters";
+        }
     }
 }
 
