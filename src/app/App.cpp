@@ -15,6 +15,7 @@
 #include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "src/app/AuthorChecks.h"
 #include "src/app/GameScene.h"
 #include "src/app/StartPoint.h"
 #include "src/content/ContentCheck.h"
@@ -119,7 +120,10 @@ std::string ContentDir(const Options& options) {
 
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
-    if (options.command == Command::CheckContent) return CheckContentMain(ContentDir(options), std::cout);
+    if (options.command == Command::CheckContent) {
+        return options.watch ? WatchContent(ContentDir(options), std::cout)
+                             : CheckContentForAuthors(ContentDir(options), std::cout);
+    }
     if (options.command == Command::Autoplay || options.autoplay) {
         std::fprintf(stderr, "wordchat: the autoplay bot is not built yet in this version\n");
         return 2;

@@ -65,7 +65,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_subcommand("play", "The game in a window (the default)");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")->check(CLI::PositiveNumber);
-    app.add_subcommand("check-content", "Load and check the content; exit 1 on errors");
+    app.add_subcommand("check-content", "Load and check the content; exit 1 on errors")
+        ->add_flag("--watch", o.watch, "Check again on every change of the content folder");
 
     std::string size;
     auto* screenshot = app.add_subcommand("screenshot", "Headless: run T seconds and write one frame as PNG");

@@ -24,6 +24,7 @@ struct Options {
     std::string start;  // ID[:MESSAGE]: where play starts, the saved game untouched
 
     int conversations = 1;  // autoplay
+    bool watch = false;     // check-content: again on every change
     std::string out;        // screenshot
     float seconds = 2;      // screenshot, dump-scene
     int width = 540;

@@ -141,8 +141,6 @@ TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
              "3 is not an index of emojies (3 entries)"},
             {"conversations/limits.json", "_messages[2].message[1].RightEmoji",
              "-1 is not an index"},
-            {"conversations/limits.json", "_messages[3].message[0]._finalWord",
-             "letter 'Q' of 'CAQ' is not in alphabet 'alphabets/abc'"},
             {"conversations/limits.json", "_messages[4].finalMessage",
              "the puzzles reveal 2 word(s) but the reply 'one two three' has 3"},
             {"conversations/limits.json", "_messages[5].message[0].Type",
@@ -223,8 +221,9 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
          "needs at least one column", 2},
         {R"({"Type":"Default","_finalWord":"___"})", "x", "_messages[0].message[0]._finalWord",
          "needs at least one letter"},
-        {R"({"Type":"Default","_finalWord":"c a"})", "x", "_messages[0].message[0]._finalWord",
-         "letter ' ' of 'C A' is not in alphabet"},
+        // Its tile would show nothing to match.
+        {R"({"Type":"Reverse","_finalWord":"c a"})", "x", "_messages[0].message[0]._finalWord",
+         "letter ' ' of 'C A' is not in alphabet 'alphabets/abc'; the Reverse puzzle's tile for it would be blank"},
         {R"({"Type":"Gap"},{"Type":"Chain","_finalWord":"ice cream","chain":[{"Rows":["emoji:🍦"]},{"Rows":["emoji:🍨"]}]})",
          "so ice cream", "_messages[0].message[1].Type", "it must come first in its message"},
         {R"({"Type":"Chain","_finalWord":"ice+cream","chain":[{"Rows":["emoji:🍦"]}]})",
@@ -245,6 +244,88 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
         }
         EXPECT_TRUE(found) << c.puzzle << "\n" << Describe(errors);
     }
+}
+
+// A letter the alphabet lacks (a space between two words, say) builds its
+// cell without a hint; the game plays on, so the author gets a warning.
+TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
+    Write("conversations/one.json",
+          R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc",)"
+          R"("_messages":[{"finalMessage":"cab bat","message":[{"_finalWord":"cab bat"},{"Type":"Gap"}]}]})");
+    std::filesystem::remove(_dir / "README.txt");
+    bool ok = false;
+    auto problems = Check(_dir.string(), &ok);
+    EXPECT_TRUE(ok) << Describe(problems);
+    ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+    EXPECT_EQ(problems[0].severity, ProblemSeverity::Warning);
+    EXPECT_EQ(problems[0].path, "_messages[0].message[0]._finalWord");
+    EXPECT_NE(problems[0].message.find("letter ' ' of 'CAB BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
+              std::string::npos);
+}
+
+// The checks an author gets from `wordchat check-content`: hints that read as
+// their letter, emoji the font can draw, rows that fit, right answers that
+// can be told apart.
+TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
+    Write("names.tsv",
+          "# test names\n🍎\tred apple\tapple|fruit\n🐜\tant\tant\n🍌\tbanana\tbanana\n"
+          "🐻\tbear\tbear\n🐱\tcat face\tcat\n🥕\tcarrot\tcarrot\n🐶\tdog face\tdog\n"
+          "🦆\tduck\tduck\n🐯\ttiger face\ttiger\n🌸\tcherry blossom\tblossom|flower\n");
+    Write("alphabets/abc.json",
+          R"({"_alphabet":[{"letter":"A","emoji":["emoji:🍎","emoji:🐜","emoji:🌸"]},{"letter":"B","emoji":["emoji:🍌","emoji:🐻"]},)"
+          R"({"letter":"C","emoji":["emoji:🐱","emoji:🥕","emoji:🐞"]},{"letter":"D","emoji":["emoji:🐶","emoji:🍌"]},)"
+          R"({"letter":"T","emoji":["emoji:🐯"]}]})");
+    Write("conversations/one.json",
+          R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc","_messages":[)"
+          R"({"finalMessage":"x","message":[{"Type":"Chain","_finalWord":"x","chain":[{"Rows":["emoji:🦖","emoji:🦖"]}]}]},)"
+          R"({"finalMessage":"abcdabcdab y","message":[{"_finalWord":"abcdabcdab"},)"
+          R"({"Type":"SelectEmoji","_finalWord":"cat","emojies":["emoji:🐱","emoji:🐶","emoji:🐱"],"RightEmoji":0}]}]})");
+    std::filesystem::remove(_dir / "README.txt");
+    EmojiNames names;
+    std::string error;
+    ASSERT_TRUE(names.Load((_dir / "names.tsv").string(), error)) << error;
+    std::filesystem::remove(_dir / "names.tsv");
+    CheckOptions options;
+    options.names = &names;
+    options.canDraw = [](std::string_view emoji) { return emoji != "🦖"; };
+    options.maxRowLetters = 9;
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    LoadCheckedContent(_dir.string(), content, problems, assets, options);
+
+    struct Case {
+        ProblemSeverity severity;
+        const char* file;
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[0].emoji[2]",
+         "emoji:🌸 is \"cherry blossom\"; no word of it starts with A; pick another emoji"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[3].emoji[1]",
+         "emoji:🍌 is also a hint of 'B'"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[3].emoji[1]",
+         "emoji:🍌 is \"banana\"; no word of it starts with D"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[2].emoji[2]", "emoji:🐞 has no English name"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "has a row of 10 letters; more than 9"},
+        {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[1].emojies[2]",
+         "the right emoji again, but only entry 0 counts as right"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[0].message[0].chain[0].Rows[1]",
+         "the column's right emoji (its first) again"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[0].message[0].chain[0].Rows[0]",
+         "emoji:🦖 is not in the shipped emoji font"},
+    };
+    for (const Case& c : cases) {
+        int found = 0;
+        for (const ContentProblem& p : problems) {
+            found += p.severity == c.severity && p.file == (_dir / c.file).string() && p.path == c.path &&
+                     p.message.find(c.says) != std::string::npos;
+        }
+        EXPECT_EQ(found, 1) << c.path << ": " << c.says << "\n" << Describe(problems);
+    }
+    EXPECT_EQ(problems.size(), std::size(cases)) << Describe(problems);
 }
 
 TEST(CheckContentMain, PrintsFileColonPathColonMessageAndExitsOneOnErrors) {
