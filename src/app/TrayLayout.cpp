@@ -19,6 +19,38 @@ std::vector<int> TrayLayout::RowsOf(int count, int columns) {
     return out;
 }
 
+std::vector<int> TrayLayout::Spread(int count, int lines) {
+    std::vector<int> out;
+    if (lines <= 0) return out;
+    for (int i = 0; i < lines; ++i) out.push_back(count / lines + (i < count % lines ? 1 : 0));
+    return out;
+}
+
+std::vector<int> TrayLayout::Lines() {
+    const int count = ChildCount();
+    // A board built anew brings only tiles the tray has not held before.
+    bool fresh = count > 0;
+    for (int i = 0; i < count && fresh; ++i) {
+        const RectTransform* child = ChildAt(i);
+        for (const Ref<RectTransform>& known : _known) {
+            if (known.Get() == child) fresh = false;
+        }
+    }
+    if (fresh) {
+        _known.clear();
+        _capacity = 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        RectTransform* child = ChildAt(i);
+        bool seen = false;
+        for (const Ref<RectTransform>& known : _known) seen = seen || known.Get() == child;
+        if (!seen && child) _known.emplace_back(child);
+    }
+    _capacity = std::max(_capacity, count);
+    const int lines = static_cast<int>(RowsOf(_capacity, Columns()).size());
+    return Spread(count, std::max(1, lines));
+}
+
 int TrayLayout::Columns() const {
     const float pitch = (cellSize.x + spacing) * _scale;
     const float room = OwnSize(0) - Padding().Horizontal() + spacing * _scale;
@@ -34,7 +66,7 @@ void TrayLayout::CalculateLayoutInputHorizontal() {
 
 void TrayLayout::CalculateLayoutInputVertical() {
     LayoutGroup::CalculateLayoutInputVertical();
-    const int lines = std::max(1, static_cast<int>(RowsOf(ChildCount(), Columns()).size()));
+    const int lines = static_cast<int>(Lines().size());
     const float height = Padding().Vertical() + (lines * (cellSize.y + spacing) - spacing) * _scale;
     SetLayoutInputForAxis(height, height, -1, 1);
 }
@@ -50,7 +82,9 @@ void TrayLayout::SetLayoutHorizontal() {
 }
 
 void TrayLayout::SetLayoutVertical() {
-    const std::vector<int> lines = RowsOf(ChildCount(), Columns());
+    std::vector<int> lines = Lines();
+    // Rows left empty by tiles that went to the cells take no room.
+    lines.erase(std::remove(lines.begin(), lines.end(), 0), lines.end());
     const float pitchX = (cellSize.x + spacing) * _scale, pitchY = (cellSize.y + spacing) * _scale;
     const float height = (static_cast<float>(lines.size()) * pitchY - spacing * _scale);
     const float top = StartOffset(1, height);

@@ -24,6 +24,8 @@ public:
 
     // Tiles in each row for `count` tiles, at most `columns` to a row.
     static std::vector<int> RowsOf(int count, int columns);
+    // `count` tiles spread evenly over `lines` rows (empty rows last).
+    static std::vector<int> Spread(int count, int lines);
     // The scale tiles take now.
     float TileScale() const { return _scale; }
 
@@ -37,10 +39,16 @@ protected:
 
 private:
     int Columns() const;
+    // The rows of the tiles there are now, as many as the board's tiles
+    // needed when it was built: the tray keeps its height while tiles leave
+    // it, so the cells above never jump.
+    std::vector<int> Lines();
     // Takes the cells' scale; true when it changed.
     bool FollowCells();
     void FitBoard();
     float _scale = 1;
+    int _capacity = 0;                                // the board's tiles
+    std::vector<Engine::Ref<Engine::RectTransform>> _known;  // tiles of this board
 };
 
 }  // namespace App

@@ -44,6 +44,31 @@ TEST(TrayRowsTest, TilesAreSpreadEvenlyOverAsFewRowsAsFit) {
     for (const Case& c : cases) {
         EXPECT_EQ(TrayLayout::RowsOf(c.count, c.columns), c.rows) << c.count << " in " << c.columns;
     }
+    // What is left when tiles go: spread over the rows the board had.
+    EXPECT_EQ(TrayLayout::Spread(6, 2), (std::vector<int>{3, 3}));
+    EXPECT_EQ(TrayLayout::Spread(1, 2), (std::vector<int>{1, 0}));
+    EXPECT_EQ(TrayLayout::Spread(0, 1), (std::vector<int>{0}));
+}
+
+TEST_F(TrayTest, TheCellsStayPutWhileTilesLeaveTheTray) {
+    // Seven tiles at the cells' scale take two rows (4 and 3); when one
+    // goes, the six left still fill two.
+    StartAt(kSevenLetters);
+    Cell* cell = CellsOf(0).front();
+    const Rect before = World(*cell->_letterHolder);
+    const float trayHeight = World(*builder->linePool).height;
+    for (ControlableLetter* tile : PoolTiles()) {
+        if (tile->CorrespondingLetter() != cell->_correctLetter) continue;
+        Place(tile, cell);
+        break;
+    }
+    Settle();
+    EXPECT_EQ(World(*cell->_letterHolder), before);
+    EXPECT_EQ(World(*builder->linePool).height, trayHeight);
+    std::map<int, int> rows;
+    for (ControlableLetter* tile : PoolTiles()) ++rows[static_cast<int>(std::lround(World(*tile).y))];
+    EXPECT_EQ(rows.size(), 2u);
+    for (const auto& [y, count] : rows) EXPECT_EQ(count, 3) << "row at " << y;
 }
 
 TEST_F(TrayTest, TilesSitInBalancedCentredRowsAtTheCellsScale) {
@@ -52,7 +77,7 @@ TEST_F(TrayTest, TilesSitInBalancedCentredRowsAtTheCellsScale) {
         std::vector<int> rows;  // tiles per row, top first
     };
     // At the cells' scale eight tiles fit one row, as their cells do.
-    for (const Case& c : {Case{kCat, {3}}, Case{kEightLetters, {8}}}) {
+    for (const Case& c : {Case{kCat, {3}}, Case{kSevenLetters, {4, 3}}, Case{kEightLetters, {8}}}) {
         SCOPED_TRACE(c.message);
         TearDown();
         SetUp();
