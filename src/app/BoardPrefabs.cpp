@@ -347,7 +347,13 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     GameObject& node = scene.CreateObject("ChainLabel", parent);
     Rect(node).SetSizeDelta({kChainCellWidth, kChainLabelHeight});
     auto* cell = node.AddComponent<ChainCell>();
-    cell->label = &AddLabel(node, kChainLabelFont, kChainLabel, true);
+    // Large text (its grey needs it), wrapping at spaces; it may reach into
+    // the gaps beside its column so that a long word keeps to one line.
+    GameObject& text = Node(scene, "Text", node);
+    Rect(text).Stretch({-kChainSpacingX / 2 + 4, 0}, {-kChainSpacingX / 2 + 4, 0});
+    cell->label = &AddLabel(text, kChainLabelFont, kChainLabel, true);
+    cell->label->SetWrapping(true);
+    cell->label->SetLineSpacing(0.85f);
     return cell;
 }
 

@@ -106,7 +106,8 @@ inline constexpr float kWordFont = 76;
 inline constexpr float kFinalWordFont = 46;
 inline constexpr float kChainCellWidth = 220;
 inline constexpr float kChainSpacingX = 56;
-inline constexpr float kChainLabelHeight = 80;
+// Room for a label of two words on two lines.
+inline constexpr float kChainLabelHeight = 120;
 // Large text (bold, 56 and up), as its grey needs.
 inline constexpr float kChainLabelFont = 56;
 inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's height
@@ -130,7 +131,7 @@ inline constexpr float kPoolWidth = 1080 - 2 * kBoardMargin;
 // Center, which the start animation moves pieces away from, lies between the
 // cells and the tray; this is where it starts, above a one-row tray.
 inline constexpr float kCenterFromBottom = kBoardMargin + kTileSize + 2 * kPoolPadding + kBoardMargin / 2;
-inline constexpr float kChainLabelGap = 16;
+inline constexpr float kChainLabelGap = 12;
 inline constexpr float kChainLineThickness = 22;
 // The chain grid's rows by its tallest column: lower rows for taller ones.
 struct ChainRowSize {
@@ -139,7 +140,7 @@ struct ChainRowSize {
     float spacing;
 };
 inline constexpr ChainRowSize kChainRowSizes[] = {
-    {1, 180, 24}, {2, 180, 24}, {3, 160, 20}, {4, 130, 16}, {5, 110, 12}, {6, 92, 10},
+    {1, 180, 24}, {2, 180, 24}, {3, 160, 20}, {4, 124, 16}, {5, 104, 12}, {6, 86, 10},
 };
 
 }  // namespace App::Theme
