@@ -83,6 +83,9 @@ void LevelBuilder::BuildLevel(int levelNumber) {
     }
 
     ClearLevel();
+    // Counting starts again with the new board, whatever came in late on
+    // the old one.
+    if (LevelController* controller = LevelController::Instance()) controller->ClearData();
 
     const LevelsData::Words& word = message->message[static_cast<std::size_t>(curWord)];
     if (word.Type == Kind::Gap) {

@@ -101,7 +101,12 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::SkipLevel() {
-    if (LevelController* controller = LevelController::Instance()) controller->ClearData();
+    // The next message starts from a clean board: no pending judgement, no
+    // ready reply to send, the puzzle cursor and the reply line from scratch.
+    if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
+    LevelBuilder::curWord = 0;
+    LevelBuilder::AdditionalWordsOffset = 0;
+    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
     NextLevel();
 }
 
