@@ -44,6 +44,7 @@ function(wordchat_web_page target)
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
     -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=FS
     # SDL's audio calls these from its JavaScript (a file: CMake would
     # mangle the '$' of their names).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json"
