@@ -11,6 +11,10 @@ list(APPEND CMAKE_PREFIX_PATH ${WORDCHAT_WASM_PREFIX})
 # current browser). -flto with -Os: the size budget is 2 MB of wasm.
 target_compile_options(wordchat_options INTERFACE -mtail-call -flto)
 target_link_options(wordchat_options INTERFACE -mtail-call -flto -fexceptions)
+# Its clang warns of the coroutine header it only has as <experimental/...>
+# (engine/core/Coroutine.h), and of the $0 arguments of EM_ASM.
+target_compile_options(wordchat_options INTERFACE -Wno-deprecated-experimental-coroutine
+  -Wno-dollar-in-identifier-extension)
 # Exceptions are caught only at the edges (the command line, a routine's
 # last word): only those files are compiled to unwind (wordchat_web_page).
 # Elsewhere a throw ends the program, as an uncaught one would.
