@@ -12,14 +12,12 @@ Module.wordchatLog = [];
   Module.printErr = function(text) {
     console.warn(text);
     Module.wordchatLog.push(text);
+    // The game's own reasons for not starting ("wordchat: ...") go on the page.
+    var started = Module.wordchat && Module.wordchat.frames > 0;
+    if (!started && text.indexOf('wordchat: ') === 0) show('The game could not start. ' + text.slice(10));
   };
   Module.onRuntimeInitialized = function() { show(''); };
-  Module.onAbort = function(what) {
-    show('The game stopped: ' + what + (Module.wordchatLog.length ? '\n' + Module.wordchatLog.slice(-3).join('\n') : ''));
-  };
-  Module.onExit = function(code) {
-    if (code !== 0) show('The game could not start:\n' + Module.wordchatLog.slice(-3).join('\n'));
-  };
+  Module.onAbort = function(what) { show('The game stopped: ' + what); };
 })();
 
 Module.preRun = (Module.preRun || []).concat([function() {
