@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/scene/LayoutElement.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILineRenderer.h"
 #include "src/app/ChainColumnsFit.h"
 #include "src/app/Theme.h"
 #include "src/board/Cell.h"
@@ -319,6 +321,18 @@ EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent) {
     return emoji;
 }
 
+// One link of the chain: a thick round-capped line whose drawing space is the
+// chain node's own (anchored at its pivot), left out of the grid's layout.
+UILineRenderer* BuildChainLine(Scene& scene, GameObject* parent) {
+    GameObject& node = scene.CreateObject("ChainLine", parent);
+    Rect(node).Place({0.5f, 1}, {0, 0});
+    node.AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    auto* line = node.AddComponent<UILineRenderer>();
+    line->SetThickness(kChainLineThickness);
+    line->SetRoundCaps(true);
+    return line;
+}
+
 ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     GameObject& node = scene.CreateObject("ChainLabel", parent);
     Rect(node).SetSizeDelta({kChainCellWidth, kChainLabelHeight});
@@ -342,7 +356,20 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
     Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
     Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
     label.SetText(std::string_view(""));
+    // Room between the masked '_' so that each reads as one blank.
+    label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
     builder._textField = &label;
+    GameObject& caret = Node(scene, "Caret", line);
+    Rect(caret).SetSizeDelta({kReplyCaretWidth, kReplyFont * 1.1f});
+    AddImage(caret, nullptr, kAccent);
+    caret.SetActive(false);
+    builder._typingCaret = &Rect(caret);
+    // The chosen final emoji, laid over the '~' that stands for it.
+    builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
+        GameObject& smile = s.CreateObject("Smile", parent);
+        Rect(smile).SetSizeDelta({kReplySmileSize, kReplySmileSize});
+        return &AddEmoji(smile);
+    });
 
     GameObject& send = Node(scene, "Send", bar);
     Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});
@@ -464,6 +491,7 @@ void BuildBoardArea(GameObject& area) {
     }
     chains->RightColorLine = kRight;
     chains->WrongColorLine = kWrong;
+    chains->LineRendererTemplate = Template<UILineRenderer>(BuildChainLine);
     auto* fit = chain.AddComponent<ChainColumnsFit>();
     fit->emojis = emojiGrid;
     fit->labels = labelGrid;

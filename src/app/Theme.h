@@ -109,6 +109,9 @@ inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's heigh
 inline constexpr float kReplyFont = 48;
 inline constexpr float kReplyMargin = 24;
 inline constexpr float kReplyTextInset = 36;
+inline constexpr float kReplySmileSize = 56;
+inline constexpr float kReplyCaretWidth = 4;
+inline constexpr float kReplyBlankGap = 7;  // between masked letters, and beside spaces
 inline constexpr float kSendIconInset = 28;
 inline constexpr Color kSendDisabledTint = Color(0.85f, 0.87f, 0.9f, 0.55f);
 inline constexpr float kPoolPadding = 12;
@@ -117,6 +120,7 @@ inline constexpr float kPoolPadding = 12;
 inline constexpr float kCenterFromTop = 547;
 inline constexpr float kPoolBottom = 36;
 inline constexpr float kChainLabelGap = 16;
+inline constexpr float kChainLineThickness = 22;
 // The chain grid's rows by its tallest column: lower rows for taller ones.
 struct ChainRowSize {
     int tallestColumn;

@@ -25,9 +25,9 @@ const std::vector<Engine::Ref<Cell>>& Cell::Cells() {
     if (!_cells) {
         _cells.emplace();
         if (Engine::Scene* scene = Engine::Scene::Active()) {
-            // Last in the scene first: GetEmpty walks from the end, so a
-            // tapped tile fills the cells in reading order.
-            std::vector<Cell*> found = scene->FindObjectsOfType<Cell>();
+            // Last in hierarchy order first: GetEmpty walks from the end, so a
+            // tapped tile fills the board's first empty cell, reading order.
+            const auto found = scene->FindObjectsOfType<Cell>();
             for (auto it = found.rbegin(); it != found.rend(); ++it) _cells->emplace_back(*it);
         }
     }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
 
 class ControlableLetter;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
 
 namespace TAVU::Animations {

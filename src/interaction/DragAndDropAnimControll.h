@@ -3,7 +3,7 @@
 // and its release animation when the drag ends, whatever the board lock says.
 
 #include "engine/core/Ref.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
 
 namespace TAVU::Animations {
