@@ -55,7 +55,7 @@ TEST_F(SkipTest, ASkipOnAReadyReplyLeavesNothingToSend) {
 
     // The next message plays through as usual.
     Solve("BIG");
-    harness->AdvanceSeconds(0.55);
+    harness->AdvanceSeconds(0.9);  // judged, and the word typed in
     EXPECT_EQ(builder->TextField(), u"big one");
     ASSERT_TRUE(controller->SendEnabled());
     PressSend();
@@ -65,7 +65,7 @@ TEST_F(SkipTest, ASkipOnAReadyReplyLeavesNothingToSend) {
 TEST_F(SkipTest, ASkipHalfwayStartsTheNextMessageAtItsFirstPuzzle) {
     StartAt(kGapInMiddle);  // hi, a gap, you
     Solve("HI");
-    harness->AdvanceSeconds(0.55);
+    harness->AdvanceSeconds(1.2);  // judged, and both words typed in
     ASSERT_EQ(LevelBuilder::curWord, 2);
     ASSERT_EQ(builder->TextField(), u"hi there ___");
 
@@ -77,7 +77,7 @@ TEST_F(SkipTest, ASkipHalfwayStartsTheNextMessageAtItsFirstPuzzle) {
     EXPECT_FALSE(controller->SendEnabled());
     Settle();
     Solve("OK");
-    harness->AdvanceSeconds(0.55);
+    harness->AdvanceSeconds(1.0);
     EXPECT_EQ(builder->TextField(), u"ok bye");
     EXPECT_TRUE(controller->SendEnabled());
 }
@@ -94,7 +94,7 @@ TEST_F(SkipTest, ASkipWhileAPuzzleIsBeingJudgedDropsTheJudgement) {
     EXPECT_EQ(builder->TextField(), u"__ ___");
     EXPECT_TRUE(LevelController::canChangeLetters);
     Solve("OK");
-    harness->AdvanceSeconds(0.55);
+    harness->AdvanceSeconds(1.0);
     EXPECT_EQ(builder->TextField(), u"ok bye");
 }
 

@@ -256,7 +256,6 @@ TEST_F(DragAndDropTest, ATileReleasedDuringTheFreezeGoesBackAndTheNextPuzzleCoun
     ASSERT_TRUE(c->GetComponent<DragAndDrop>()->IsLifted());
     harness->AdvanceSeconds(0.12);
     ASSERT_FALSE(LevelController::canChangeLetters);  // T went in: solved
-    EXPECT_EQ(builder->TextField(), u"cat ___");
 
     harness->MoveTo(Pool()->GetGameObject());
     harness->Release();
@@ -264,6 +263,7 @@ TEST_F(DragAndDropTest, ATileReleasedDuringTheFreezeGoesBackAndTheNextPuzzleCoun
     EXPECT_FALSE(c->GetComponent<DragAndDrop>()->IsLifted());
 
     harness->AdvanceSeconds(0.5);
+    EXPECT_EQ(builder->TextField(), u"cat ___");
     EXPECT_EQ(LevelBuilder::curWord, 1);
     EXPECT_EQ(controller->filledCells, 0);
     EXPECT_EQ(controller->cellsCountOnLevel, 3);
@@ -272,8 +272,8 @@ TEST_F(DragAndDropTest, ATileReleasedDuringTheFreezeGoesBackAndTheNextPuzzleCoun
     DragInto(PoolTile(u'C'), next[0]);
     DragInto(PoolTile(u'A'), next[1]);
     DragInto(PoolTile(u'T'), next[2]);
+    harness->AdvanceSeconds(0.6);
     EXPECT_EQ(builder->TextField(), u"cat cat");
-    harness->AdvanceSeconds(0.55);
     EXPECT_TRUE(controller->SendEnabled());
 }
 
@@ -289,10 +289,10 @@ TEST_F(DragAndDropTest, ATapThatLandsDuringTheFreezeDoesNotUpsetTheNextPuzzle) {
     harness->Tap(Of(PoolTile(u'T')));
     harness->Tap(Of(a));
     harness->AdvanceSeconds(0.2);
-    EXPECT_EQ(builder->TextField(), u"cat ___");
     EXPECT_EQ(ParentOf(a), Pool());
 
     harness->AdvanceSeconds(0.5);
+    EXPECT_EQ(builder->TextField(), u"cat ___");
     ASSERT_EQ(LevelBuilder::curWord, 1);
     EXPECT_EQ(controller->filledCells, 0);
     Settle();
@@ -300,6 +300,7 @@ TEST_F(DragAndDropTest, ATapThatLandsDuringTheFreezeDoesNotUpsetTheNextPuzzle) {
     DragInto(PoolTile(u'C'), next[0]);
     DragInto(PoolTile(u'A'), next[1]);
     DragInto(PoolTile(u'T'), next[2]);
+    harness->AdvanceSeconds(0.6);
     EXPECT_EQ(builder->TextField(), u"cat cat");
 }
 

@@ -144,8 +144,8 @@ TEST_F(FirstPuzzleTest, DragAndTapTheTilesInThenSendTheReply) {
     EXPECT_TRUE(cells[1]->IsHoldingRight);
     harness->StepFrames(1);
     harness->Drag(PoolTile(cells[2]->_correctLetter)->GetGameObject(), cells[2]->_letterHolder->GetGameObject());
+    harness->AdvanceSeconds(0.4);  // typed in
     EXPECT_EQ(Reply().substr(0, 3), "Yes");
-    harness->AdvanceSeconds(0.1);
     Shot("first-solved");
 
     // "please" (its P is given), by taps alone: each fills the first empty cell.
@@ -158,8 +158,8 @@ TEST_F(FirstPuzzleTest, DragAndTapTheTilesInThenSendTheReply) {
         harness->AdvanceSeconds(0.2);
         EXPECT_TRUE(cell->IsHoldingRight);
     }
+    harness->AdvanceSeconds(0.8);
     EXPECT_EQ(Reply(), "Yes, please!");
-    harness->AdvanceSeconds(0.6);
     ASSERT_TRUE(LevelController::Instance()->SendEnabled());
     Shot("first-ready-to-send");
 
