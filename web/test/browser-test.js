@@ -244,7 +244,7 @@ async function main() {
     const box = await canvasBox(page);
     check(Math.abs(box.width / box.height - 9 / 16) < 0.01, 'the canvas has the phone\'s shape',
           `${box.width}x${box.height} CSS px`);
-    check(Math.abs(box.height - viewport.height) < 1 || Math.abs(box.width - viewport.width) < 1,
+    check(Math.abs(box.height - viewport.height) <= 1 || Math.abs(box.width - viewport.width) <= 1,
           'the canvas fills the page');
     check(Math.abs(box.pixelWidth - box.width * viewport.deviceScaleFactor) <= 1,
           'the canvas has a pixel per device pixel', `${box.pixelWidth}x${box.pixelHeight}`);
@@ -333,6 +333,20 @@ async function main() {
       findAll(find(await scene(page), named('Chat')), n => n.name === 'Text' && n.active && n.text === expected).length);
     check(true, 'the game resumed at the saved message', expected);
     await page.screenshot({path: path.join(outDir, 'browser-after-reload.png')});
+
+    // 7. A page turned sideways: the canvas keeps the phone's shape, fills
+    // the height, and the game lays out at the new pixel size.
+    await page.setViewport({...viewport, width: 1000, height: 700});
+    const wide = await waitFor(page, 'the canvas pixels and the game to follow the page', async () => {
+      const b = await canvasBox(page);
+      const r = await scene(page);
+      const sharp = Math.abs(b.pixelWidth - b.width * viewport.deviceScaleFactor) <= 1;
+      return Math.abs(b.height - 700) <= 1 && sharp && r.rect[2] === b.pixelWidth && r.rect[3] === b.pixelHeight ? b : null;
+    });
+    check(Math.abs(wide.width / wide.height - 9 / 16) < 0.01, 'a resized page keeps the phone\'s shape, sharp',
+          `${wide.width}x${wide.height} CSS px, ${wide.pixelWidth}x${wide.pixelHeight} pixels`);
+    await sleep(300);
+    await page.screenshot({path: path.join(outDir, 'browser-wide.png')});
 
     check(errors.length === 0, 'no page errors', errors.join('; '));
   } catch (e) {
