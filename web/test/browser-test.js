@@ -239,6 +239,10 @@ async function main() {
     console.log('downloads: ' + sizes.map(e => `${e.name} ${(e.bytes / 1024).toFixed(0)} KB`).join(', ') +
                 `; total ${(total / 1024).toFixed(0)} KB`);
     check(first > 0, 'the game drew its first frame');
+    // The page's size budget: what a phone downloads before it can play.
+    const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.bytes, 0);
+    check(wasm > 0 && wasm <= 2 * 1024 * 1024 && total <= 4 * 1024 * 1024, 'the downloads fit the budget',
+          `wasm ${(wasm / 1024).toFixed(0)} KB of 2048, all ${(total / 1024).toFixed(0)} KB of 4096`);
 
     // 2. The canvas: phone-shaped, filling the page, sharp on a 2x screen.
     const box = await canvasBox(page);
