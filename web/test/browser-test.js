@@ -337,6 +337,10 @@ async function main() {
       findAll(find(await scene(page), named('Chat')), n => n.name === 'Text' && n.active && n.text === expected).length);
     check(true, 'the game resumed at the saved message', expected);
     await page.screenshot({path: path.join(outDir, 'browser-after-reload.png')});
+    const [f0, t0] = await page.evaluate(() => [Module.wordchat.frames, performance.now()]);
+    await sleep(1000);
+    const [f1, t1] = await page.evaluate(() => [Module.wordchat.frames, performance.now()]);
+    console.log(`frame rate: ${((f1 - f0) * 1000 / (t1 - t0)).toFixed(0)} frames a second (headless, software GL)`);
 
     // 7. A page turned sideways: the canvas keeps the phone's shape, fills
     // the height, and the game lays out at the new pixel size.
