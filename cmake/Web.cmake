@@ -32,11 +32,17 @@ function(wordchat_web_page target)
   set(web ${PROJECT_SOURCE_DIR}/web)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/content/*.json)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+  # The code's own labels (a button's emoji) need their glyphs too.
+  file(GLOB_RECURSE code CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+    ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h)
   set(font_files ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf ${fonts}/NotoColorEmoji.ttf)
-  add_custom_command(OUTPUT ${font_files}
+  # The code points they draw, beside them, for the browser test.
+  set(manifest ${CMAKE_BINARY_DIR}/font-characters.json)
+  add_custom_command(OUTPUT ${font_files} ${manifest}
     COMMAND /usr/bin/python3 ${web}/subset-fonts.py ${PROJECT_SOURCE_DIR}/assets/content /usr/share/fonts ${fonts}
-    DEPENDS ${web}/subset-fonts.py ${content}
-    COMMENT "Cutting the fonts down to the content's characters")
+      ${manifest} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/engine
+    DEPENDS ${web}/subset-fonts.py ${content} ${code}
+    COMMENT "Cutting the fonts down to the characters of the content and the code")
   add_custom_target(${target}_fonts DEPENDS ${font_files})
   add_dependencies(${target} ${target}_fonts)
 

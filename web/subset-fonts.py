@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """Makes the browser build's fonts: DejaVu Sans (regular and bold) cut down to
-Latin, punctuation and every character the content uses, and the colour emoji
-font cut down to the emojis the content uses.
+Latin, punctuation and every character the content and the code use, and the
+colour emoji font cut down to the emojis they use.
 
-    subset-fonts.py CONTENT_DIR FONT_DIR OUT_DIR
+    subset-fonts.py CONTENT_DIR FONT_DIR OUT_DIR MANIFEST [SOURCE_DIR...]
 
 FONT_DIR holds DejaVuSans*.ttf and NotoColorEmoji.ttf (searched for below it).
+SOURCE_DIRs are C++ folders whose string literals (characters or \\U/\\u escapes)
+may reach the screen. MANIFEST gets the code points the cut fonts draw, as a
+JSON list (the browser test checks what the game shows against it).
 """
 import json
 import os
 import pathlib
+import re
 import sys
 
 from fontTools import subset
@@ -46,6 +50,22 @@ def content_characters(content_dir):
     return chars
 
 
+ESCAPE = re.compile(r"\\U([0-9A-Fa-f]{8})|\\u([0-9A-Fa-f]{4})")
+
+
+def source_characters(source_dirs):
+    chars = set()
+    for folder in source_dirs:
+        for path in sorted(pathlib.Path(folder).rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            chars.update(ord(c) for c in text if ord(c) > 0x7F)
+            for long, short in ESCAPE.findall(text):
+                chars.add(int(long or short, 16))
+    return chars
+
+
 def find(font_dir, name):
     for path in sorted(pathlib.Path(font_dir).rglob(name)):
         return str(path)
@@ -66,22 +86,26 @@ def cut(source, out, unicodes, keep_bitmaps=False):
     subsetter.populate(unicodes=sorted(unicodes))
     subsetter.subset(font)
     subset.save_font(font, out, options)
+    return set(font.getBestCmap())
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    content_dir, font_dir, out_dir = sys.argv[1:]
+    content_dir, font_dir, out_dir, manifest = sys.argv[1:5]
     os.makedirs(out_dir, exist_ok=True)
-    used = content_characters(content_dir)
+    used = content_characters(content_dir) | source_characters(sys.argv[5:])
     text = set(used)
     for first, last in TEXT_RANGES:
         text.update(range(first, last + 1))
+    drawn = set()
     for name in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"):
-        cut(find(font_dir, name), os.path.join(out_dir, name), text)
+        drawn |= cut(find(font_dir, name), os.path.join(out_dir, name), text)
     emoji = {c for c in used if c > 0x7F} | set(EMOJI_JOINERS)
-    cut(find(font_dir, "NotoColorEmoji.ttf"), os.path.join(out_dir, "NotoColorEmoji.ttf"), emoji,
-        keep_bitmaps=True)
+    drawn |= cut(find(font_dir, "NotoColorEmoji.ttf"), os.path.join(out_dir, "NotoColorEmoji.ttf"), emoji,
+                 keep_bitmaps=True)
+    with open(manifest, "w", encoding="utf-8") as out:
+        json.dump(sorted(drawn), out)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,10 @@
 // mouse and touch input (a drag onto a cell, taps for the rest), send the
 // reply, reload, and find the progress still there.
 //
-//   node browser-test.js URL CONTENT_DIR OUT_DIR
+//   node browser-test.js URL CONTENT_DIR FONT_CHARACTERS OUT_DIR
+//
+// FONT_CHARACTERS is the build's list of the code points its cut-down fonts
+// draw (build/web/font-characters.json).
 //
 // Prints one line per check and the figures (first frame, sizes); writes
 // screenshots to OUT_DIR; exits 1 on the first failed check.
@@ -13,7 +16,8 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [url, contentDir, outDir] = process.argv.slice(2);
+const [url, contentDir, fontCharacters, outDir] = process.argv.slice(2);
+const drawable = new Set(JSON.parse(fs.readFileSync(fontCharacters, 'utf8')));
 const viewport = {width: 450, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: false};
 const kWait = 20000;  // ms: generous for a loaded CI machine; only failures wait this long
 
@@ -50,6 +54,20 @@ function findAll(node, pred, out = []) {
   return out;
 }
 const named = name => n => n.name === name && n.active;
+
+// Characters on screen that the page's fonts cannot draw (they would show as
+// boxes): the fonts are cut down to what the build found in content and code.
+function undrawable(root) {
+  const missing = new Set();
+  for (const node of findAll(root, n => n.active && typeof n.text === 'string')) {
+    for (const ch of node.text) {
+      const cp = ch.codePointAt(0);
+      if (cp <= 0x20 || cp === 0xA0 || cp === 0x200D || cp === 0xFE0F || drawable.has(cp)) continue;
+      missing.add('U+' + cp.toString(16).toUpperCase() + ' in "' + node.text + '"');
+    }
+  }
+  return [...missing];
+}
 
 // Canvas pixels to page (CSS) coordinates.
 async function canvasBox(page) {
@@ -266,6 +284,7 @@ async function main() {
           `${whole.colours} colours, commonest ${(whole.commonest * 100).toFixed(0)}%`);
     check(name.dark > 100 && beside.dark < 5, 'the contact\'s name is drawn in the header',
           `${name.dark} dark pixels on the name, ${beside.dark} beside it`);
+    check(undrawable(root).length === 0, 'the fonts have every character on screen', undrawable(root).join(', '));
     await page.screenshot({path: path.join(outDir, 'browser-first-frame.png')});
 
     // 4. Play: close the tutorial with a tap, then solve the boards of the
@@ -318,6 +337,8 @@ async function main() {
     check(progress.errors === 0, 'the progress was written through to IndexedDB', `${progress.syncs} syncs`);
     await sleep(300);
     await page.screenshot({path: path.join(outDir, 'browser-after-send.png')});
+    const afterSend = undrawable(await scene(page));
+    check(afterSend.length === 0, 'the fonts have every character of the chat', afterSend.join(', '));
 
     // 6. Reload: the same progress, the same device, the game where it was.
     await page.reload({waitUntil: 'load'});
