@@ -251,16 +251,18 @@ async function main() {
     // 1. Load and first frame.
     await page.goto(url, {waitUntil: 'load'});
     const first = await firstFrame(page, 'fresh profile');
+    // What came over the wire (gzipped by the server) and what it unpacked to.
     const sizes = await page.evaluate(() => performance.getEntriesByType('resource')
-      .map(e => ({name: e.name.split('/').pop(), bytes: e.encodedBodySize || e.transferSize})));
+      .map(e => ({name: e.name.split('/').pop(), bytes: e.encodedBodySize, unpacked: e.decodedBodySize})));
     const total = sizes.reduce((s, e) => s + e.bytes, 0);
-    console.log('downloads: ' + sizes.map(e => `${e.name} ${(e.bytes / 1024).toFixed(0)} KB`).join(', ') +
-                `; total ${(total / 1024).toFixed(0)} KB`);
+    const kb = n => (n / 1024).toFixed(0) + ' KB';
+    console.log('downloads: ' + sizes.map(e => `${e.name} ${kb(e.bytes)} (${kb(e.unpacked)} unpacked)`).join(', ') +
+                `; total ${kb(total)} (${kb(sizes.reduce((s, e) => s + e.unpacked, 0))} unpacked)`);
     check(first > 0, 'the game drew its first frame');
     // The page's size budget: what a phone downloads before it can play.
-    const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.bytes, 0);
+    const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.unpacked, 0);
     check(wasm > 0 && wasm <= 2 * 1024 * 1024 && total <= 4 * 1024 * 1024, 'the downloads fit the budget',
-          `wasm ${(wasm / 1024).toFixed(0)} KB of 2048, all ${(total / 1024).toFixed(0)} KB of 4096`);
+          `wasm ${kb(wasm)} of 2048 KB, all downloads ${kb(total)} of 4096 KB`);
 
     // 2. The canvas: phone-shaped, filling the page, sharp on a 2x screen.
     const box = await canvasBox(page);
