@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "src/app/Theme.h"
 #include "src/app/TrayLayout.h"
+#include "src/interaction/ChainCell.h"
+#include "src/interaction/ChainController.h"
 #include "tests/src/board/BoardScene.h"
 
 using namespace Engine;
@@ -160,6 +162,24 @@ TEST_F(TrayTest, TheSendControlShowsWhetherItCanSend) {
     ASSERT_TRUE(controller->SendEnabled());
     // Blue disc, white plane once it can go.
     EXPECT_EQ(look(), std::pair(App::Theme::kAccent, App::Theme::kSendIcon));
+}
+
+TEST_F(TrayTest, ChainLabelsStayLargeAndAWordTooLongShrinksToItsRoom) {
+    StartAt(kChainLabels);  // "ICE CREAM" and "CAKE"
+    ChainController* chains = harness->GetScene().FindObjectOfType<ChainController>();
+    ASSERT_NE(chains, nullptr);
+    ASSERT_GE(chains->cells.size(), 2u);
+    Text* words = chains->cells.at(0)->label.Get();
+    Text* word = chains->cells.at(1)->label.Get();
+    EXPECT_EQ(words->FontSize(), App::Theme::kChainLabelFont) << "two words wrap instead";
+    EXPECT_EQ(word->FontSize(), App::Theme::kChainLabelFont);
+    word->SetText(std::u16string_view(u"SUPERCALIFRAGILISTIC"));
+    harness->StepFrames(1);
+    EXPECT_LT(word->FontSize(), App::Theme::kChainLabelFont);
+    EXPECT_LE(word->PreferredWidth(), word->GetRectTransform()->Size().x + 0.5f);
+    word->SetText(std::u16string_view(u"CAKE"));
+    harness->StepFrames(1);
+    EXPECT_EQ(word->FontSize(), App::Theme::kChainLabelFont) << "back to large once it fits";
 }
 
 }  // namespace
