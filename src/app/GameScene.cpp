@@ -38,6 +38,10 @@ namespace App {
 
 namespace {
 
+// Around the phone-shaped game in a wide or short window: quiet, darker than
+// anything in the game so the game reads as one card.
+constexpr Color kBackdrop = Color::Rgb(0x2B303B);
+
 const Sprite* Rounded() { return AssetStore::Shared().GetSprite("image:images/rounded.png"); }
 
 Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
@@ -207,8 +211,15 @@ GameScene BuildGameScene(const ContentSet& content) {
     MessagerController* chat = game.AddComponent<MessagerController>();
     WindowManager* windows = game.AddComponent<WindowManager>();
 
+    // The bands around the game when the window is not phone-shaped.
+    GameObject& backdrop = scene.CreateObject("Backdrop");
+    backdrop.AddComponent<Canvas>();
+    AddPanel(backdrop, kBackdrop).SetRaycastTarget(false);
+
     GameObject& canvasNode = scene.CreateObject("Canvas");
-    canvasNode.AddComponent<Canvas>();
+    canvasNode.AddComponent<Canvas>()->SetKeepReferenceAspect(true);
+    // Nothing of the game (a flying tile, a particle) is drawn on the bands.
+    canvasNode.AddComponent<RectMask2D>();
     GameObject& background = Node(scene, "Background", canvasNode);
     background.GetRectTransform()->Stretch();
     AddPanel(background, kBackground).SetRaycastTarget(false);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/AssetStore.h"
@@ -76,6 +78,32 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     SDL_FreeSurface(surface);
 }
 
+// --- Sleeping while idle -------------------------------------------------
+// Nothing moving and no input: the loop waits for the next event or the
+// scene's next timed wake (at most kMaxSleep, a net under a missed wake-up)
+// instead of drawing the same frame again.
+constexpr double kMaxSleep = 1.0;
+
+// Waits up to `seconds` for an event; true with it in `event`. `slept` gets
+// the real time spent waiting.
+bool SleepUntilEvent(double seconds, SDL_Event& event, double& slept) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int ms = static_cast<int>(std::ceil(seconds * 1000));
+    const bool got = SDL_WaitEventTimeout(&event, std::max(1, ms)) == 1;
+    slept = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+            static_cast<double>(SDL_GetPerformanceFrequency());
+    return got;
+}
+
+// The display's frame time, for pacing when there is no vsync.
+double RefreshSeconds(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+// -------------------------------------------------------------------------
+
 void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -124,19 +152,23 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double refresh = RefreshSeconds(window.get());
     int frame = 0;
+    double sleep = 0;  // how long to wait for an event before the next frame
     while (true) {
-        Input::BeginFrame();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) pump.Handle(event);
+        double slept = 0;
+        const bool woken = sleep > 0 && SleepUntilEvent(sleep, event, slept);
+        Input::BeginFrame();
+        bool input = woken && pump.Handle(event);
+        while (SDL_PollEvent(&event)) input = pump.Handle(event) || input;
         if (pump.TakeResize()) FollowDrawableSize(scene, renderer.get());
         if (pump.QuitRequested() || gQuitSignal) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta =
-            static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
+        const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
-        scene.Frame(delta);
+        scene.Frame(static_cast<float>(elapsed), static_cast<float>(slept));
         AudioOutput::Pump();
         ++frame;
         if (frame == options.captureFrame && !options.capturePath.empty())
@@ -145,10 +177,13 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
         if (options.afterFrame) options.afterFrame(frame);
         if (options.maxFrames > 0 && frame >= options.maxFrames) break;
         if (gQuitSignal) break;
-        if (!hasVsync) {
-            // No vsync to pace us: about 60 frames a second.
+        // Input goes on (a finger held down, keys) or the scene moves: next frame.
+        const bool busy = input || Input::PointerHeld() || options.maxFrames > 0;
+        sleep = busy ? 0 : Time::SleepBeforeNextFrame(scene.SecondsUntilWake(), kMaxSleep);
+        if (sleep == 0 && !hasVsync) {
+            // No vsync to pace us: one frame per refresh of the display.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            if (spent < refresh) SDL_Delay(static_cast<Uint32>((refresh - spent) * 1000));
         }
     }
     if (onQuit) onQuit();
