@@ -55,9 +55,12 @@ int OpenSession(const Options& options, Session& session) {
     std::vector<ContentProblem> problems;
     const std::string dir = ContentDir(options);
     const bool ok = LoadCheckedContent(dir, session.content, problems);
-    for (const ContentProblem& p : problems) std::cerr << FormatProblem(p) << "\n";
+    // Through the log, so that --log-level and --log-file hold for them too.
+    for (const ContentProblem& p : problems)
+        Engine::Log::Write(p.severity == ProblemSeverity::Warning ? Engine::LogLevel::Warning : Engine::LogLevel::Error,
+                           FormatProblem(p));
     if (!ok || HasErrors(problems)) {
-        std::cerr << "wordchat: the content in " << dir << " has errors; fix them (wordchat check-content lists them)\n";
+        Engine::Log::Error("the content in " + dir + " has errors; fix them (wordchat check-content lists them)");
         return 1;
     }
     session.content.MakeResourceRoot();
@@ -65,7 +68,7 @@ int OpenSession(const Options& options, Session& session) {
 
     std::string fontError;
     if (!Engine::FontLibrary::EnsureShared(fontError)) {
-        std::cerr << "wordchat: " << fontError << "\n";
+        Engine::Log::Error(fontError);
         return 1;
     }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "src/app/BoardPrefabs.h"
+#include "src/app/KeyboardFocus.h"
 #include "src/app/Theme.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
@@ -103,6 +104,30 @@ void BuildHeader(Scene& scene, GameObject& screen, Window_Gameplay& window) {
     GameObject& skip = Node(scene, "Skip", header);
     skip.GetRectTransform()->Place({1, 0.5f}, {200, 96}, {-32, 0});
     window._skipLevelButton = &AddButton(scene, skip, "SKIP", kBackground, kAccent);
+}
+
+// The keyboard's focus ring: four bars, crisp at any scale, above the board
+// and under the overlays. Hidden until there is something to focus.
+RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
+    constexpr float kThickness = 8;
+    GameObject& ring = Node(scene, "FocusRing", canvas);
+    ring.GetRectTransform()->Place({0.5f, 0.5f}, {100, 100});
+    struct Bar {
+        const char* name;
+        Vec2 anchorMin, anchorMax, size;
+    };
+    for (const Bar& bar : {Bar{"Top", {0, 1}, {1, 1}, {0, kThickness}}, Bar{"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
+                           Bar{"Left", {0, 0}, {0, 1}, {kThickness, 0}}, Bar{"Right", {1, 0}, {1, 1}, {kThickness, 0}}}) {
+        GameObject& node = Node(scene, bar.name, ring);
+        RectTransform& rt = *node.GetRectTransform();
+        rt.SetAnchors(bar.anchorMin, bar.anchorMax);
+        rt.SetPivot({0.5f, 0.5f});
+        rt.SetAnchoredPosition({0, 0});
+        rt.SetSizeDelta(bar.size);
+        AddPanel(node, kAccent).SetRaycastTarget(false);
+    }
+    ring.SetActive(false);
+    return *ring.GetRectTransform();
 }
 
 // The chat between the header and the board: a scroll view of bubbles.
@@ -248,6 +273,9 @@ GameScene BuildGameScene(const ContentSet& content) {
         for (int i = chatContent.ChildCount() - 1; i >= 0; --i) scene.Destroy(&chatContent.GetChild(i)->GetGameObject());
     };
 
+    auto* keyboard = game.AddComponent<KeyboardFocus>();
+    keyboard->ring = &BuildFocusRing(scene, canvasNode);
+
     // Result screen: the next contact and a close control.
     auto* resultWindow = canvasNode.AddComponent<Window_Result>();
     GameObject& result = BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0.45f);
@@ -285,6 +313,9 @@ GameScene BuildGameScene(const ContentSet& content) {
         AddLabel(label, hint.text, kBodyFont, kHeaderText).SetWrapping(true);
         windows->_windows.emplace_back(window);
     }
+    keyboard->resultScreen = &result;
+    keyboard->resultClose = resultWindow->_closeResult.Get();
+    keyboard->overlays = {scene.Find("Canvas/Tutorial"), scene.Find("Canvas/Tutorial2")};
     windows->_windows.emplace_back(gameplayWindow);
     windows->_windows.emplace_back(resultWindow);
 

@@ -1,5 +1,9 @@
 #include "engine/backend/sdl/SdlRuntime.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 
@@ -49,9 +53,32 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
     return true;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+extern "C" {
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+static void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
+#endif
+
+// ALSA prints its own complaints ("cannot find card '0'", ...) to stderr
+// while SDL probes it; what matters reaches our log through SDL's error.
+// SDL loads libasound itself, so the handler is set on the same library.
+static void SilenceAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept for the run, like SDL's
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+#endif
+}
+
 bool SdlRuntime::EnsureAudio(std::string& error) {
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
