@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 class Button;

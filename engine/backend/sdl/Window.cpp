@@ -127,6 +127,8 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.width, options.height, flags));
+    // Smaller than this and the phone-shaped game gets too small to play.
+    if (window) SDL_SetWindowMinimumSize(window.get(), 360, 640);
     if (!window) {
         return Fail(std::string("cannot open a window (") + SDL_GetError() +
                         "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
