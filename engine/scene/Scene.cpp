@@ -233,10 +233,10 @@ void Scene::Frame(float realDelta, float slept) {
     }
     const bool relaid = _layout->HasDirty();
     UpdateLayout();
+    _changedLastFrame = starts || tweening || relaid || _routines.Activity() != activity;
     if (_renderStep) _renderStep();
-    const bool destroyed = !_deadObjects.empty() || !_deadComponents.empty();
+    if (!_deadObjects.empty() || !_deadComponents.empty()) _changedLastFrame = true;
     FlushDestroyed();
-    _changedLastFrame = starts || tweening || relaid || destroyed || _routines.Activity() != activity;
 }
 
 double Scene::SecondsUntilWake() const {

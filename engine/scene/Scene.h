@@ -75,6 +75,9 @@ public:
     // a routine waits for the next frame, layout is dirty); infinity: only
     // input can change anything; otherwise the earliest timed routine wait.
     double SecondsUntilWake() const;
+    // During the render step: whether this frame changed anything so far
+    // (a frame run only to make sure, with nothing changed, need not draw).
+    bool FrameChanged() const { return _changedLastFrame; }
 
     // Layout of every dirty node now (also part of each frame).
     void UpdateLayout();

@@ -142,7 +142,7 @@ int Run(const Options& options) {
             std::string error;
             int code = Engine::RunWindowed(*session.game.scene, window, [&session] { Quit(session); }, &error);
             if (code != 0) {
-                std::fprintf(stderr, "wordchat: %s\n", error.c_str());
+                Engine::Log::Error(error);
             }
             return code;
         }
@@ -161,7 +161,7 @@ int Run(const Options& options) {
             const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height, options.out, error);
             Quit(session);
             if (!ok) {
-                std::fprintf(stderr, "wordchat: cannot write the screenshot %s: %s\n", options.out.c_str(), error.c_str());
+                Engine::Log::Error("cannot write the screenshot " + options.out + ": " + error);
                 return 1;
             }
             return 0;

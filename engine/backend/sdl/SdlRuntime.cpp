@@ -37,6 +37,20 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     // We catch SIGINT and SIGTERM ourselves (the window loop's quit path).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without XDG_RUNTIME_DIR there is no Wayland session, and probing for
+    // one makes libwayland print its own complaint to stderr: go to X11
+    // directly (or say at once that there is no display).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && *asked;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* x11 = std::getenv("DISPLAY");
+    if (!chosen && !(runtime && *runtime)) {
+        if (!(x11 && *x11)) {
+            error = "neither DISPLAY nor a Wayland session (XDG_RUNTIME_DIR) is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -44,8 +58,7 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
     // With no display SDL falls back to a driver that shows nothing; that is
     // no window for a player (unless asked for by SDL_VIDEODRIVER, as tests do).
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (driver && !chosen && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         error = "SDL found only its \"" + std::string(driver) + "\" video driver";
         return false;

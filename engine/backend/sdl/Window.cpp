@@ -150,7 +150,14 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
     SceneRenderer sceneRenderer(renderer.get(), FontLibrary::Shared(), AssetStore::Shared());
     InputPump pump(window.get(), renderer.get());
     FollowDrawableSize(scene, renderer.get());
-    scene.SetRenderStep([&] { sceneRenderer.Render(scene); });
+    // A frame run only as the net under a missed wake-up, in which nothing
+    // changed, draws and presents nothing.
+    bool netFrame = false;
+    bool drawn = true;
+    scene.SetRenderStep([&] {
+        drawn = !netFrame || scene.FrameChanged();
+        if (drawn) sceneRenderer.Render(scene);
+    });
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -161,9 +168,11 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
         SDL_Event event;
         double slept = 0;
         const bool woken = sleep > 0 && SleepUntilEvent(sleep, event, slept);
+        netFrame = sleep >= kMaxSleep && !woken;
         Input::BeginFrame();
         bool input = woken && pump.Handle(event);
         while (SDL_PollEvent(&event)) input = pump.Handle(event) || input;
+        if (input) netFrame = false;
         if (pump.TakeResize()) FollowDrawableSize(scene, renderer.get());
         if (pump.QuitRequested() || gQuitSignal) break;
 
@@ -175,7 +184,7 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
         ++frame;
         if (frame == options.captureFrame && !options.capturePath.empty())
             Capture(renderer.get(), options.capturePath);
-        SDL_RenderPresent(renderer.get());
+        if (drawn) SDL_RenderPresent(renderer.get());
         if (options.afterFrame) options.afterFrame(frame);
         if (options.maxFrames > 0 && frame >= options.maxFrames) break;
         if (gQuitSignal) break;
