@@ -73,7 +73,9 @@ void KeyboardFocus::Update() {
     TrackPlaced();
     if (resultScreen && resultScreen->ActiveInHierarchy()) {
         if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space)) {
-            if (Engine::Button* close = resultClose.Get(); close && close->IsInteractable()) close->InvokeClick();
+            Engine::Button* close = resultClose.Get();
+            Engine::EventSystem* events = Engine::EventSystem::Current();
+            if (close && events) events->Submit(close->GetGameObject());
         }
         return;
     }
@@ -156,10 +158,14 @@ void KeyboardFocus::PressEmoji(GameObject& emoji) {
     Engine::PointerEventData data;
     data.position = data.pressPosition = CentreOf(emoji);
     for (GameObject* o = &emoji; o; o = o->Parent()) data.hovered.emplace_back(o);
+    const bool chainEnd = !chain->selected.empty() && chain->selected.back().Emoji.Get() &&
+                          &chain->selected.back().Emoji->GetGameObject() == &emoji;
     if (chain->current && column == chain->current->Column + 1)
         chain->OnDrag(data);
+    else if (column == 0 || (chainEnd && !chain->current))
+        chain->OnPointerDown(data);  // starts over, or resumes where a drag let go
     else
-        chain->OnPointerDown(data);
+        return;  // a press elsewhere would only drop the chain's open end
     if (!chain->current || chain->current->Column != column) return;
     for (const ChainController::EmojiData& e : chain->currentEmojies) {
         if (e.Column == column + 1 && e.Emoji.Get()) {
