@@ -42,6 +42,7 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
     // directly (or say at once that there is no display).
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = asked && *asked;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* x11 = std::getenv("DISPLAY");
     if (!chosen && !(runtime && *runtime)) {
@@ -51,6 +52,7 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
