@@ -106,7 +106,6 @@ private:
     std::function<void()> _inputStep;
     std::function<void()> _renderStep;
     int _buildDepth = 0;
-    Scene* _previousActive = nullptr;
 };
 
 }  // namespace Engine

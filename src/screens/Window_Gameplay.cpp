@@ -20,7 +20,7 @@ void Window_Gameplay::Show() {
     IWindow::Show();
     // Bound once: showing the screen again does not bind a second time.
     if (auto* button = _skipLevelButton.Get(); button && _skipBinding == 0) {
-        _skipBinding = button->AddListener([this] { SkipLevel(); });
+        _skipBinding = button->AddListener(*this, [this] { SkipLevel(); });
     }
     RefreshLevelLabel();
 }
@@ -41,7 +41,7 @@ void Window_Gameplay::SkipLevel() {
 }
 
 void Window_Gameplay::RefreshLevelLabel() {
-    if (auto* label = _text.Get()) label->SetText("LEVEL " + std::to_string(PlayerStatistics::LevelToShow() + 1));
+    if (auto* label = _text.Get()) label->SetText("LEVEL " + std::to_string(static_cast<long long>(PlayerStatistics::LevelToShow()) + 1));
 }
 
 }  // namespace TAVU::WindowsManager

@@ -20,7 +20,7 @@ void Window_Result::SetUp(const Engine::Sprite* image, const std::u16string& nam
 void Window_Result::Show() {
     if (auto* button = _closeResult.Get()) {
         button->GetGameObject().SetActive(true);
-        button->AddListener([this] { CloseResult(); });
+        button->AddListener(*this, [this] { CloseResult(); });
     }
     if (auto* confetti = _confetti.Get()) confetti->SetActive(true);
     IWindow::Show();
