@@ -12,11 +12,11 @@
 
 #include "engine/core/Routine.h"
 #include "engine/storage/AssetStore.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 class ResultMessageData;
 
-class MessagerController : public ComponentSingleton<MessagerController> {
+class MessagerController : public Engine::ComponentSingleton<MessagerController> {
 public:
     enum class BubbleKind { Answer, Picture, Reply, Result };
     struct PostedBubble {
