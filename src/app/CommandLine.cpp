@@ -61,6 +61,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_subcommand("play", "The game in a window (the default)");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")->check(CLI::PositiveNumber);
+    autoplay->add_option("--mistakes", o.mistakes, "Chance of a wrong move, 0 to 1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_subcommand("check-content", "Load and check the content; exit 1 on errors");
 
     std::string size;

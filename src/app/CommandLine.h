@@ -23,6 +23,7 @@ struct Options {
     Engine::LogLevel logLevel = Engine::LogLevel::Info;
 
     int conversations = 1;  // autoplay
+    double mistakes = 0;    // autoplay: chance of a wrong move
     std::string out;        // screenshot
     float seconds = 2;      // screenshot, dump-scene
     int width = 540;

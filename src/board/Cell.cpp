@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/Pool.h"
+#include "src/game/LevelController.h"
 #include "src/interaction/DragAndDrop.h"
 
 void Cell::Awake() { _transform = &GetTransform(); }
@@ -112,6 +113,9 @@ void Cell::Hold(ControlableLetter* letter) {
 }
 
 void Cell::OnDrop(Engine::PointerEventData& eventData) {
+    // Frozen between a finished puzzle and the next board: the tile goes
+    // back to where it was lifted from and the judged counts stay.
+    if (!LevelController::canChangeLetters) return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     if (!dragged) return;
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();

@@ -199,14 +199,13 @@ TEST_F(BoardUnitsTest, DropsOfThingsThatAreNotTiles) {
     EXPECT_EQ(handle.Parent(), canvasNode);
 }
 
-// Cells lists the scene's cells last first and GetEmpty walks it from its
-// end, so taps fill the board in reading order.
-TEST_F(BoardUnitsTest, GetEmptyWalksTheLiveCellsFromTheLast) {
+// A tapped tile fills the cells in reading order: GetEmpty walks Cells from
+// its end, and Cells lists the scene's cells last first.
+TEST_F(BoardUnitsTest, GetEmptyOffersTheFirstEmptyCellInSceneOrder) {
     Cell* a = NewCell(u'A');
     Cell* b = NewCell(u'B');
     Cell* c = NewCell(u'C');
-    ASSERT_EQ(Cell::Cells().size(), 3u);
-    EXPECT_EQ(Cell::Cells().back().Get(), a);
+    EXPECT_EQ(Cell::Cells().size(), 3u);
     EXPECT_EQ(Cell::GetEmpty(), a);
     a->SetCellLetter(NewTile(u'A'));
     EXPECT_EQ(Cell::GetEmpty(), b);
@@ -214,14 +213,17 @@ TEST_F(BoardUnitsTest, GetEmptyWalksTheLiveCellsFromTheLast) {
     c->SetCellLetter(NewTile(u'C'));
     EXPECT_EQ(Cell::GetEmpty(), nullptr);
 
-    // The cache is kept until the next cell is requested.
+    // The cache is kept until the next cell is requested; a destroyed cell
+    // in it offers nothing.
+    c->LetLetterOut();
     b->LetLetterOut();
-    c->DestroyCell();
+    b->DestroyCell();
     EXPECT_EQ(Cell::Cells().size(), 3u);
-    EXPECT_EQ(Cell::GetEmpty(), b);
-    b->SetCellLetter(NewTile(u'B'));
+    EXPECT_EQ(Cell::GetEmpty(), c);
     Cell* d = NewCell(u'D');
     EXPECT_EQ(Cell::Cells().size(), 3u);
+    EXPECT_EQ(Cell::GetEmpty(), c);
+    c->SetCellLetter(NewTile(u'C'));
     EXPECT_EQ(Cell::GetEmpty(), d);
 }
 
