@@ -229,7 +229,7 @@ TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {std::string("{\"nickName\":\"Mum\"}\0{\"nickName\":2}", 35), "not valid JSON: line 1, column 19: a NUL byte"},
+        {std::string("{\"nickName\":\"Mum\"}") + '\0' + "{\"nickName\":2}", "not valid JSON: line 1, column 19: a NUL byte"},
         {"{\"nickName\":\"" + std::string(5 * 1024 * 1024, 'a') + "\"}", "bytes, more than the 4194304"},
         {std::string(3000000, '['), "nested deeper than 64"},
         {"{\"nickName\":\"" + std::string(2000000, 'b'), "bbbbbbbb..."},
