@@ -356,7 +356,14 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
     Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
     Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
     label.SetText(std::string_view(""));
+    // Room between the masked '_' so that each reads as one blank.
+    label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
     builder._textField = &label;
+    GameObject& caret = Node(scene, "Caret", line);
+    Rect(caret).SetSizeDelta({kReplyCaretWidth, kReplyFont * 1.1f});
+    AddImage(caret, nullptr, kAccent);
+    caret.SetActive(false);
+    builder._typingCaret = &Rect(caret);
     // The chosen final emoji, laid over the '~' that stands for it.
     builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
         GameObject& smile = s.CreateObject("Smile", parent);

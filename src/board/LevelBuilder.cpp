@@ -11,6 +11,7 @@
 #include "engine/scene/LayoutRebuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/text/RichText.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -445,6 +446,28 @@ void LevelBuilder::WriteLine(const std::u16string& text) {
 void LevelBuilder::StopTyping() {
     if (typingRoutine.IsValid()) StopRoutine(typingRoutine);
     typingRoutine = {};
+    HideCaret();
+}
+
+// Before the symbol at index of line (markup counted), or after its last one.
+void LevelBuilder::ShowCaret(const std::u16string& line, std::size_t index) {
+    RectTransform* caret = _typingCaret.Get();
+    Engine::Text* label = _textField.Get();
+    if (!caret || !label) return;
+    const int count = label->CharacterCount();
+    if (count == 0) return;
+    const int visible = static_cast<int>(
+        Engine::RichText::Parse(std::u16string_view(line).substr(0, std::min(index, line.size()))).text.size());
+    const bool atEnd = visible >= count;
+    const Engine::CharacterBox box = label->CharacterCorners(atEnd ? count - 1 : visible);
+    const float x = atEnd ? box.topRight.x : box.bottomLeft.x;
+    const float y = (box.bottomLeft.y + box.topRight.y) / 2;
+    caret->SetPosition(label->GetTransform().TransformPoint({x, y, 0}));
+    caret->GetGameObject().SetActive(true);
+}
+
+void LevelBuilder::HideCaret() {
+    if (RectTransform* caret = _typingCaret.Get()) caret->GetGameObject().SetActive(false);
 }
 
 void LevelBuilder::DestroySmiles() {
@@ -542,6 +565,7 @@ Engine::Routine LevelBuilder::DoSetTextField(std::u16string text) {
         } else {
             end = i;
             if (i >= current.size() || current[i] != text[i]) {
+                ShowCaret(shown.empty() ? current : shown, i);
                 co_await Engine::WaitSeconds(textFieldSettings().FillTimePerSymbol);
             }
         }
@@ -550,6 +574,7 @@ Engine::Routine LevelBuilder::DoSetTextField(std::u16string text) {
         if (i + 1 < current.size()) shown.append(current, i + 1, std::u16string::npos);
         WriteLine(shown);
     }
+    HideCaret();
     co_await Engine::NextFrame();
 }
 

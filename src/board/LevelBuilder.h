@@ -75,6 +75,10 @@ public:
     static inline int AdditionalWordsOffset = 0;
 
     Engine::Template<Engine::Image> SmileTemplate;
+    // Optional: the caret that stands where the next symbol types in while a
+    // typing run goes, hidden otherwise. Not a child of the line (clearing
+    // the line destroys those).
+    Engine::Ref<Engine::RectTransform> _typingCaret;
     Engine::RoutineHandle typingRoutine;
     std::vector<std::u16string> words;
 
@@ -133,6 +137,8 @@ private:
     void WriteLine(const std::u16string& text);
     void StopTyping();
     void DestroySmiles();
+    void ShowCaret(const std::u16string& line, std::size_t index);
+    void HideCaret();
 
     // Where the line is heading: every revealed word whole.
     std::u16string _targetText;

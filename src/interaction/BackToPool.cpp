@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/game/LevelController.h"
@@ -13,8 +14,8 @@
 void BackToPool::OnDrop(Engine::PointerEventData& eventData) {
     // The board is frozen while a finished puzzle waits for the next one: a
     // tile released now goes back to where it was lifted from, so the cell
-    // counts of that puzzle stay as judged.
-    if (!LevelController::canChangeLetters) return;
+    // counts of that puzzle stay as judged. Nor does a hidden board take drops.
+    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject())) return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     if (!dragged) return;
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();

@@ -26,7 +26,7 @@ BackToPool* DragAndDrop::Pool() {
 
 bool DragAndDrop::Hidden() const {
     const Engine::GameObject& object = GetGameObject();
-    return !Engine::CanvasGroup::InteractableOf(object) || Engine::CanvasGroup::AlphaOf(object) <= 0;
+    return !Engine::CanvasGroup::InteractableOf(object);
 }
 
 void DragAndDrop::OnBeginDrag(Engine::PointerEventData& eventData) {
@@ -40,10 +40,10 @@ void DragAndDrop::OnBeginDrag(Engine::PointerEventData& eventData) {
     if (!canvas) canvas = Engine::Canvas::Of(GetGameObject());
     if (canvas) rect->SetParent(&canvas->GetTransform(), true);
     rect->SetAsLastSibling();
-    // The pointer has covered the drag threshold before any drag event; catch
-    // up with it so that the tile stays under the finger.
+    // The pointer covered the drag threshold before this frame's move, which
+    // no drag event reports; catch up so that the tile stays under the finger.
     const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
-    const Engine::Vec2 lag = (eventData.position - eventData.pressPosition) / scale;
+    const Engine::Vec2 lag = (eventData.position - eventData.delta - eventData.pressPosition) / scale;
     rect->SetAnchoredPosition(rect->AnchoredPosition() + _offset + lag);
     _moveVector = {0, 0};
     _lifted = true;
@@ -71,7 +71,7 @@ void DragAndDrop::OnEndDrag(Engine::PointerEventData& /*eventData*/) {
 }
 
 void DragAndDrop::OnDrop(Engine::PointerEventData& eventData) {
-    if (!LevelController::canChangeLetters) return;
+    if (!LevelController::canChangeLetters || Hidden()) return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     ControlableLetter* d = dragged ? dragged->GetComponent<ControlableLetter>() : nullptr;
     ControlableLetter* t = GetComponent<ControlableLetter>();

@@ -6,7 +6,6 @@
 
 void FingerPosUnderMouse::Update() {
     const Engine::Vec2 pointer = Engine::Input::PointerPosition();
-    Engine::Vec3 world = Engine::Camera::ScreenToWorld(Engine::Camera::Main(GetScene()), {pointer.x, pointer.y, 0});
-    world.z = 0;
-    GetTransform().SetPosition(world);
+    // Depth 0: on the camera's own plane.
+    GetTransform().SetPosition(Engine::Camera::ScreenToWorld(Engine::Camera::Main(GetScene()), {pointer.x, pointer.y, 0}));
 }

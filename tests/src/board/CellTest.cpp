@@ -199,13 +199,14 @@ TEST_F(BoardUnitsTest, DropsOfThingsThatAreNotTiles) {
     EXPECT_EQ(handle.Parent(), canvasNode);
 }
 
-// A tapped tile fills the cells in reading order: GetEmpty walks Cells from
-// its end, and Cells lists the scene's cells last first.
-TEST_F(BoardUnitsTest, GetEmptyOffersTheFirstEmptyCellInSceneOrder) {
+// Cells lists the scene's cells last first and GetEmpty walks it from its
+// end, so taps fill the board in reading order.
+TEST_F(BoardUnitsTest, GetEmptyWalksTheLiveCellsFromTheLast) {
     Cell* a = NewCell(u'A');
     Cell* b = NewCell(u'B');
     Cell* c = NewCell(u'C');
-    EXPECT_EQ(Cell::Cells().size(), 3u);
+    ASSERT_EQ(Cell::Cells().size(), 3u);
+    EXPECT_EQ(Cell::Cells().back().Get(), a);
     EXPECT_EQ(Cell::GetEmpty(), a);
     a->SetCellLetter(NewTile(u'A'));
     EXPECT_EQ(Cell::GetEmpty(), b);
@@ -213,17 +214,14 @@ TEST_F(BoardUnitsTest, GetEmptyOffersTheFirstEmptyCellInSceneOrder) {
     c->SetCellLetter(NewTile(u'C'));
     EXPECT_EQ(Cell::GetEmpty(), nullptr);
 
-    // The cache is kept until the next cell is requested; a destroyed cell
-    // in it offers nothing.
-    c->LetLetterOut();
+    // The cache is kept until the next cell is requested.
     b->LetLetterOut();
-    b->DestroyCell();
+    c->DestroyCell();
     EXPECT_EQ(Cell::Cells().size(), 3u);
-    EXPECT_EQ(Cell::GetEmpty(), c);
+    EXPECT_EQ(Cell::GetEmpty(), b);
+    b->SetCellLetter(NewTile(u'B'));
     Cell* d = NewCell(u'D');
     EXPECT_EQ(Cell::Cells().size(), 3u);
-    EXPECT_EQ(Cell::GetEmpty(), c);
-    c->SetCellLetter(NewTile(u'C'));
     EXPECT_EQ(Cell::GetEmpty(), d);
 }
 

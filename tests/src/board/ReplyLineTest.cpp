@@ -73,13 +73,21 @@ TEST_F(ReplyLineTest, RevealingAWordTypesItWithOnePausePerMaskedSymbol) {
     EXPECT_TRUE(builder->Typing());
     EXPECT_EQ(Line(), u"___ ___, ___!");
     const std::u16string steps[] = {u"___ y__, ___!", u"___ yo_, ___!", u"___ you, ___!"};
-    for (const std::u16string& step : steps) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        // The caret stands before the symbol that types in next.
+        RectTransform* caret = builder->_typingCaret.Get();
+        ASSERT_TRUE(caret && caret->GetGameObject().ActiveInHierarchy());
+        const CharacterBox next = builder->_textField->CharacterCorners(static_cast<int>(4 + k));
+        const Vec3 expected = builder->_textField->GetTransform().TransformPoint({next.bottomLeft.x, next.Center().y, 0});
+        EXPECT_NEAR(caret->Position().x, expected.x, 0.01);
+        EXPECT_NEAR(caret->Position().y, expected.y, 0.01);
         harness->AdvanceSeconds(kSymbol);
-        EXPECT_EQ(Line(), step);
+        EXPECT_EQ(Line(), steps[k]);
     }
     // Three pauses, then one frame, and the run is over.
     harness->StepFrames(2);
     EXPECT_FALSE(builder->Typing());
+    EXPECT_FALSE(builder->_typingCaret->GetGameObject().ActiveSelf());
     EXPECT_EQ(Line(), u"___ you, ___!");
 }
 
