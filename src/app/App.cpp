@@ -17,11 +17,13 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
+#include "src/analytics/AnalyticsClients.h"
 #include "src/app/GameScene.h"
 #include "src/bot/Autoplay.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentProblem.h"
 #include "src/content/ContentSet.h"
+#include "src/effects/SoundMute.h"
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -82,6 +84,8 @@ int OpenSession(const Options& options, Session& session) {
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
+    SoundMute::SetUp(session.prefs.get(), options.mute);
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
         return session.content.FindLevelsByInstanceID(id);
     });
@@ -117,9 +121,7 @@ void RunHeadless(Session& session, const Options& options) {
     for (int i = 0; i < frames; ++i) Bot::StepWithBot(scene, bot);
 }
 
-void Quit(Session& session) {
-    if (session.game.manager) session.game.manager->OnApplicationQuit();
-}
+void Quit(Session& session) { QuitGame(session.game); }
 }  // namespace
 
 std::string AssetsDir() {

@@ -14,6 +14,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "src/app/BoardPrefabs.h"
+#include "src/app/EffectsPrefabs.h"
 #include "src/app/Theme.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
@@ -276,9 +277,16 @@ GameScene BuildGameScene(const ContentSet& content) {
     }
     windows->_windows.emplace_back(gameplayWindow);
     windows->_windows.emplace_back(resultWindow);
+    BuildEffects(scene, game, canvasNode, *resultWindow);
 
     scene.EndBuild();
     return out;
+}
+
+void QuitGame(GameScene& game) {
+    if (game.quit) return;
+    game.quit = true;
+    if (game.manager) game.manager->OnApplicationQuit();
 }
 
 }  // namespace App

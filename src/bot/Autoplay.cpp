@@ -33,6 +33,7 @@ std::string RecordJson(const ConversationRecord& record) {
     line["gameSeconds"] = std::round(record.gameSeconds * 1000) / 1000;
     line["moves"] = record.moves;
     line["wrongMoves"] = record.wrongMoves;
+    line["taps"] = record.taps;
     return line.dump();
 }
 

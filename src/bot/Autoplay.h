@@ -26,7 +26,7 @@ struct AutoplaySettings {
 void StepWithBot(Engine::Scene& scene, PlayerBot& bot);
 
 // {"conversation":...,"levelToShow":...,"messages":...,"replies":[...],
-//  "gameSeconds":...,"moves":...,"wrongMoves":...}
+//  "gameSeconds":...,"moves":...,"wrongMoves":...,"taps":...}
 std::string RecordJson(const ConversationRecord& record);
 
 // Plays until settings.conversations are finished (0) or nothing advances

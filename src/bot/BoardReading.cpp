@@ -48,14 +48,11 @@ std::optional<LevelsData::MessageType> CurrentPuzzleKind() {
     return message->message[static_cast<std::size_t>(LevelBuilder::curWord)].Type;
 }
 
-bool BoardAtRest(const Engine::Scene& scene) {
+bool BoardAtRest(const GameParts& parts) {
     if (!LevelController::canChangeLetters) return false;
-    const LevelBuilder* builder = scene.FindObjectOfType<LevelBuilder>();
+    const LevelBuilder* builder = parts.builder.Get();
     if (!builder) return false;
-    if (const MessagerController* chat = scene.FindObjectOfType<MessagerController>();
-        chat && chat->EnemyTyping) {
-        return false;
-    }
+    if (const MessagerController* chat = parts.chat.Get(); chat && chat->EnemyTyping) return false;
     for (const auto& ref : builder->groups) {
         const Engine::CanvasGroup* group = ref.Get();
         if (group && (group->Alpha() < 1 || !group->Interactable())) return false;
@@ -63,15 +60,25 @@ bool BoardAtRest(const Engine::Scene& scene) {
     return !builder->sequence.IsActive();
 }
 
-BoardSeen ReadBoard(const Engine::Scene& scene) {
+BoardSeen ReadBoard(const GameParts& parts) {
     BoardSeen board;
-    const LevelController* controller = scene.FindObjectOfType<LevelController>();
+    const LevelController* controller = parts.controller.Get();
     if (!controller) return board;
 
-    for (ControlableLetter* tile : scene.FindObjectsOfType<ControlableLetter>()) {
-        if (!Live(tile->GetGameObject())) continue;
-        board.tiles.push_back(
-            {tile, CenterOf(tile->GetTransform()), tile->CorrespondingLetter(), -1});
+    // At rest every tile is in the pool or in a cell.
+    auto add = [&board](ControlableLetter* tile) {
+        if (tile && Live(tile->GetGameObject())) {
+            board.tiles.push_back(
+                {tile, CenterOf(tile->GetTransform()), tile->CorrespondingLetter(), -1});
+        }
+    };
+    if (const LevelBuilder* builder = parts.builder.Get(); builder && builder->linePool) {
+        const Engine::Transform& pool = *builder->linePool;
+        for (int i = 0; i < pool.ChildCount(); ++i)
+            add(pool.GetChild(i)->GetGameObject().GetComponent<ControlableLetter>());
+    }
+    for (const Engine::Ref<Cell>& ref : controller->cells) {
+        if (const Cell* cell = ref.Get(); cell && cell->isHolding()) add(cell->HoldedLetter());
     }
     auto tileIndex = [&board](const ControlableLetter* tile) {
         for (std::size_t i = 0; i < board.tiles.size(); ++i) {

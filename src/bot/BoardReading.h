@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "src/bot/GameParts.h"
 #include "src/content/LevelsData.h"
 
 namespace Engine {
@@ -51,9 +52,9 @@ std::optional<LevelsData::MessageType> CurrentPuzzleKind();
 
 // True when the board is on view, still and open to moves: tiles movable,
 // the contact not typing, the board faded in and its start animation over.
-bool BoardAtRest(const Engine::Scene& scene);
+bool BoardAtRest(const GameParts& parts);
 
 // The current cell puzzle; empty when it has no cells.
-BoardSeen ReadBoard(const Engine::Scene& scene);
+BoardSeen ReadBoard(const GameParts& parts);
 
 }  // namespace Bot

@@ -142,10 +142,10 @@ std::optional<CellMove> PlanCellMove(const BoardSeen& board, Engine::RandomGener
                 false, rng, habits);
 }
 
-std::optional<BotMove> CellPuzzleSolver::NextMove(const Engine::Scene& scene,
+std::optional<BotMove> CellPuzzleSolver::NextMove(const GameParts& parts,
                                                   Engine::RandomGenerator& rng,
                                                   const Habits& habits) {
-    const BoardSeen board = ReadBoard(scene);
+    const BoardSeen board = ReadBoard(parts);
     const std::optional<CellMove> plan = PlanCellMove(board, rng, habits);
     if (!plan) return std::nullopt;
     const TileSeen& tile = board.tiles[static_cast<std::size_t>(plan->tile)];

@@ -34,7 +34,7 @@ std::optional<CellMove> PlanCellMove(const BoardSeen& board, Engine::RandomGener
 
 class CellPuzzleSolver final : public PuzzleSolver {
 public:
-    std::optional<BotMove> NextMove(const Engine::Scene& scene, Engine::RandomGenerator& rng,
+    std::optional<BotMove> NextMove(const GameParts& parts, Engine::RandomGenerator& rng,
                                     const Habits& habits) override;
 };
 

@@ -1,9 +1,11 @@
 #include "src/bot/PlayerBot.h"
 
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/core/Utf16.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -31,6 +33,9 @@ namespace {
 
 // Game seconds to let a tap on a screen or a button land before looking again.
 constexpr double kButtonSettle = 0.1;
+// Where the pointer rests between touches: off the screen, as with a
+// finger lifted away (and the event system finds nothing under it).
+constexpr Engine::Vec2 kFingerAway{-10000, -10000};
 // How long to wait before looking again when the board offers nothing.
 constexpr double kIdleLook = 0.1;
 
@@ -44,12 +49,8 @@ Engine::Vec2 CenterOf(const Engine::GameObject& node) {
     return rect ? rect->WorldRect().Center() : node.GetTransform().Position().XY();
 }
 
-const WindowManager* Windows(const Engine::Scene& scene) {
-    return scene.FindObjectOfType<WindowManager>();
-}
-
-const Window_Menu* OpenOverlay(const Engine::Scene& scene) {
-    if (const WindowManager* windows = Windows(scene)) {
+const Window_Menu* OpenOverlay(const GameParts& parts) {
+    if (const WindowManager* windows = parts.windows.Get()) {
         for (const auto& ref : windows->_windows) {
             if (const auto* menu = dynamic_cast<const Window_Menu*>(ref.Get()); menu && Shown(menu))
                 return menu;
@@ -58,8 +59,8 @@ const Window_Menu* OpenOverlay(const Engine::Scene& scene) {
     return nullptr;
 }
 
-const Window_Result* OpenResult(const Engine::Scene& scene) {
-    if (const WindowManager* windows = Windows(scene)) {
+const Window_Result* OpenResult(const GameParts& parts) {
+    if (const WindowManager* windows = parts.windows.Get()) {
         for (const auto& ref : windows->_windows) {
             if (const auto* result = dynamic_cast<const Window_Result*>(ref.Get());
                 result && Shown(result)) {
@@ -80,6 +81,7 @@ PlayerBot::PlayerBot(Engine::Scene& scene, Settings settings)
     : _scene(scene), _rng(settings.seed), _habits(settings.habits) {
     _levelStarted = GameManager::LevelStarted.Subscribe(
         [this](int levelToShow) { OnLevelStarted(levelToShow); });
+    Engine::Input::SetPointerPosition(kFingerAway);
 }
 
 PlayerBot::~PlayerBot() {
@@ -87,11 +89,11 @@ PlayerBot::~PlayerBot() {
 }
 
 PlayerBot::Situation PlayerBot::Look() const {
-    if (OpenOverlay(_scene)) return Situation::Overlay;
-    if (OpenResult(_scene)) return Situation::Result;
-    const LevelController* controller = _scene.FindObjectOfType<LevelController>();
+    if (OpenOverlay(_parts)) return Situation::Overlay;
+    if (OpenResult(_parts)) return Situation::Result;
+    const LevelController* controller = _parts.controller.Get();
     if (controller && controller->SendEnabled()) return Situation::Send;
-    if (BoardAtRest(_scene) && CurrentPuzzleKind()) return Situation::Board;
+    if (BoardAtRest(_parts) && CurrentPuzzleKind()) return Situation::Board;
     return Situation::Waiting;
 }
 
@@ -113,6 +115,7 @@ double PlayerBot::Reaction(Situation situation) {
 }
 
 void PlayerBot::BeforeFrame() {
+    _parts.Refresh(_scene);
     if (_gesture) {
         _gesture->FeedFrame();
         return;
@@ -137,18 +140,18 @@ void PlayerBot::Act(Situation situation) {
     const double now = Engine::Time::GameTime();
     switch (situation) {
         case Situation::Overlay:
-            if (const Window_Menu* overlay = OpenOverlay(_scene)) {
+            if (const Window_Menu* overlay = OpenOverlay(_parts)) {
                 Start(PointerGesture::Tap(CenterOf(*overlay->WindowHolder())), kButtonSettle);
             }
             return;
         case Situation::Result:
-            if (const Window_Result* result = OpenResult(_scene); result && result->_closeResult) {
+            if (const Window_Result* result = OpenResult(_parts); result && result->_closeResult) {
                 Start(PointerGesture::Tap(CenterOf(result->_closeResult->GetGameObject())),
                       kButtonSettle);
             }
             return;
         case Situation::Send:
-            if (const LevelController* controller = _scene.FindObjectOfType<LevelController>();
+            if (const LevelController* controller = _parts.controller.Get();
                 controller && controller->_sentButton) {
                 Start(PointerGesture::Tap(CenterOf(controller->_sentButton->GetGameObject())),
                       kButtonSettle);
@@ -161,7 +164,7 @@ void PlayerBot::Act(Situation situation) {
                 _solver = kind ? MakeSolver(*kind) : nullptr;
             }
             std::optional<BotMove> move =
-                _solver ? _solver->NextMove(_scene, _rng, _habits) : std::nullopt;
+                _solver ? _solver->NextMove(_parts, _rng, _habits) : std::nullopt;
             if (!move) {
                 _busyUntil = now + kIdleLook;
                 return;
@@ -171,6 +174,7 @@ void PlayerBot::Act(Situation situation) {
             if (_current) {
                 ++_current->moves;
                 if (move->wrong) ++_current->wrongMoves;
+                if (!move->gesture.IsDrag()) ++_current->taps;
             }
             // A moment to pick the next tile.
             Start(std::move(move->gesture), move->settleSeconds + Uniform(_rng, 0.03, 0.15));
@@ -188,8 +192,11 @@ void PlayerBot::Start(PointerGesture gesture, double settleSeconds) {
 }
 
 void PlayerBot::AfterFrame() {
+    _parts.Refresh(_scene);
     if (_gesture && _gesture->Done()) {
         _gesture.reset();
+        // The finger leaves the glass: nothing is under it until the next touch.
+        Engine::Input::SetPointerPosition(kFingerAway);
         _busyUntil = Engine::Time::GameTime() + _settleAfterGesture;
     }
     WatchReplies();
@@ -208,7 +215,7 @@ void PlayerBot::OnLevelStarted(int levelToShow) {
 }
 
 void PlayerBot::WatchReplies() {
-    const MessagerController* chat = _scene.FindObjectOfType<MessagerController>();
+    const MessagerController* chat = _parts.chat.Get();
     if (!chat) return;
     const auto& bubbles = chat->Bubbles();
     if (bubbles.size() < _repliesSeen) _repliesSeen = 0;  // the chat was emptied
@@ -220,7 +227,7 @@ void PlayerBot::WatchReplies() {
 }
 
 void PlayerBot::WatchResult() {
-    const bool shown = OpenResult(_scene) != nullptr;
+    const bool shown = OpenResult(_parts) != nullptr;
     if (shown && !_resultSeen && _current) {
         _current->gameSeconds = Engine::Time::GameTime() - _currentStart;
         _finished.push_back(std::move(*_current));
@@ -230,22 +237,22 @@ void PlayerBot::WatchResult() {
 }
 
 void PlayerBot::WatchAdvance() {
-    std::ostringstream key;
-    const LevelsData* conversation = PlayerStatistics::CurLevels();
-    key << (conversation ? conversation->Id() : std::string()) << '|'
-        << PlayerStatistics::CurCategorieInSequence() << '|' << PlayerStatistics::Level() << '|'
-        << LevelBuilder::curWord << '|' << (OpenOverlay(_scene) != nullptr)
-        << (OpenResult(_scene) != nullptr) << '|' << _repliesSeen << '|';
-    if (const LevelBuilder* builder = _scene.FindObjectOfType<LevelBuilder>();
-        builder && builder->_textField) {
-        key << Engine::Utf16ToUtf8(builder->_textField->GetText());
-    }
-    if (const LevelController* controller = _scene.FindObjectOfType<LevelController>()) {
-        key << '|' << controller->SendEnabled();
-    }
-    std::string now = key.str();
-    if (now != _advanceKey) {
-        _advanceKey = std::move(now);
+    Progress now;
+    now.conversation = PlayerStatistics::CurLevels();
+    now.finished = PlayerStatistics::CurCategorieInSequence();
+    now.message = PlayerStatistics::Level();
+    now.puzzle = LevelBuilder::curWord;
+    now.overlay = OpenOverlay(_parts) != nullptr;
+    now.result = OpenResult(_parts) != nullptr;
+    now.replies = _repliesSeen;
+    const LevelController* controller = _parts.controller.Get();
+    now.sendable = controller && controller->SendEnabled();
+    const LevelBuilder* builder = _parts.builder.Get();
+    const std::u16string* line =
+        builder && builder->_textField ? &builder->_textField->GetText() : nullptr;
+    if (now != _progress || (line && *line != _replyLine)) {
+        _progress = now;
+        if (line) _replyLine = *line;
         _lastAdvance = Engine::Time::GameTime();
     }
 }
@@ -274,12 +281,11 @@ std::string PlayerBot::Where() const {
         out << ", puzzle " << word + 1 << " of " << puzzles << " (" << MessageTypeName(puzzle.Type)
             << " '" << Engine::Utf16ToUtf8(puzzle.StoredFinalWord()) << "')";
     }
-    if (OpenResult(_scene))
+    if (OpenResult(_parts))
         out << ", on the result screen";
-    else if (OpenOverlay(_scene))
+    else if (OpenOverlay(_parts))
         out << ", under a tutorial overlay";
-    else if (const LevelController* c = _scene.FindObjectOfType<LevelController>();
-             c && c->SendEnabled()) {
+    else if (const LevelController* c = _parts.controller.Get(); c && c->SendEnabled()) {
         out << ", reply ready to send";
     }
     return out.str();

@@ -17,6 +17,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "src/bot/GameParts.h"
 #include "src/bot/PointerGesture.h"
 #include "src/bot/PuzzleSolver.h"
 
@@ -35,6 +36,7 @@ struct ConversationRecord {
     double gameSeconds = 0;
     int moves = 0;
     int wrongMoves = 0;
+    int taps = 0;  // moves made by tapping rather than dragging
 };
 
 class PlayerBot {
@@ -77,6 +79,7 @@ private:
     void WatchAdvance();
 
     Engine::Scene& _scene;
+    GameParts _parts;
     Engine::RandomGenerator _rng;
     Habits _habits;
 
@@ -95,7 +98,16 @@ private:
     std::size_t _repliesSeen = 0;
     std::vector<ConversationRecord> _finished;
 
-    std::string _advanceKey;
+    // What counts as play advancing, as last seen.
+    struct Progress {
+        const LevelsData* conversation = nullptr;
+        int finished = 0, message = 0, puzzle = 0;
+        bool overlay = false, result = false, sendable = false;
+        std::size_t replies = 0;
+        bool operator==(const Progress&) const = default;
+    };
+    Progress _progress;
+    std::u16string _replyLine;
     double _lastAdvance = 0;
 
     Engine::EventToken _levelStarted{};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "src/bot/GameParts.h"
 #include "src/bot/PointerGesture.h"
 #include "src/content/LevelsData.h"
 
@@ -37,8 +38,8 @@ class PuzzleSolver {
 public:
     virtual ~PuzzleSolver() = default;
     // None when there is nothing to do right now.
-    virtual std::optional<BotMove> NextMove(const Engine::Scene& scene,
-                                            Engine::RandomGenerator& rng, const Habits& habits) = 0;
+    virtual std::optional<BotMove> NextMove(const GameParts& parts, Engine::RandomGenerator& rng,
+                                            const Habits& habits) = 0;
 };
 
 // The solver for a kind of puzzle; none for kinds with nothing to play

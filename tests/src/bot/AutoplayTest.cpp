@@ -203,7 +203,7 @@ protected:
 };
 
 const char* const kContents[] = {"assets/content", "tests/data/content_good",
-                                 "tests/data/content_board"};
+                                 "tests/data/content_board", "tests/data/content_autoplay"};
 
 TEST_F(AutoplayTest, PlaysEveryConversationWithTheRepliesOfItsMessages) {
     for (const char* source : kContents) {
@@ -214,10 +214,16 @@ TEST_F(AutoplayTest, PlaysEveryConversationWithTheRepliesOfItsMessages) {
         const AutoplayRun run =
             Autoplay(content, "--conversations " + std::to_string(conversations));
         ExpectPlayedThrough(content, run, conversations);
+        int moves = 0, taps = 0;
         for (const json& line : run.lines) {
             EXPECT_EQ(line["wrongMoves"], 0);
             EXPECT_GT(line["moves"], 0);
+            moves += line["moves"].get<int>();
+            taps += line["taps"].get<int>();
         }
+        // Drags and taps, mixed.
+        EXPECT_GT(taps, 0);
+        EXPECT_LT(taps, moves);
     }
 }
 
