@@ -34,6 +34,7 @@ std::string RecordJson(const ConversationRecord& record) {
     line["moves"] = record.moves;
     line["wrongMoves"] = record.wrongMoves;
     line["taps"] = record.taps;
+    line["surprises"] = record.surprises;
     return line.dump();
 }
 
