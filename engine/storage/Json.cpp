@@ -176,6 +176,11 @@ AtomicWriteHook& WriteHook() {
     return hook;
 }
 
+FileReplacedListener& ReplacedListener() {
+    static FileReplacedListener listener;
+    return listener;
+}
+
 AtomicWriteFault Inject(AtomicWriteStage stage, const std::string& path) {
     const AtomicWriteHook& hook = WriteHook();
     return hook ? hook(stage, path) : AtomicWriteFault::None;
@@ -269,6 +274,8 @@ std::string Excerpt(std::string_view text, std::size_t maxChars) {
     return out;
 }
 
+namespace {
+
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -290,6 +297,8 @@ bool MakeFolders(const std::string& dir, std::string& error) {
     }
     return true;
 }
+
+}  // namespace
 
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
@@ -397,7 +406,13 @@ bool WriteTextFileAtomic(const std::string& givenPath, std::string_view text, st
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail(Failure("could not rename " + temp + " to " + path, errno));
     if (injected(AtomicWriteStage::Renamed)) return false;
-    return SyncFolder(dir, error);
+    if (!SyncFolder(dir, error)) return false;
+    if (const FileReplacedListener& listener = ReplacedListener()) listener(path);
+    return true;
+}
+
+void SetFileReplacedListener(FileReplacedListener listener) {
+    ReplacedListener() = std::move(listener);
 }
 
 int RemoveStaleTempFiles(const std::string& givenPath) {

@@ -36,13 +36,10 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
                   std::size_t maxBytes = kNoSizeLimit);
 
-// Creates dir and its missing parents. False (with error) when that fails or
-// something that is not a folder is in the way.
-bool MakeFolders(const std::string& dir, std::string& error);
-bool IsFolder(const std::string& path);
 // True if anything (file, folder, ...) is at path.
 bool PathExists(const std::string& path);
-// Makes the folder and its parents as needed; false with the reason.
+// Makes the folder and its parents as needed; false with the reason (also
+// when something that is not a folder is in the way).
 bool EnsureFolder(const std::string& dir, std::string& error);
 
 // Replaces path with text so that a crash at any moment leaves either the old
@@ -60,6 +57,12 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::st
 // those whose process is gone, or is this one (a write of ours is never in
 // flight when this runs). Returns how many it removed.
 int RemoveStaleTempFiles(const std::string& path);
+
+// Called after every completed WriteTextFileAtomic with the path replaced: a
+// backend whose files live in memory copies them to lasting storage there.
+// Pass nullptr to remove.
+using FileReplacedListener = std::function<void(const std::string& path)>;
+void SetFileReplacedListener(FileReplacedListener listener);
 
 // Tests only: a hook that WriteTextFileAtomic calls after each step, able to
 // make the write fail there or stop it dead as a crash would (leaving the

@@ -18,7 +18,9 @@
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
+#include "src/app/AuthorChecks.h"
 #include "src/app/GameScene.h"
+#include "src/app/StartPoint.h"
 #include "src/bot/Autoplay.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentProblem.h"
@@ -59,7 +61,7 @@ struct Session {
 int OpenSession(const Options& options, Session& session) {
     // Refused up front: a file in the way would make every save fail quietly.
     const std::string dataDir = ResolveDataDir(options);
-    if (std::string error; !Engine::MakeFolders(dataDir, error)) {
+    if (std::string error; !Engine::EnsureFolder(dataDir, error)) {
         std::cerr << "wordchat: cannot use the data directory " << dataDir << " (" << error
                   << "); pass a folder with --data-dir\n";
         return 1;
@@ -89,7 +91,21 @@ int OpenSession(const Options& options, Session& session) {
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
         return session.content.FindLevelsByInstanceID(id);
     });
+    StartRequest start;
+    if (!options.start.empty()) {
+        std::string error;
+        if (!ParseStart(options.start, session.content, start, error)) {
+            std::cerr << "wordchat: " << error << "\n";
+            return 2;
+        }
+        StartPoint::Apply(start, *session.prefs);
+    }
     session.game = BuildGameScene(session.content);
+    if (start.conversation) {
+        auto* point = session.game.scene->CreateObject("StartPoint").AddComponent<StartPoint>();
+        point->request = start;
+        point->store = session.prefs.get();
+    }
     return 0;
 }
 
@@ -136,9 +152,13 @@ std::string ContentDir(const Options& options) {
 
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
-    if (options.command == Command::CheckContent) return CheckContentMain(ContentDir(options), std::cout);
+    if (options.command == Command::CheckContent) {
+        return options.watch ? WatchContent(ContentDir(options), std::cout)
+                             : CheckContentForAuthors(ContentDir(options), std::cout);
+    }
 
-    Session session;
+    auto owned = std::make_unique<Session>();
+    Session& session = *owned;
     if (int code = OpenSession(options, session)) return code;
 
     switch (options.command) {
@@ -149,6 +169,12 @@ int Run(const Options& options) {
             if (code != 0) {
                 std::fprintf(stderr, "wordchat: %s\n", error.c_str());
             }
+#ifdef __EMSCRIPTEN__
+            // In the browser the frames run after this returns, for as long
+            // as the page is open.
+            static std::unique_ptr<Session> page;
+            if (code == 0) page = std::move(owned);
+#endif
             return code;
         }
         case Command::Autoplay: {

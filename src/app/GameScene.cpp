@@ -203,6 +203,13 @@ GameScene BuildGameScene(const ContentSet& content) {
     GameObject& game = scene.CreateObject("Game", nullptr, true);
     out.manager = game.AddComponent<GameManager>();
     out.manager->levelsDataKeyValuePair = content.Table();
+    // Finished-conversation counts at which a tutorial overlay opens, matched
+    // to the shipped table: the third conversation brings the first board
+    // without hints, the fourth Reverse, the fifth SelectEmoji, the sixth Chain.
+    out.manager->WithoutTutorial = 2;
+    out.manager->ReverseTutorial = 3;
+    out.manager->WordReverseTutorial = 4;
+    out.manager->ChainTutorialLevel = 5;
     game.AddComponent<LevelBuilder>();
     game.AddComponent<LevelController>();
     MessagerController* chat = game.AddComponent<MessagerController>();
