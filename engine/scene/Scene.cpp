@@ -11,7 +11,12 @@
 namespace Engine {
 
 namespace {
-Scene* gActive = nullptr;
+// Live scenes in creation order; the last is the active one. Scenes may be
+// destroyed in any order.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 
 void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
     for (const auto& c : object.Components()) out.emplace_back(c.get());
@@ -22,8 +27,7 @@ void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
 Scene::Scene() : _layout(std::make_unique<LayoutSystem>(*this)) {
     _root = std::make_unique<GameObject>(GameObject::Key{}, *this, "<root>");
     _root->Attach(std::make_unique<Transform>());
-    _previousActive = gActive;
-    gActive = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -31,10 +35,10 @@ Scene::~Scene() {
     while (!_root->_children.empty()) Destroy(_root->_children.back().get());
     FlushDestroyed();
     _routines.StopEverything();
-    if (gActive == this) gActive = _previousActive;
+    std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Active() { return gActive; }
+Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain) {
     GameObject* target = parent ? parent : _root.get();

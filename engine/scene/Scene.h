@@ -118,7 +118,6 @@ private:
     std::function<void()> _renderStep;
     int _buildDepth = 0;
     bool _changedLastFrame = true;  // see SecondsUntilWake
-    Scene* _previousActive = nullptr;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/storage/Json.h"
 
 namespace Engine {
 
@@ -81,8 +82,7 @@ const Sprite* AssetStore::GetSprite(std::string_view name) {
     std::string reason;
     if (!ParseSpriteName(name, sprite, reason)) {
         _rejected.emplace(name);
-        std::string shown(name);
-        if (!IsValidUtf8(shown)) shown = Utf16ToUtf8(Utf8ToUtf16(shown));
+        const std::string shown = Excerpt(name);
         Log::Warning("AssetStore: ill-formed sprite name \"" + shown + "\": " + reason +
                      "; write \"emoji:<characters>\" or \"image:<path under assets>\"");
         return nullptr;

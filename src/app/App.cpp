@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
 #include "src/app/AuthorChecks.h"
@@ -58,6 +59,14 @@ struct Session {
 // Loads the content (refusing content with errors), the progress store and
 // the fonts, and builds the scene. Returns the exit code on failure.
 int OpenSession(const Options& options, Session& session) {
+    // Refused up front: a file in the way would make every save fail quietly.
+    const std::string dataDir = ResolveDataDir(options);
+    if (std::string error; !Engine::EnsureFolder(dataDir, error)) {
+        std::cerr << "wordchat: cannot use the data directory " << dataDir << " (" << error
+                  << "); pass a folder with --data-dir\n";
+        return 1;
+    }
+
     std::vector<ContentProblem> problems;
     const std::string dir = ContentDir(options);
     const bool ok = LoadCheckedContent(dir, session.content, problems);
@@ -78,7 +87,6 @@ int OpenSession(const Options& options, Session& session) {
         return 1;
     }
 
-    const std::string dataDir = ResolveDataDir(options);
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
