@@ -8,7 +8,7 @@ std::shared_ptr<Detail::TweenNode> SequenceHandle::Takeable(const TweenHandle& t
     auto sequence = _node.lock();
     auto node = tween._node.lock();
     if (!sequence || !node || !sequence->IsOpen() || !node->CanBeHeld()) return nullptr;
-    if (node->Manager() != sequence->Manager()) return nullptr;
+    if (tween._manager != _manager) return nullptr;
     return node;
 }
 
