@@ -51,8 +51,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame loop keeps lists of the components that have these: the
+    // empty defaults take a component off the list the first time they run
+    // (so an override never calls them).
+    virtual void Update() { _noUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -66,6 +69,8 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyed = false;
+    bool _noUpdate = false;      // found to have no Update of its own
+    bool _noLateUpdate = false;  // found to have no LateUpdate of its own
 };
 
 }  // namespace Engine
