@@ -169,9 +169,12 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
 }
 
 // The row of a bubble: the whole width of the chat, its content on one side.
-Message& BubbleRow(Scene& scene, GameObject* parent, const char* name, bool mine) {
+// Rows that draw inside their rect carry a mask: off screen, the renderer
+// skips them whole.
+Message& BubbleRow(Scene& scene, GameObject* parent, const char* name, bool mine, bool bounded = true) {
     GameObject& row = scene.CreateObject(name, parent);
     Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft, kBubbleGap);
+    if (bounded) row.AddComponent<RectMask2D>();
     return *row.AddComponent<Message>();
 }
 
@@ -364,7 +367,8 @@ SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenM
 }
 
 Message* BuildResult(Scene& scene, GameObject* parent) {
-    Message& message = BubbleRow(scene, parent, "ResultBubble", false);
+    // The sticker's motion reaches past its row, so this row is not masked.
+    Message& message = BubbleRow(scene, parent, "ResultBubble", false, false);
     GameObject& row = message.GetGameObject();
     AvatarSpace(scene, row);
     GameObject& column = Node(scene, "Column", row);

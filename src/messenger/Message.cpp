@@ -54,7 +54,11 @@ void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
         StartRoutine(DoSeen(seenTime));
     }
     if (SmileTemplate && label && !label->GetText().empty()) MakeSmiles(smilesPool);
-    if (Engine::Image* image = _avatar.Get()) image->SetSprite(avatar);
+    if (Engine::Image* image = _avatar.Get()) {
+        image->SetSprite(avatar);
+        // No picture shows nothing (not a blank square).
+        image->SetEnabled(avatar != nullptr);
+    }
 }
 
 void Message::SetUp(const ResultMessageData& resultMessage) {
