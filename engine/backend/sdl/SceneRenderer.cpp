@@ -254,6 +254,12 @@ void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
         }
     }
     const Clip inner = mask ? ClipTo(clip, mask->ClipRect()) : clip;
+    // A masked subtree wholly outside the clip draws nothing: skip it whole
+    // (a long chat's bubbles off screen).
+    if (mask && (inner.x1 <= inner.x0 || inner.y1 <= inner.y0)) {
+        ++_stats.culled;
+        return;
+    }
     for (const auto& child : object.Children()) DrawNode(*child, inner);
 }
 
