@@ -3,6 +3,7 @@
 // the frame loop calls (Awake, OnEnable, Start, Update, LateUpdate, OnDisable,
 // OnDestroy) and the routines it owns.
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -15,6 +16,10 @@ class GameObject;
 class Transform;
 class RectTransform;
 class Scene;
+
+// What the renderer draws a component as: set once by the drawable classes,
+// so the frame's walk needs no casts to find them.
+enum class DrawKind : std::uint8_t { None, Image, Text, Line, Particles, Mask, Group };
 
 class Component : public Object {
 public:
@@ -31,6 +36,7 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _enabledState; }
+    DrawKind GetDrawKind() const { return _drawKind; }
 
     template <typename T>
     T* GetComponent() const;
@@ -48,6 +54,7 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(DrawKind kind) : _drawKind(kind) {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -71,6 +78,7 @@ private:
     bool _destroyed = false;
     bool _noUpdate = false;      // found to have no Update of its own
     bool _noLateUpdate = false;  // found to have no LateUpdate of its own
+    DrawKind _drawKind = DrawKind::None;
 };
 
 }  // namespace Engine

@@ -35,7 +35,10 @@ public:
     // Bumped whenever something visible changes (colour, sprite, text...).
     std::uint64_t Version() const { return _version; }
 
+    Graphic() = default;
+
 protected:
+    explicit Graphic(DrawKind kind) : Component(kind) {}
     void SetVisualDirty() { ++_version; }
     // The preferred size may have changed: redo the layout that holds us.
     void SetLayoutDirty();

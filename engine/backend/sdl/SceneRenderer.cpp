@@ -65,13 +65,6 @@ SDL_FRect OutputRect(const Placement& p, const Rect& local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Tint and CanvasGroup alpha, without the graphic's own colour.
-Color Modulation(const Graphic& g) {
-    Color m = g.Tint();
-    m.a *= CanvasGroup::AlphaOf(g.GetGameObject());
-    return m;
-}
-
 void SetTextureColor(SDL_Texture* texture, Color c) {
     SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.a));
@@ -105,6 +98,8 @@ void SceneRenderer::Render(const Scene& scene) {
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
     SdlDrew();
+    _groups.clear();
+    _groupStarts.clear();
     for (const auto& root : scene.Roots()) DrawNode(*root, Clip{});
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_direct) BeforeDirect();  // everything is in the surface when this returns
@@ -180,7 +175,13 @@ void SceneRenderer::RenderSubtree(const GameObject& root) {
     Clip clip;
     Rect world;
     if (RectMask2D::ClipOf(root, world)) clip = ClipTo(Clip{}, world);
+    // The groups above the subtree fade it too.
+    std::vector<const GameObject*> above;
+    for (const GameObject* o = root.Parent(); o; o = o->Parent()) above.push_back(o);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) PushGroups(**it);
     DrawNode(root, clip);
+    _groups.clear();
+    _groupStarts.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
@@ -231,26 +232,62 @@ bool SceneRenderer::Outside(float x0, float y0, float x1, float y1) const {
     return x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1 || cx1 <= cx0 || cy1 <= cy0;
 }
 
+void SceneRenderer::PushGroups(const GameObject& object) {
+    bool first = true;
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        if (c->GetDrawKind() != DrawKind::Group || !c->IsAlive()) continue;
+        const auto* group = static_cast<const CanvasGroup*>(c);
+        if (!group->Enabled()) continue;
+        if (first) _groupStarts.push_back(_groups.size());
+        first = false;
+        _groups.push_back(group);
+    }
+}
+
+float SceneRenderer::GroupAlpha() const {
+    // From the node up, each node's groups in their order, stopping after
+    // one that ignores its parents: the order CanvasGroup::AlphaOf uses.
+    float alpha = 1;
+    std::size_t end = _groups.size();
+    for (std::size_t s = _groupStarts.size(); s-- > 0;) {
+        for (std::size_t i = _groupStarts[s]; i < end; ++i) {
+            alpha *= _groups[i]->Alpha();
+            if (_groups[i]->IgnoreParentGroups()) return alpha;
+        }
+        end = _groupStarts[s];
+    }
+    return alpha;
+}
+
 void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     ApplyClip(clip);
+    const std::size_t groupCount = _groups.size(), startCount = _groupStarts.size();
+    PushGroups(object);
     const RectMask2D* mask = nullptr;
+    float alpha = -1;  // worked out for the first graphic that needs it
     for (const auto& component : object.Components()) {
         const Component* c = component.get();
-        if (!c->IsAlive()) continue;
-        if (auto* m = dynamic_cast<const RectMask2D*>(c)) {
-            if (m->Enabled() && !mask) mask = m;
+        const DrawKind kind = c->GetDrawKind();
+        if (kind == DrawKind::None || kind == DrawKind::Group || !c->IsAlive()) continue;
+        if (kind == DrawKind::Mask) {
+            if (c->Enabled() && !mask) mask = static_cast<const RectMask2D*>(c);
             continue;
         }
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c)) {
-            DrawImage(*image);
-        } else if (auto* text = dynamic_cast<const Text*>(c)) {
-            DrawText(*text);
-        } else if (auto* line = dynamic_cast<const UILineRenderer*>(c)) {
-            DrawLine(*line);
-        } else if (auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
-            DrawParticles(*particles);
+        switch (kind) {
+            case DrawKind::Image:
+                if (alpha < 0) alpha = GroupAlpha();
+                DrawImage(*static_cast<const Image*>(c), alpha);
+                break;
+            case DrawKind::Text:
+                if (alpha < 0) alpha = GroupAlpha();
+                DrawText(*static_cast<const Text*>(c), alpha);
+                break;
+            case DrawKind::Line: DrawLine(*static_cast<const UILineRenderer*>(c)); break;
+            case DrawKind::Particles: DrawParticles(*static_cast<const ParticleSystem*>(c)); break;
+            default: break;
         }
     }
     const Clip inner = mask ? ClipTo(clip, mask->ClipRect()) : clip;
@@ -258,18 +295,164 @@ void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
     // (a long chat's bubbles off screen).
     if (mask && (inner.x1 <= inner.x0 || inner.y1 <= inner.y0)) {
         ++_stats.culled;
-        return;
+    } else {
+        for (const auto& child : object.Children()) DrawNode(*child, inner);
     }
-    for (const auto& child : object.Children()) DrawNode(*child, inner);
+    _groups.resize(groupCount);
+    _groupStarts.resize(startCount);
 }
 
-void SceneRenderer::DrawImage(const Image& image) {
-    const Color color = image.EffectiveColor();
+std::size_t SceneRenderer::RegionHash::operator()(const RegionKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.surface);
+    for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+bool SceneRenderer::UniformColor(SDL_Surface* source, int x, int y, int w, int h,
+                                 std::uint32_t& argb) {
+    if (_regionsGeneration != _sprites->Generation()) {
+        _regions.clear();
+        _regionsGeneration = _sprites->Generation();
+    }
+    const RegionKey key{source, x, y, w, h};
+    auto it = _regions.find(key);
+    if (it == _regions.end()) {
+        Region region{false, 0};
+        if (x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= source->w && y + h <= source->h) {
+            region.uniform = true;
+            region.argb = Row(source, y)[x];
+            for (int py = y; py < y + h && region.uniform; ++py) {
+                const Uint32* row = Row(source, py);
+                for (int px = x; px < x + w; ++px) {
+                    if (row[px] != region.argb) {
+                        region.uniform = false;
+                        break;
+                    }
+                }
+            }
+        }
+        it = _regions.emplace(key, region).first;
+    }
+    argb = it->second.argb;
+    return it->second.uniform;
+}
+
+namespace {
+// Modulation and straight-alpha "over" on ARGB8888, as SDL's blend mode
+// does it, for one pixel already modulated.
+inline Uint32 Over(Uint32 d, unsigned r, unsigned g, unsigned b, unsigned a) {
+    const unsigned inv = 255 - a;
+    const unsigned outR = (r * a + ((d >> 16) & 0xff) * inv + 127) / 255;
+    const unsigned outG = (g * a + ((d >> 8) & 0xff) * inv + 127) / 255;
+    const unsigned outB = (b * a + (d & 0xff) * inv + 127) / 255;
+    const unsigned outA = a + ((d >> 24) * inv + 127) / 255;
+    return (outA << 24) | (outR << 16) | (outG << 8) | outB;
+}
+inline unsigned Modulate(unsigned v, unsigned m) { return (v * m + 127) / 255; }
+}  // namespace
+
+void SceneRenderer::DirectBlend(int x0, int y0, int x1, int y1, std::uint32_t argb) {
+    if (!ClipSpan(x0, y0, x1, y1, _current.on, _current.x0, _current.y0, _current.x1, _current.y1,
+                  _direct->w, _direct->h))
+        return;
+    const unsigned a = argb >> 24;
+    if (a == 0) return;
+    BeforeDirect();
+    if (a == 255) {
+        for (int y = y0; y < y1; ++y) std::fill(Row(_direct, y) + x0, Row(_direct, y) + x1, argb);
+        return;
+    }
+    const unsigned r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    for (int y = y0; y < y1; ++y) {
+        Uint32* out = Row(_direct, y);
+        for (int x = x0; x < x1; ++x) out[x] = Over(out[x], r, g, b, a);
+    }
+}
+
+void SceneRenderer::DirectCopy(SDL_Surface* source, int sx, int sy, int x0, int y0, int w, int h,
+                               const SDL_Color& m) {
+    int cx0 = x0, cy0 = y0, cx1 = x0 + w, cy1 = y0 + h;
+    if (!ClipSpan(cx0, cy0, cx1, cy1, _current.on, _current.x0, _current.y0, _current.x1,
+                  _current.y1, _direct->w, _direct->h))
+        return;
+    BeforeDirect();
+    for (int y = cy0; y < cy1; ++y) {
+        const Uint32* in = Row(source, sy + (y - y0)) + sx + (cx0 - x0);
+        Uint32* out = Row(_direct, y);
+        for (int x = cx0; x < cx1; ++x, ++in) {
+            const Uint32 p = *in;
+            const unsigned a = Modulate(p >> 24, m.a);
+            if (a == 0) continue;
+            const unsigned r = Modulate((p >> 16) & 0xff, m.r), g = Modulate((p >> 8) & 0xff, m.g),
+                           b = Modulate(p & 0xff, m.b);
+            out[x] = a == 255 ? (0xff000000u | (r << 16) | (g << 8) | b) : Over(out[x], r, g, b, a);
+        }
+    }
+}
+
+bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
+                                     const Image& image, Color color) {
+    SDL_Surface* pixels = picture.pixels;
+    if (!_direct || !pixels || picture.placeholder) return false;
+    const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
+    const SDL_Color m = ToSdl(color);  // tint and alpha, once for the image
+    const float w = static_cast<float>(pixels->w), h = static_cast<float>(pixels->h);
+    for (const ImageQuad& q : quads) {
+        const SDL_FRect dst = OutputRect(place, q.rect);
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
+            ++_stats.culled;
+            continue;
+        }
+        const SDL_Rect src{static_cast<int>(std::lround(q.uv.x * w)),
+                           static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
+                           std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
+                           std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
+        // Edges snapped as the SDL path snaps them.
+        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const int x1 = static_cast<int>(std::lround(dst.x + dst.w)),
+                  y1 = static_cast<int>(std::lround(dst.y + dst.h));
+        if (x1 <= x0 || y1 <= y0) continue;
+        std::uint32_t argb = 0;
+        if (x1 - x0 == src.w && y1 - y0 == src.h && src.x + src.w <= pixels->w &&
+            src.y + src.h <= pixels->h) {
+            DirectCopy(pixels, src.x, src.y, x0, y0, src.w, src.h, m);  // a corner, 1:1
+        } else if (UniformColor(pixels, src.x, src.y, src.w, src.h, argb)) {
+            // A flat edge or middle: stretching it is a fill.
+            const unsigned a = Modulate(argb >> 24, m.a);
+            const unsigned r = Modulate((argb >> 16) & 0xff, m.r),
+                           g = Modulate((argb >> 8) & 0xff, m.g), b = Modulate(argb & 0xff, m.b);
+            DirectBlend(x0, y0, x1, y1, (a << 24) | (r << 16) | (g << 8) | b);
+        } else {
+            SDL_Texture* texture = picture.levels[0];
+            SetTextureColor(texture, color);
+            const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(_renderer, texture, &src, &snapped);
+            SdlDrew();
+        }
+        ++_stats.images;
+    }
+    return true;
+}
+
+void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
+    // As Graphic::EffectiveColor, with the group alpha found on the way down.
+    Color color = image.GetColor() * image.Tint();
+    color.a *= groupAlpha;
     if (color.a <= 0) return;
+    // Every quad lies inside the node's rect: cull by it first.
+    const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
+    if (const RectTransform* rt = image.GetRectTransform()) {
+        const SDL_FRect whole = OutputRect(place, rt->GetRect());
+        if (Outside(whole.x - 1, whole.y - 1, whole.x + whole.w + 1, whole.y + whole.h + 1)) {
+            ++_stats.culled;
+            return;
+        }
+    }
     const Sprite* sprite = image.GetSprite();
     const Picture* picture = sprite ? &_sprites->Get(*sprite) : nullptr;  // learns the size first
-    const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
     const std::vector<ImageQuad> quads = image.Quads();
+    if (picture && quads.size() > 1 && DrawSlicedDirect(*picture, quads, image, color)) return;
     if (!picture) {
         const SDL_Color c = ToSdl(color);
         const bool direct = _direct && c.a == 255;
@@ -332,21 +515,52 @@ void SceneRenderer::DrawImage(const Image& image) {
     }
 }
 
-void SceneRenderer::DrawText(const Text& text) {
+void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
     const std::vector<TextGlyph>& glyphs = text.Glyphs();
     if (glyphs.empty()) return;
-    const Color modulation = Modulation(text);
+    // Tint and group alpha, without the graphic's own colour.
+    Color modulation = text.Tint();
+    modulation.a *= groupAlpha;
     if (modulation.a <= 0) return;
     const Placement place = PlacementOf(text.GetTransform(), _outputHeight);
     const float fontSize = text.FontSize();
     const float outputSize = fontSize * std::abs(place.scale.y);
     if (outputSize < 0.5f) return;
+    {
+        // The whole label first: drawn pixels stay well within a font size
+        // of the glyph boxes (bitmap overhang, an emoji's own ascent).
+        Rect bounds = text.GlyphBounds();
+        bounds = Rect(bounds.x - 2 * fontSize, bounds.y - 2 * fontSize, bounds.width + 4 * fontSize,
+                      bounds.height + 4 * fontSize);
+        const SDL_FRect whole = OutputRect(place, bounds);
+        if (Outside(whole.x, whole.y, whole.x + whole.w, whole.y + whole.h)) {
+            _stats.culled += static_cast<int>(glyphs.size());
+            return;
+        }
+    }
     const std::u16string& visible = text.VisibleText();
 
+    // Font, face and raster size change only between runs of glyphs.
+    const IFont* runFont = nullptr;
+    FontStyle runStyle = FontStyle::Regular;
+    bool inRun = false;
+    const TtfFont* ttf = nullptr;
+    TtfFont* face = nullptr;
+    int rasterSize = 0;
     for (const TextGlyph& g : glyphs) {
         const Color color = g.color * modulation;
         if (color.a <= 0) continue;
-        auto* ttf = dynamic_cast<const TtfFont*>(g.font);
+        if (!inRun || g.font != runFont || g.style != runStyle) {
+            inRun = true;
+            runFont = g.font;
+            runStyle = g.style;
+            ttf = g.font ? g.font->AsTtfFont() : nullptr;
+            // A font that is not ours (a test font) draws with our face.
+            face = ttf && !ttf->IsBitmap() ? const_cast<TtfFont*>(ttf)
+                   : _fonts.IsLoaded()     ? _fonts.Face(g.style)
+                                           : nullptr;
+            rasterSize = face ? face->RasterSizeFor(outputSize) : 0;
+        }
         if (g.source == GlyphSource::Fallback && (!ttf || ttf->IsBitmap())) {
             // Emoji: the whole sequence as one colour picture, on the emoji
             // face's own ascent and descent.
@@ -372,12 +586,8 @@ void SceneRenderer::DrawText(const Text& text) {
             ++_stats.glyphs;
             continue;
         }
-        // Text glyph. A font that is not ours (a test font) draws with our face.
-        TtfFont* face = ttf && !ttf->IsBitmap() ? const_cast<TtfFont*>(ttf)
-                        : _fonts.IsLoaded()     ? _fonts.Face(g.style)
-                                                : nullptr;
+        // Text glyph.
         if (!face) continue;
-        const int rasterSize = face->RasterSizeFor(outputSize);
         const AtlasGlyph& atlasGlyph = _atlas->Get(*face, rasterSize, g.codePoint);
         if (!atlasGlyph.texture) continue;
         const float k = outputSize / static_cast<float>(rasterSize);
