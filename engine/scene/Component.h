@@ -53,6 +53,8 @@ public:
     static std::string QualifiedTypeName(const std::type_info& type);
 
 protected:
+    // None until the component is attached.
+    GameObject* Owner() const { return _gameObject; }
     Component() = default;
     explicit Component(DrawKind kind) : _drawKind(kind) {}
     virtual void Awake() {}

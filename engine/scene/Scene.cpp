@@ -46,6 +46,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     target->_children.push_back(std::move(object));
     if (plain) o.Attach(std::make_unique<Transform>());
     else o.Attach(std::make_unique<RectTransform>());
+    o.MarkSubtreeChanged();
     ++Transform::_generation;
     MarkLayoutDirty(*target);
     return o;
@@ -137,6 +138,7 @@ void Scene::Destroy(GameObject* object) {
     assert(it != siblings.end());
     _deadObjects.push_back(std::move(*it));
     siblings.erase(it);
+    parent->MarkSubtreeChanged();
     ++Transform::_generation;
     MarkLayoutDirty(*parent);
 }
@@ -160,6 +162,7 @@ void Scene::Destroy(Component* component) {
     assert(it != list.end());
     _deadComponents.push_back(std::move(*it));
     list.erase(it);
+    component->_gameObject->MarkSubtreeChanged();
     MarkLayoutDirty(*component->_gameObject);
 }
 

@@ -39,7 +39,7 @@ public:
 
 protected:
     explicit Graphic(DrawKind kind) : Component(kind) {}
-    void SetVisualDirty() { ++_version; }
+    void SetVisualDirty();
     // The preferred size may have changed: redo the layout that holds us.
     void SetLayoutDirty();
 

@@ -224,6 +224,8 @@ void Text::ForceMeshUpdate() {
     Layout();
 }
 
+std::uint64_t Text::DefaultFontsGeneration() { return Defaults().generation; }
+
 const std::u16string& Text::VisibleText() const {
     return Parsed().text;
 }

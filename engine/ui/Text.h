@@ -57,6 +57,8 @@ public:
     // tests (with a FixedMetricsFont). Not owned; nullptr lays text out empty.
     static void SetDefaultFonts(const FontSet* fonts);
     static const FontSet* DefaultFonts();
+    // Bumped whenever the default fonts change (labels may lay out anew).
+    static std::uint64_t DefaultFontsGeneration();
     // This label's fonts; nullptr goes back to the default.
     const FontSet* Fonts() const;
     void SetFonts(const FontSet* fonts);

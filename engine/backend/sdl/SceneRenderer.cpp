@@ -100,7 +100,7 @@ void SceneRenderer::Render(const Scene& scene) {
     SdlDrew();
     _groups.clear();
     _groupStarts.clear();
-    for (const auto& root : scene.Roots()) DrawNode(*root, Clip{});
+    for (const auto& root : scene.Roots()) DrawNode(*root, Clip{}, {0, 0}, {1, 1});
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_direct) BeforeDirect();  // everything is in the surface when this returns
 }
@@ -153,12 +153,17 @@ void SceneRenderer::DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL
     BeforeDirect();
     // Straight-alpha "over" on ARGB8888, as SDL's blend mode does it.
     const unsigned cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+    const Uint32 solid = 0xff000000u | (cr << 16) | (cg << 8) | cb;  // what full cover gives
     for (int py = y0; py < y1; ++py) {
         const std::uint8_t* coverage = glyph.coverage + (py - y) * glyph.stride + (x0 - x);
         Uint32* out = Row(_direct, py);
         for (int px = x0; px < x1; ++px, ++coverage) {
             const unsigned a = (*coverage * ca + 127) / 255;
             if (a == 0) continue;
+            if (a == 255) {
+                out[px] = solid;
+                continue;
+            }
             const Uint32 d = out[px];
             const unsigned inv = 255 - a;
             const unsigned r = (cr * a + ((d >> 16) & 0xff) * inv + 127) / 255;
@@ -179,7 +184,10 @@ void SceneRenderer::RenderSubtree(const GameObject& root) {
     std::vector<const GameObject*> above;
     for (const GameObject* o = root.Parent(); o; o = o->Parent()) above.push_back(o);
     for (auto it = above.rbegin(); it != above.rend(); ++it) PushGroups(**it);
-    DrawNode(root, clip);
+    const Transform* parent = root.GetTransform().Parent();
+    const Vec3 origin = parent ? parent->TransformPoint(Vec3(0, 0, 0)) : Vec3(0, 0, 0);
+    const Vec3 scale = parent ? parent->LossyScale() : Vec3(1, 1, 1);
+    DrawNode(root, clip, {origin.x, origin.y}, {scale.x, scale.y});
     _groups.clear();
     _groupStarts.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -260,8 +268,106 @@ float SceneRenderer::GroupAlpha() const {
     return alpha;
 }
 
-void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
+namespace {
+// The box of a rect placed at offset with scale (either may flip it).
+Rect Placed(const Rect& r, Vec2 offset, Vec2 scale) {
+    const float x0 = offset.x + r.x * scale.x, x1 = offset.x + (r.x + r.width) * scale.x;
+    const float y0 = offset.y + r.y * scale.y, y1 = offset.y + (r.y + r.height) * scale.y;
+    return Rect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+bool SceneRenderer::Cover(const GameObject& object, bool& empty, Rect& bounds) {
+    GameObject::CoverCache& cache = object.Cover();
+    const std::uint64_t extra = Text::DefaultFontsGeneration();
+    if (cache.stamp != object.SubtreeStamp() || cache.extra != extra) {
+        cache.stamp = object.SubtreeStamp();
+        cache.extra = extra;
+        cache.bounded = true;
+        cache.empty = true;
+        auto add = [&](const Rect& r) {
+            cache.bounds = cache.empty ? r : Union(cache.bounds, r);
+            cache.empty = false;
+        };
+        // Disabled graphics count too: enabling one later marks the node anyway.
+        for (const auto& component : object.Components()) {
+            const Component* c = component.get();
+            switch (c->GetDrawKind()) {
+                case DrawKind::Image:
+                    // Every quad lies inside the rect.
+                    if (const RectTransform* rt = object.GetRectTransform()) add(rt->GetRect());
+                    break;
+                case DrawKind::Text: {
+                    const auto* text = static_cast<const Text*>(c);
+                    if (text->Glyphs().empty()) break;
+                    // As DrawText culls: drawn pixels stay within two font sizes.
+                    const Rect g = text->GlyphBounds();
+                    const float m = 2 * text->FontSize();
+                    add(Rect(g.x - m, g.y - m, g.width + 2 * m, g.height + 2 * m));
+                    break;
+                }
+                case DrawKind::Line:
+                case DrawKind::Particles: cache.bounded = false; break;
+                default: break;
+            }
+        }
+        for (const auto& child : object.Children()) {
+            if (!cache.bounded) break;
+            if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
+            bool childEmpty = true;
+            Rect childBounds;
+            if (!Cover(*child, childEmpty, childBounds)) {
+                cache.bounded = false;
+                break;
+            }
+            if (childEmpty) continue;
+            const Transform& t = child->GetTransform();
+            const Vec3 p = t.LocalPosition(), s = t.LocalScale();
+            add(Placed(childBounds, {p.x, p.y}, {s.x, s.y}));
+        }
+    }
+    empty = cache.empty;
+    bounds = cache.bounds;
+    return cache.bounded;
+}
+
+void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip, Vec2 parentOrigin,
+                             Vec2 parentScale) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    const Transform& transform = object.GetTransform();
+    const Vec3 local = transform.LocalPosition(), localScale = transform.LocalScale();
+    const Vec2 origin{parentOrigin.x + local.x * parentScale.x, parentOrigin.y + local.y * parentScale.y};
+    const Vec2 scale{parentScale.x * localScale.x, parentScale.y * localScale.y};
+    {
+        // A subtree that lies wholly outside the clip is skipped whole; the
+        // margin covers the rounding of the carried placement.
+        bool empty = true;
+        Rect bounds;
+        if (Cover(object, empty, bounds)) {
+            if (empty) return;
+            const Rect world = Placed(bounds, origin, scale);
+            float cx0 = 0, cy0 = 0, cx1 = _outputWidth, cy1 = _outputHeight;
+            if (clip.on) {
+                cx0 = clip.x0;
+                cy0 = clip.y0;
+                cx1 = clip.x1;
+                cy1 = clip.y1;
+            }
+            const float x0 = world.x, x1 = world.x + world.width;
+            const float y0 = _outputHeight - (world.y + world.height), y1 = _outputHeight - world.y;
+            constexpr float kMargin = 2;
+            if (x1 + kMargin <= cx0 || x0 - kMargin >= cx1 || y1 + kMargin <= cy0 ||
+                y0 - kMargin >= cy1 || cx1 <= cx0 || cy1 <= cy0) {
+                ++_stats.culled;
+                return;
+            }
+        }
+    }
     ApplyClip(clip);
     const std::size_t groupCount = _groups.size(), startCount = _groupStarts.size();
     PushGroups(object);
@@ -296,7 +402,7 @@ void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
     if (mask && (inner.x1 <= inner.x0 || inner.y1 <= inner.y0)) {
         ++_stats.culled;
     } else {
-        for (const auto& child : object.Children()) DrawNode(*child, inner);
+        for (const auto& child : object.Children()) DrawNode(*child, inner, origin, scale);
     }
     _groups.resize(groupCount);
     _groupStarts.resize(startCount);

@@ -75,7 +75,12 @@ private:
     };
 
     void BeginOutput();
-    void DrawNode(const GameObject& object, const Clip& clip);
+    // origin and scale: roughly where the node's local space lands (world
+    // units), carried down the walk for culling only.
+    void DrawNode(const GameObject& object, const Clip& clip, Vec2 origin, Vec2 scale);
+    // What the subtree may draw, in the node's local space (cached on the
+    // node); false when that has no bound (particles, lines).
+    bool Cover(const GameObject& object, bool& empty, Rect& bounds);
     void ApplyClip(const Clip& clip);
     Clip ClipTo(const Clip& outer, const Rect& world) const;
     bool Outside(float x0, float y0, float x1, float y1) const;
