@@ -5,7 +5,10 @@
 //   ChatScrollLogic/N  scrolling 7 px a frame, logic and layout only;
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
-//   ChatIdle/N         nothing changes, drawn.
+//   ChatIdle/N         nothing changes, drawn;
+//   ChatAppend/N       one bubble appended to the N and laid out (the frame
+//                      it lands in, logic and layout only; it is taken out
+//                      again between iterations, untimed).
 // Counters: median_ms and p99_ms of the whole frame; draw_median_ms of the
 // drawing alone. Run pinned to one core (taskset -c 0) to compare.
 
@@ -139,6 +142,31 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     Time::SetFixedStep(0);
 }
 
+void ChatAppend(benchmark::State& state) {
+    std::string error;
+    AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
+    if (!FontLibrary::EnsureShared(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Time::SetFixedStep(kStep);
+    const int count = static_cast<int>(state.range(0));
+    Chat chat = BuildChat(count);
+    for (int i = 0; i < kWarmup; ++i) chat.scene->Frame(kStep);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Message* m = chat.controller->_answerTemplate.Instantiate(&chat.content->GetGameObject());
+        m->SetUp(u"One more message at the end of the chat", nullptr, nullptr, nullptr);
+        chat.scene->Frame(kStep);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        chat.scene->Destroy(&m->GetGameObject());
+        chat.scene->Frame(kStep);
+    }
+    Percentiles(state, ms, "median_ms", "p99_ms");
+    Time::SetFixedStep(0);
+}
+
 void ChatScrollLogic(benchmark::State& state) { RunChat(state, true, false); }
 void ChatFullFrame(benchmark::State& state) { RunChat(state, true, true); }
 void ChatIdle(benchmark::State& state) { RunChat(state, false, true); }
@@ -151,5 +179,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(ChatScrollLogic)->Apply(Sizes);
 BENCHMARK(ChatFullFrame)->Apply(Sizes);
 BENCHMARK(ChatIdle)->Apply(Sizes);
+BENCHMARK(ChatAppend)->Apply(Sizes);
 
 }  // namespace

@@ -71,6 +71,9 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class LayoutUtility;
+    // LayoutUtility's record of this component's class, found on first use.
+    mutable const void* _layoutFacets = nullptr;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
