@@ -6,8 +6,8 @@
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
 //   ChatIdle/N         nothing changes, drawn.
-// Counters: median_ms and p99_ms of the whole frame; draw_median_ms of the
-// drawing alone. Run pinned to one core (taskset -c 0) to compare.
+// Counters: median_ms and p99_ms of the whole frame; draw_median_ms and
+// logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core (taskset -c 0) to compare.
 
 #include <benchmark/benchmark.h>
 
@@ -125,15 +125,21 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     };
     for (int i = 0; i < kWarmup; ++i) frame();
     const auto rebuilds = chat.scene->Layout().RebuildCount();
-    std::vector<double> ms, drawMs;
+    std::vector<double> ms, drawMs, logicMs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (draw) drawMs.push_back(drawn);
+        if (draw) {
+            drawMs.push_back(drawn);
+            logicMs.push_back(ms.back() - drawn);
+        }
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
-    if (draw) Percentiles(state, drawMs, "draw_median_ms", nullptr);
+    if (draw) {
+        Percentiles(state, drawMs, "draw_median_ms", nullptr);
+        Percentiles(state, logicMs, "logic_median_ms", nullptr);
+    }
     // Bubbles that do not change are never laid out again.
     state.counters["layout_rebuilds"] = static_cast<double>(chat.scene->Layout().RebuildCount() - rebuilds);
     Time::SetFixedStep(0);
