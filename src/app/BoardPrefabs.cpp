@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/scene/LayoutElement.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILineRenderer.h"
 #include "src/app/ChainColumnsFit.h"
 #include "src/app/Theme.h"
 #include "src/board/Cell.h"
@@ -264,6 +266,18 @@ EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent) {
     return emoji;
 }
 
+// One link of the chain: a thick round-capped line whose drawing space is the
+// chain node's own (anchored at its pivot), left out of the grid's layout.
+UILineRenderer* BuildChainLine(Scene& scene, GameObject* parent) {
+    GameObject& node = scene.CreateObject("ChainLine", parent);
+    Rect(node).Place({0.5f, 1}, {0, 0});
+    node.AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    auto* line = node.AddComponent<UILineRenderer>();
+    line->SetThickness(kChainLineThickness);
+    line->SetRoundCaps(true);
+    return line;
+}
+
 ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     GameObject& node = scene.CreateObject("ChainLabel", parent);
     Rect(node).SetSizeDelta({kChainCellWidth, kChainLabelHeight});
@@ -409,6 +423,7 @@ void BuildBoardArea(GameObject& area) {
     }
     chains->RightColorLine = kRight;
     chains->WrongColorLine = kWrong;
+    chains->LineRendererTemplate = Template<UILineRenderer>(BuildChainLine);
     auto* fit = chain.AddComponent<ChainColumnsFit>();
     fit->emojis = emojiGrid;
     fit->labels = labelGrid;

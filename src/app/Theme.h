@@ -124,6 +124,7 @@ inline constexpr float kPoolPadding = 12;
 inline constexpr float kCenterFromTop = 547;
 inline constexpr float kPoolBottom = 36;
 inline constexpr float kChainLabelGap = 16;
+inline constexpr float kChainLineThickness = 22;
 // The chain grid's rows by its tallest column: lower rows for taller ones.
 struct ChainRowSize {
     int tallestColumn;

@@ -23,7 +23,10 @@ const std::vector<Engine::Ref<Cell>>& Cell::Cells() {
     if (!_cells) {
         _cells.emplace();
         if (Engine::Scene* scene = Engine::Scene::Active()) {
-            for (Cell* cell : scene->FindObjectsOfType<Cell>()) _cells->emplace_back(cell);
+            // Last in hierarchy order first: GetEmpty walks from the end, so a
+            // tapped tile fills the board's first empty cell, reading order.
+            const auto found = scene->FindObjectsOfType<Cell>();
+            for (auto it = found.rbegin(); it != found.rend(); ++it) _cells->emplace_back(*it);
         }
     }
     return *_cells;

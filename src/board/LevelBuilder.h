@@ -18,7 +18,7 @@
 #include "engine/tween/Sequence.h"
 #include "src/board/Pool.h"
 #include "src/content/LevelsData.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -36,7 +36,7 @@ class ChainController;
 class ControlableLetter;
 class EmojiControllable;
 
-class LevelBuilder : public ComponentSingleton<LevelBuilder> {
+class LevelBuilder : public Engine::ComponentSingleton<LevelBuilder> {
 public:
     // Authored. The cell templates are pool templates: cells are asked for
     // "on" them and come from the unit pool; the final cell is cloned as is.

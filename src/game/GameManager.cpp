@@ -17,7 +17,7 @@ using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 
 void GameManager::Awake() {
-    ComponentSingleton<GameManager>::Awake();
+    Engine::ComponentSingleton<GameManager>::Awake();
     SDKEvents::StartGame(Engine::Clock::UtcNow());
     LocalNotifications::Initialise();
 }

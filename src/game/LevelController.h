@@ -11,7 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class Button;
@@ -21,7 +21,7 @@ class TweenAppendSequence;
 }
 class Cell;
 
-class LevelController : public ComponentSingleton<LevelController> {
+class LevelController : public Engine::ComponentSingleton<LevelController> {
 public:
     // Cells that must hold a tile for the puzzle to end; set by the builder.
     int cellsCountOnLevel = 0;

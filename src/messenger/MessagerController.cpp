@@ -12,7 +12,7 @@
 using TAVU::PlayerStats::PlayerStatistics;
 
 void MessagerController::Awake() {
-    ComponentSingleton<MessagerController>::Awake();
+    Engine::ComponentSingleton<MessagerController>::Awake();
     if (Engine::RectTransform* content = _transform.Get()) _defaultPos = content->AnchoredPosition();
 }
 
