@@ -5,7 +5,8 @@
 //   ChatScrollLogic/N  scrolling 7 px a frame, logic and layout only;
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
-//   ChatIdle/N         nothing changes, drawn.
+//   ChatIdle/N         nothing changes, drawn;
+//   ChatPost/N         one more bubble posted (logic only).
 // Counters: median_ms and p99_ms of the whole frame; draw_median_ms and
 // logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core (taskset -c 0) to compare.
 
@@ -144,6 +145,36 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     state.counters["layout_rebuilds"] = static_cast<double>(chat.scene->Layout().RebuildCount() - rebuilds);
     Time::SetFixedStep(0);
 }
+
+// Posting one more bubble into a chat of N: clone, set up, FixLayout (which
+// lays the whole chat out again and scrolls to the bottom), then the frame.
+void ChatPost(benchmark::State& state) {
+    std::string error;
+    AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
+    if (!FontLibrary::EnsureShared(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Time::SetFixedStep(kStep);
+    Chat chat = BuildChat(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmup; ++i) chat.scene->Frame(kStep);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Message* m = chat.controller->_replyTemplate.Instantiate(&chat.content->GetGameObject());
+        m->SetUp(u"One more line for the chat, long enough to wrap once", nullptr, nullptr, nullptr);
+        chat.controller->FixLayout();
+        chat.scene->Frame(kStep);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        chat.scene->Destroy(&m->GetGameObject());
+        chat.scene->Frame(kStep);
+        state.ResumeTiming();
+    }
+    Percentiles(state, ms, "median_ms", "p99_ms");
+    Time::SetFixedStep(0);
+}
+BENCHMARK(ChatPost)->Arg(100)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void ChatScrollLogic(benchmark::State& state) { RunChat(state, true, false); }
 void ChatFullFrame(benchmark::State& state) { RunChat(state, true, true); }

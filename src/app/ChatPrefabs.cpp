@@ -436,7 +436,7 @@ GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
     GameObject& node = Node(scene, "ResultVFX", chat);
     node.GetRectTransform()->Place({0, 0}, {10, 10}, {kBubbleAvatarSize + 200, 160});
     auto* scaled = node.AddComponent<CanvasScaledParticles>();
-    scaled->size = {10, 20};
+    scaled->size = {14, 26};
     scaled->speed = {260, 520};
     scaled->gravity = {0, -700};
     scaled->emitter = {120, 40};
