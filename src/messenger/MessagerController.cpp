@@ -156,8 +156,6 @@ void MessagerController::ClearMessages() {
 }
 
 void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObject>>& VFXs) {
-    // Effects helpers may add their own effect types here; particle systems
-    // are what the scene authors today.
     for (const auto& ref : VFXs) {
         Engine::GameObject* node = ref.Get();
         if (!node) continue;
