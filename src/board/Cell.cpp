@@ -5,10 +5,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/Pool.h"
+#include "src/game/LevelController.h"
 #include "src/interaction/DragAndDrop.h"
 
 void Cell::Awake() { _transform = &GetTransform(); }
@@ -112,6 +114,10 @@ void Cell::Hold(ControlableLetter* letter) {
 }
 
 void Cell::OnDrop(Engine::PointerEventData& eventData) {
+    // Frozen between a finished puzzle and the next board (the tile goes
+    // back to where it was lifted from and the judged counts stay), or
+    // hidden while the contact types.
+    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject())) return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     if (!dragged) return;
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();

@@ -24,7 +24,7 @@ void LevelController::ClearData() {
 void LevelController::Item_OnFilled(bool haveLetter) {
     if (haveLetter) {
         ++filledCells;
-        if (filledCells == cellsCountOnLevel) StartRoutine(FinishLevel());
+        if (filledCells == cellsCountOnLevel) _finishing = StartRoutine(FinishLevel());
         return;
     }
     --filledCells;
@@ -60,6 +60,16 @@ void LevelController::SentMessage() {
     if (Engine::Button* button = _sentButton.Get()) button->RemoveAllListeners();
     if (GameManager* manager = GameManager::Instance()) manager->FilledMessage();
     if (Engine::Button* button = _sentButton.Get()) button->SetInteractable(false);
+}
+
+void LevelController::AbandonMessage() {
+    StopRoutine(_finishing);
+    _finishing = {};
+    ClearData();
+    if (Engine::Button* button = _sentButton.Get()) {
+        button->RemoveAllListeners();
+        button->SetInteractable(false);
+    }
 }
 
 bool LevelController::SendEnabled() const {

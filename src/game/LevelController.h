@@ -42,6 +42,9 @@ public:
     void FilledMessage();
     // The player pressed send.
     void SentMessage();
+    // Drops the current puzzle and the ready reply (a skip): no judgement
+    // still pending, lists cleared, the send control closed and unbound.
+    void AbandonMessage();
 
     // The send control is there and interactable.
     bool SendEnabled() const;
@@ -50,6 +53,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::RoutineHandle _finishing;
     // Our subscription on each registered cell, kept until the cell goes.
     std::vector<std::pair<Engine::Ref<Cell>, Engine::EventToken>> _subscriptions;
 };
