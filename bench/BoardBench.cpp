@@ -1,7 +1,8 @@
 // Building a board on the real authored board area: a 12-letter Default
 // puzzle (12 cells with hints, 12 tiles) and a 3-column chain (labels and
 // nine emojis). Each iteration is one BuildLevel, which clears the previous
-// board, plus freeing what it destroyed (the end of a frame).
+// board, plus freeing what it destroyed (the end of a frame). Also a long
+// gesture over a 4-column chain, to show its lines come from the pool.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,14 +17,17 @@
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/testing/Harness.h"
 #include "engine/text/FixedMetricsFont.h"
 #include "engine/text/Font.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "src/app/BoardPrefabs.h"
+#include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
 #include "src/game/LevelController.h"
+#include "src/interaction/ChainController.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -53,7 +57,14 @@ public:
         chain.chain = {{{Emoji("emoji:🍦"), Emoji("emoji:🐟"), Emoji("emoji:🚗")}},
                        {{Emoji("emoji:🍰"), Emoji("emoji:🚲"), Emoji("emoji:🌵")}},
                        {{Emoji("emoji:😋"), Emoji("emoji:🪨"), Emoji("emoji:🧦")}}};
-        for (LevelsData::Words* w : {&letters, &chain}) {
+        LevelsData::Words four;
+        four.Type = LevelsData::MessageType::Chain;
+        four.SetFinalWord(u"one two three four");
+        four.chain = {{{Emoji("emoji:🍦"), Emoji("emoji:🐟"), Emoji("emoji:🚗")}},
+                      {{Emoji("emoji:🍰"), Emoji("emoji:🚲"), Emoji("emoji:🌵")}},
+                      {{Emoji("emoji:😋"), Emoji("emoji:🪨"), Emoji("emoji:🧦")}},
+                      {{Emoji("emoji:🍓"), Emoji("emoji:🧲"), Emoji("emoji:🎈")}}};
+        for (LevelsData::Words* w : {&letters, &chain, &four}) {
             LevelsData::Message m;
             m.finalMessage = u"bench";
             m.message = {*w};
@@ -94,6 +105,7 @@ public:
     }
 
     LevelBuilder* builder = nullptr;
+    Scene& GetScene() { return _scene; }
 
 private:
     LogCapture _quiet;
@@ -118,5 +130,45 @@ void BM_BuildThreeColumnChain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BuildThreeColumnChain)->Unit(benchmark::kMicrosecond);
+
+// One iteration: 100 drags over a 4-column chain in lift-and-resume cycles
+// (press the chain's end, link the next column, wander back over earlier
+// ones, lift), never reaching the last column. Reports the line objects the
+// pool made: they stop growing once the longest chain has its lines.
+void BM_LongChainGesture(benchmark::State& state) {
+    Board board;
+    board.Build(2);
+    Harness harness(board.GetScene());
+    harness.AdvanceSeconds(0.5);
+    ChainController& chains = *board.builder->Chain->GetGameObject().GetComponent<ChainController>();
+    std::vector<Vec2> right(4);
+    for (const ChainController::EmojiData& e : chains.currentEmojies) {
+        if (e.Emoji->IsRight()) right[static_cast<std::size_t>(e.Column)] = Harness::CenterOf(e.Emoji->GetGameObject());
+    }
+    int drags = 0;
+    auto move = [&](Vec2 to) {
+        harness.MoveTo(to);
+        ++drags;
+    };
+    for (auto _ : state) {
+        for (int d = 0; d < 100;) {
+            harness.PressAt(right[0]);  // start over
+            move(right[0] + Vec2{0, 40});
+            for (std::size_t column = 1; column < 3; ++column) {
+                move(right[column]);
+                move(right[column - 1]);  // back over: ignored
+                move(right[column]);
+                harness.Release();
+                harness.PressAt(right[column]);  // resume from the end
+                move(right[column] + Vec2{0, 40});
+                d += 4;
+            }
+            harness.Release();
+        }
+    }
+    state.counters["drags"] = benchmark::Counter(drags, benchmark::Counter::kAvgIterations);
+    state.counters["line_objects"] = static_cast<double>(chains.linePool ? chains.linePool->Capacity() : 0);
+}
+BENCHMARK(BM_LongChainGesture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,11 +6,9 @@
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
 //   ChatIdle/N         nothing changes, drawn;
-//   ChatAppend/N       one bubble appended to the N and laid out (the frame
-//                      it lands in, logic and layout only; it is taken out
-//                      again between iterations, untimed).
-// Counters: median_ms and p99_ms of the whole frame; draw_median_ms of the
-// drawing alone. Run pinned to one core (taskset -c 0) to compare.
+//   ChatPost/N         one more bubble posted (logic only).
+// Counters: median_ms and p99_ms of the whole frame; draw_median_ms and
+// logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core (taskset -c 0) to compare.
 
 #include <benchmark/benchmark.h>
 
@@ -128,21 +126,29 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     };
     for (int i = 0; i < kWarmup; ++i) frame();
     const auto rebuilds = chat.scene->Layout().RebuildCount();
-    std::vector<double> ms, drawMs;
+    std::vector<double> ms, drawMs, logicMs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (draw) drawMs.push_back(drawn);
+        if (draw) {
+            drawMs.push_back(drawn);
+            logicMs.push_back(ms.back() - drawn);
+        }
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
-    if (draw) Percentiles(state, drawMs, "draw_median_ms", nullptr);
+    if (draw) {
+        Percentiles(state, drawMs, "draw_median_ms", nullptr);
+        Percentiles(state, logicMs, "logic_median_ms", nullptr);
+    }
     // Bubbles that do not change are never laid out again.
     state.counters["layout_rebuilds"] = static_cast<double>(chat.scene->Layout().RebuildCount() - rebuilds);
     Time::SetFixedStep(0);
 }
 
-void ChatAppend(benchmark::State& state) {
+// Posting one more bubble into a chat of N: clone, set up, FixLayout (which
+// lays the whole chat out again and scrolls to the bottom), then the frame.
+void ChatPost(benchmark::State& state) {
     std::string error;
     AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
     if (!FontLibrary::EnsureShared(error)) {
@@ -150,22 +156,25 @@ void ChatAppend(benchmark::State& state) {
         return;
     }
     Time::SetFixedStep(kStep);
-    const int count = static_cast<int>(state.range(0));
-    Chat chat = BuildChat(count);
+    Chat chat = BuildChat(static_cast<int>(state.range(0)));
     for (int i = 0; i < kWarmup; ++i) chat.scene->Frame(kStep);
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Message* m = chat.controller->_answerTemplate.Instantiate(&chat.content->GetGameObject());
-        m->SetUp(u"One more message at the end of the chat", nullptr, nullptr, nullptr);
+        Message* m = chat.controller->_replyTemplate.Instantiate(&chat.content->GetGameObject());
+        m->SetUp(u"One more line for the chat, long enough to wrap once", nullptr, nullptr, nullptr);
+        chat.controller->FixLayout();
         chat.scene->Frame(kStep);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
         chat.scene->Destroy(&m->GetGameObject());
         chat.scene->Frame(kStep);
+        state.ResumeTiming();
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
     Time::SetFixedStep(0);
 }
+BENCHMARK(ChatPost)->Arg(100)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void ChatScrollLogic(benchmark::State& state) { RunChat(state, true, false); }
 void ChatFullFrame(benchmark::State& state) { RunChat(state, true, true); }
@@ -179,6 +188,5 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(ChatScrollLogic)->Apply(Sizes);
 BENCHMARK(ChatFullFrame)->Apply(Sizes);
 BENCHMARK(ChatIdle)->Apply(Sizes);
-BENCHMARK(ChatAppend)->Apply(Sizes);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

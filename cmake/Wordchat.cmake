@@ -10,11 +10,17 @@ if(WORDCHAT_SANITIZE)
   target_link_options(wordchat_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# wordchat_library(NAME SOURCES... [DEPS ...]) : one static library per folder.
+# wordchat_library(NAME [PUBLIC_DEPS ...] SOURCES ... [DEPS ...]) : one static
+# library per folder. DEPS link PRIVATE; PUBLIC_DEPS are the ones its public
+# headers include, passed on to whoever links it.
 function(wordchat_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC wordchat_options ${ARG_DEPS})
+  set(private ${ARG_DEPS})
+  if(ARG_PUBLIC_DEPS)
+    list(REMOVE_ITEM private ${ARG_PUBLIC_DEPS})
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE wordchat_options ${private})
 endfunction()
 
 # wordchat_test(NAME LABEL SOURCES... DEPS ...) : one GoogleTest program.

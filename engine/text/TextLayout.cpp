@@ -143,6 +143,7 @@ void TextLayout::Build(const RichText& text, const FontSet& fonts,
     _descent = metrics.descent;
     _lineHeight = metrics.lineHeight;
     MeasureGlyphs(text, fonts, settings.fontSize);
+    if (settings.characterSpacing != 0) AddCharacterSpacing(text, settings);
     BreakLines(settings.rect.width, settings.wrap);
     Place(settings);
 }
@@ -219,6 +220,33 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
         previousFont = glyph.font;
         previous = cp;
         i = end;
+    }
+    _preferredWidth = std::max(_preferredWidth, content);
+}
+
+// Tracking rides on the kerning, so a line start drops both.
+void TextLayout::AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings) {
+    const std::u16string_view spaced = settings.spacedCharacters;
+    auto tracked = [&spaced](char16_t c) { return spaced.empty() || spaced.find(c) != spaced.npos; };
+    float pen = 0, content = 0;
+    _preferredWidth = 0;
+    bool first = true;  // of its paragraph
+    char16_t previous = 0;
+    for (std::size_t i = 0; i < _measures.size(); ++i) {
+        Measure& m = _measures[i];
+        if (m.kind == kBreak) {
+            _preferredWidth = std::max(_preferredWidth, content);
+            pen = content = 0;
+            first = true;
+            continue;
+        }
+        if (m.kind == kContinuation) continue;
+        const char16_t c = text.text[i];
+        if (!first && tracked(previous) && tracked(c)) m.kerning += settings.characterSpacing;
+        pen += m.kerning + m.advance;
+        if (m.kind != kSpace) content = pen;
+        first = false;
+        previous = c;
     }
     _preferredWidth = std::max(_preferredWidth, content);
 }

@@ -33,6 +33,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -47,6 +48,12 @@ struct TextLayoutSettings {
     Rect rect;
     float fontSize = 16;
     float lineSpacing = 1;  // times the line height
+    // Extra room between neighbouring glyphs of a line (tracking); none
+    // before a line's first glyph. It widens lines, not character boxes.
+    // With spacedCharacters set, only between two neighbours that are both
+    // among them (to tell a row of '_' apart, say).
+    float characterSpacing = 0;
+    std::u16string_view spacedCharacters;
     bool wrap = true;
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
@@ -114,6 +121,7 @@ private:
     };
 
     void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size);
+    void AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings);
     void BreakLines(float width, bool wrap);
     void Place(const TextLayoutSettings& settings);
 

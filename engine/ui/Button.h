@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {

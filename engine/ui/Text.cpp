@@ -131,6 +131,13 @@ void Text::SetLineSpacing(float spacing) {
     StyleChanged();
 }
 
+void Text::SetCharacterSpacing(float spacing, std::u16string_view spacedCharacters) {
+    if (spacing == _characterSpacing && spacedCharacters == _spacedCharacters) return;
+    _characterSpacing = spacing;
+    _spacedCharacters = spacedCharacters;
+    StyleChanged();
+}
+
 void Text::SetRichTextEnabled(bool enabled) {
     if (enabled == _richText) return;
     _richText = enabled;
@@ -212,6 +219,8 @@ void Text::Build(const Rect& rect) const {
     settings.rect = rect;
     settings.fontSize = _fontSize;
     settings.lineSpacing = _lineSpacing;
+    settings.characterSpacing = _characterSpacing;
+    settings.spacedCharacters = _spacedCharacters;
     settings.wrap = _wrapping;
     settings.horizontal = HorizontalOf(_alignment);
     settings.vertical = VerticalOf(_alignment);

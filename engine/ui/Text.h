@@ -85,6 +85,10 @@ public:
     // Times the font's line height.
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
+    // Extra room between neighbouring glyphs, in canvas units; with spaced
+    // characters given, only between two neighbours that are both among them.
+    float CharacterSpacing() const { return _characterSpacing; }
+    void SetCharacterSpacing(float spacing, std::u16string_view spacedCharacters = {});
     // Off: tags are shown as typed.
     bool RichTextEnabled() const { return _richText; }
     void SetRichTextEnabled(bool enabled);
@@ -143,6 +147,8 @@ private:
     const FontSet* _fonts = nullptr;
     float _fontSize = 36;
     float _lineSpacing = 1;
+    float _characterSpacing = 0;
+    std::u16string _spacedCharacters;
     TextAlignment _alignment = TextAlignment::UpperLeft;
     TextOverflow _overflow = TextOverflow::Overflow;
     bool _bold = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/UILineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Engine {
@@ -46,6 +47,32 @@ void UILineRenderer::SetThickness(float thickness) {
     SetVisualDirty();
 }
 
+void UILineRenderer::SetRoundCaps(bool round) {
+    if (round == _roundCaps) return;
+    _roundCaps = round;
+    SetVisualDirty();
+}
+
+namespace {
+
+// Pairs across a half disc at `at` bulging along `out`, from the tip towards
+// the side pair (at + left, at - left), which is not included.
+void CapPairs(Vec2 at, Vec2 left, Vec2 out, bool tipFirst, std::vector<Vec2>& strip) {
+    constexpr int n = UILineRenderer::kCapSlices;
+    constexpr float quarter = 1.5707963f;
+    for (int k = 0; k < n; ++k) {
+        const int j = tipFirst ? k : n - 1 - k;
+        const float phi = quarter * static_cast<float>(j) / n;
+        // Angles pi/2 -+ phi from the left side round to the right side.
+        const Vec2 l = left * std::sin(phi) + out * std::cos(phi);
+        const Vec2 r = left * -std::sin(phi) + out * std::cos(phi);
+        strip.push_back(at + l);
+        strip.push_back(at + r);
+    }
+}
+
+}  // namespace
+
 std::vector<Vec2> UILineRenderer::Strip() const {
     std::vector<Vec2> pts;
     pts.reserve(_points.size());
@@ -54,9 +81,13 @@ std::vector<Vec2> UILineRenderer::Strip() const {
     }
     std::vector<Vec2> strip;
     if (pts.size() < 2) return strip;
-    strip.reserve(pts.size() * 2);
+    strip.reserve(pts.size() * 2 + (_roundCaps ? 4 * kCapSlices : 0));
     const float half = _thickness * 0.5f;
     const std::size_t last = pts.size() - 1;
+    auto direction = [](Vec2 from, Vec2 to) { return (to - from) / (to - from).Length(); };
+    if (_roundCaps) {
+        CapPairs(pts[0], LeftNormal(pts[0], pts[1]) * half, direction(pts[1], pts[0]) * half, true, strip);
+    }
     for (std::size_t i = 0; i <= last; ++i) {
         Vec2 offset;
         if (i == 0) {
@@ -80,6 +111,10 @@ std::vector<Vec2> UILineRenderer::Strip() const {
         }
         strip.push_back(pts[i] + offset);
         strip.push_back(pts[i] - offset);
+    }
+    if (_roundCaps) {
+        CapPairs(pts[last], LeftNormal(pts[last - 1], pts[last]) * half,
+                 direction(pts[last - 1], pts[last]) * half, false, strip);
     }
     return strip;
 }

@@ -23,16 +23,23 @@ public:
     float Thickness() const { return _thickness; }
     void SetThickness(float thickness);
 
+    // Half-disc ends instead of square ones.
+    bool RoundCaps() const { return _roundCaps; }
+    void SetRoundCaps(bool round);
+
     // The line as a triangle strip in local space: two vertices per corner,
     // the left side (seen along the line) first. Repeated points are merged;
     // fewer than two distinct points give nothing. Inner corners are mitred,
-    // the mitre capped at kMiterLimit half-thicknesses.
+    // the mitre capped at kMiterLimit half-thicknesses. Round caps add
+    // kCapSlices pairs at each end, from the tip to the line's side.
     std::vector<Vec2> Strip() const;
     static constexpr float kMiterLimit = 4;
+    static constexpr int kCapSlices = 6;
 
 private:
     std::vector<Vec2> _points;
     float _thickness = 4;
+    bool _roundCaps = false;
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/scene/LayoutElement.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILineRenderer.h"
 #include "src/app/ChainColumnsFit.h"
 #include "src/app/Theme.h"
 #include "src/board/Cell.h"
@@ -27,7 +29,9 @@
 #include "src/interaction/BackToPool.h"
 #include "src/interaction/ChainCell.h"
 #include "src/interaction/ChainController.h"
+#include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
+#include "src/interaction/DragAndDropAnimControll.h"
 
 using namespace Engine;
 using namespace App::Theme;
@@ -121,6 +125,17 @@ TweenAppendSequence::AnimationsSimultanious Group(std::vector<TweenAppendSequenc
     return g;
 }
 
+// A colour fade of the node's picture.
+TweenAppendSequence::Animations Fade(Color from, Color to, float duration) {
+    TweenAppendSequence::Animations a;
+    a.animType = TweenAppendSequence::AnimTypes::color;
+    a.Ease = Ease::OutQuad;
+    a.startColor = from;
+    a.endColor = to;
+    a.duration = duration;
+    return a;
+}
+
 // Snaps bigger and settles back: the pop of a piece set down.
 TweenAppendSequence::AnimationsSimultanious Pop(float from) {
     return Group({ScaleTo({1, 1, 1}, 0.28f, Ease::OutBack)}, {from, from, 1});
@@ -145,7 +160,8 @@ GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position
 }
 
 // The letter cells: the hint above a slot (Default, WithoutEmoji), or a
-// bare slot with a question mark (Reverse, whose tiles carry the hints).
+// bare slot showing the letter it expects (Reverse, whose tiles carry the
+// hints: the player matches each emoji to its letter).
 Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
     GameObject& node = scene.CreateObject(reverse ? "ReverseCell" : "Cell", parent);
     const float height = reverse ? kCellSize : kCellHeight;
@@ -158,8 +174,12 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
     GameObject& hint = Centered(scene, "Hint", node, reverse ? Vec2{1, 1} : Vec2{kHintSize, kHintSize},
                                 {0, (height - kHintSize) / 2});
     cell->_emojiHolder = &AddEmoji(hint);
-    GameObject& slot = BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, reverse);
+    GameObject& slot = BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, false);
     cell->_letterHolder = &Rect(slot);
+    if (reverse) {
+        cell->DefaultHighlight = kSlotLetter;
+        cell->_letterLabel = &AddLabel(Stretched(scene, "Letter", slot), kTileFont * 0.8f, kSlotLetter, true);
+    }
     return cell;
 }
 
@@ -204,42 +224,79 @@ GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const
     return outline;
 }
 
-// The answer tile: a rounded face with its letter or picture. Everything
-// sits in one child (the face), which carries the animator and moves in the
-// start animation, so the tile's own node stays where the pool or the cell
-// put it.
+// The answer tile. Its first child (the body) moves in the start animation
+// and grows while the tile is lifted; under the face it holds a soft shadow
+// that shows only while lifted. The face carries the picture, the outlines
+// and the animator of the tile's own feedback (press, pop, shake), apart
+// from the lift so that neither cuts the other short.
 ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& node = scene.CreateObject("Tile", parent);
     Rect(node).SetSizeDelta({kTileSize, kTileSize});
     node.AddComponent<CanvasGroup>();
     auto* tile = node.AddComponent<ControlableLetter>();
+    // Before DragAndDrop: at the end of a tap's pause the pop plays first, so
+    // that the shake of a wrong placement, started right after, wins.
+    auto* press = node.AddComponent<ClckAnimHandler>();
     node.AddComponent<DragAndDrop>();
 
-    // The body is the face, reaching past the tile for its shadow.
-    GameObject& body = Node(scene, "Body", node);
-    Rect(body).Stretch({-kTileShadowSide, -kTileShadowBelow}, {-kTileShadowSide, -kTileShadowAbove});
-    AddSliced(body, "image:images/tile.png", Color::White(), true);
+    GameObject& body = Stretched(scene, "Body", node);
+    TweenAppendSequence& lift = AddAnimator(body,
+                                            {
+                                                Group({ScaleTo({kTileLiftScale, kTileLiftScale, 1}, 0.12f, Ease::OutQuad)}),
+                                                Group({ScaleTo({1, 1, 1}, 0.3f, Ease::OutBack)}),
+                                            },
+                                            true);
+    // Each group goes on from the scale the body has (a quick drop settles
+    // from wherever the lift got to); the position goes back to rest, also
+    // when the start animation was still moving the body.
+    lift.hasScale = false;
+    auto* lifting = node.AddComponent<DragAndDropAnimControll>();
+    lifting->_animator = &lift;
+    lifting->_animOnStartDragIndex = kTileLiftAnim;
+    lifting->_animOnEndDrag = kTileSettleAnim;
+
+    GameObject& shadow = Node(scene, "LiftShadow", body);
+    Rect(shadow).Stretch({-kLiftShadowSpread, -kLiftShadowSpread - kLiftShadowDrop},
+                         {-kLiftShadowSpread, -kLiftShadowSpread + kLiftShadowDrop});
+    AddSliced(shadow, "image:images/lift_shadow.png", Color::Clear());
+    auto* shading = node.AddComponent<DragAndDropAnimControll>();
+    shading->_animator = &AddAnimator(shadow,
+                                      {
+                                          Group({Fade(Color::Clear(), kLiftShadow, 0.12f)}),
+                                          Group({Fade(kLiftShadow, Color::Clear(), 0.2f)}),
+                                      },
+                                      false);
+    shading->_animOnStartDragIndex = kTileLiftAnim;
+    shading->_animOnEndDrag = kTileSettleAnim;
+
+    // The face reaches past the tile for its resting shadow.
+    GameObject& face = Node(scene, "Face", body);
+    Rect(face).Stretch({-kTileShadowSide, -kTileShadowBelow}, {-kTileShadowSide, -kTileShadowAbove});
+    AddSliced(face, "image:images/tile.png", Color::White(), true);
     tile->_animator = &AddAnimator(
-        body,
+        face,
         {
-            Group({ScaleTo({1.1f, 1.1f, 1}, 0.12f, Ease::OutQuad)}),
-            Pop(1.2f),
+            Group({ScaleTo({kTilePressScale, kTilePressScale, 1}, 0.08f, Ease::OutQuad)}),
+            Pop(1.15f),
             Group({MoveTo({14, 0, 0}, 0.05f, Ease::InOutSine, 6, LoopType::Yoyo)}),
         },
         true);
     tile->_onRed = kTileShakeAnim;
+    press->_animator = tile->_animator;
+    press->OnClickAnimIndex = kTilePressAnim;
+    press->OnAfterTpIndex = kTilePlaceAnim;
     // The rest covers the tile itself.
-    const Vec2 face{kTileShadowSide, kTileShadowBelow};
+    const Vec2 faceBottom{kTileShadowSide, kTileShadowBelow};
     const Vec2 faceTop{kTileShadowSide, kTileShadowAbove};
-    GameObject& letter = Node(scene, "Letter", body);
-    Rect(letter).Stretch(face, faceTop);
+    GameObject& letter = Node(scene, "Letter", face);
+    Rect(letter).Stretch(faceBottom, faceTop);
     tile->_letterHolder = &AddLabel(letter, kTileFont, kTileText, true);
-    GameObject& emoji = Centered(scene, "Emoji", body, {kTileEmojiSize, kTileEmojiSize},
+    GameObject& emoji = Centered(scene, "Emoji", face, {kTileEmojiSize, kTileEmojiSize},
                                  {0, (kTileShadowBelow - kTileShadowAbove) / 2});
     tile->_emojiHolder = &AddEmoji(emoji);
     emoji.SetActive(false);
-    tile->_greenOutline = &BuildOutline(scene, body, "GreenOutline", "image:images/outline_right.png");
-    tile->_redOutline = &BuildOutline(scene, body, "RedOutline", "image:images/outline_wrong.png");
+    tile->_greenOutline = &BuildOutline(scene, face, "GreenOutline", "image:images/outline_right.png");
+    tile->_redOutline = &BuildOutline(scene, face, "RedOutline", "image:images/outline_wrong.png");
     return tile;
 }
 
@@ -262,6 +319,18 @@ EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent) {
     Rect(icon).SetSizeDelta({0, 0});
     emoji->Icon = &AddEmoji(icon);
     return emoji;
+}
+
+// One link of the chain: a thick round-capped line whose drawing space is the
+// chain node's own (anchored at its pivot), left out of the grid's layout.
+UILineRenderer* BuildChainLine(Scene& scene, GameObject* parent) {
+    GameObject& node = scene.CreateObject("ChainLine", parent);
+    Rect(node).Place({0.5f, 1}, {0, 0});
+    node.AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    auto* line = node.AddComponent<UILineRenderer>();
+    line->SetThickness(kChainLineThickness);
+    line->SetRoundCaps(true);
+    return line;
 }
 
 ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
@@ -287,7 +356,20 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
     Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
     Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
     label.SetText(std::string_view(""));
+    // Room between the masked '_' so that each reads as one blank.
+    label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
     builder._textField = &label;
+    GameObject& caret = Node(scene, "Caret", line);
+    Rect(caret).SetSizeDelta({kReplyCaretWidth, kReplyFont * 1.1f});
+    AddImage(caret, nullptr, kAccent);
+    caret.SetActive(false);
+    builder._typingCaret = &Rect(caret);
+    // The chosen final emoji, laid over the '~' that stands for it.
+    builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
+        GameObject& smile = s.CreateObject("Smile", parent);
+        Rect(smile).SetSizeDelta({kReplySmileSize, kReplySmileSize});
+        return &AddEmoji(smile);
+    });
 
     GameObject& send = Node(scene, "Send", bar);
     Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});
@@ -409,6 +491,7 @@ void BuildBoardArea(GameObject& area) {
     }
     chains->RightColorLine = kRight;
     chains->WrongColorLine = kWrong;
+    chains->LineRendererTemplate = Template<UILineRenderer>(BuildChainLine);
     auto* fit = chain.AddComponent<ChainColumnsFit>();
     fit->emojis = emojiGrid;
     fit->labels = labelGrid;

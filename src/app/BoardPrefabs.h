@@ -12,10 +12,13 @@ class GameObject;
 
 namespace App {
 
-// Animation groups of the answer tile's animator (on its first child).
-inline constexpr int kTileLiftAnim = 0;   // picked up
+// Animation groups of the answer tile's animator (on its face, Tile/Body/Face).
+inline constexpr int kTilePressAnim = 0;  // tapped
 inline constexpr int kTilePlaceAnim = 1;  // set down: a pop
 inline constexpr int kTileShakeAnim = 2;  // judged wrong
+// Animation groups of the tile's lift (on Tile/Body and its LiftShadow).
+inline constexpr int kTileLiftAnim = 0;    // picked up: grows, casts a shadow
+inline constexpr int kTileSettleAnim = 1;  // let go
 // Animation groups of the send control.
 inline constexpr int kSendPressAnim = 0;  // pressed
 inline constexpr int kSendPulseAnim = 1;  // the reply is ready to send

@@ -44,7 +44,7 @@ Engine::Template<Message> ResultTemplate();
 // The sticker emoji of each animation state of the result bubble.
 const std::vector<std::string>& StickerStates();
 
-// Confetti: two emitters at the top corners of `parent`, bursting when
+// Confetti: two emitters at the bottom corners of `parent`, bursting when
 // enabled. Sizes are canvas units, scaled to the screen when it plays.
 void BuildConfetti(Engine::GameObject& parent);
 

@@ -185,9 +185,11 @@ GameScene BuildGameScene(const ContentSet& content) {
     resultWindow->_closeResult = &AddButton(scene, close, "CONTINUE", kAccent, kPlayerText);
     GameObject& restart = Node(scene, "Restart", card);
     restart.GetRectTransform()->Place({0.5f, 0}, {420, 80}, {0, 196});
-    AddButton(scene, restart, "PLAY AGAIN", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
+    AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
     BuildConfetti(result);
     resultWindow->_confetti = result.Find("Confetti");
+    // Behind the card, so it never hides the controls.
+    resultWindow->_confetti->GetTransform().SetSiblingIndex(0);
 
     // Tutorial overlays: close at the next tap.
     struct Hint {

@@ -98,6 +98,15 @@ inline constexpr float kTileEmojiSize = 100;
 inline constexpr float kTileShadowSide = 4;
 inline constexpr float kTileShadowBelow = 8;
 inline constexpr float kTileShadowAbove = 2;
+// A lifted tile grows a little and casts a wider, softer shadow; a tapped
+// one is pressed in.
+inline constexpr float kTileLiftScale = 1.12f;
+inline constexpr float kTilePressScale = 0.9f;
+inline constexpr float kLiftShadowSpread = 14;
+inline constexpr float kLiftShadowDrop = 12;
+inline constexpr Color kLiftShadow = Color(0.12f, 0.15f, 0.24f, 0.45f);
+// The letter a Reverse cell expects, in its empty slot.
+inline constexpr Color kSlotLetter = Color::Rgb(0x9AA2B3);
 inline constexpr float kBadgeSize = 56;
 // The judged outline reaches this far past the tile; its picture keeps
 // kOutlineBorder pixels at each edge (ring corner and badge).
@@ -116,6 +125,9 @@ inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's heigh
 inline constexpr float kReplyFont = 48;
 inline constexpr float kReplyMargin = 24;
 inline constexpr float kReplyTextInset = 36;
+inline constexpr float kReplySmileSize = 56;
+inline constexpr float kReplyCaretWidth = 4;
+inline constexpr float kReplyBlankGap = 7;  // between masked letters, and beside spaces
 inline constexpr float kSendIconInset = 28;
 inline constexpr Color kSendDisabledTint = Color(0.85f, 0.87f, 0.9f, 0.55f);
 inline constexpr float kPoolPadding = 12;
@@ -124,6 +136,7 @@ inline constexpr float kPoolPadding = 12;
 inline constexpr float kCenterFromTop = 547;
 inline constexpr float kPoolBottom = 36;
 inline constexpr float kChainLabelGap = 16;
+inline constexpr float kChainLineThickness = 22;
 // The chain grid's rows by its tallest column: lower rows for taller ones.
 struct ChainRowSize {
     int tallestColumn;

@@ -5,10 +5,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/Pool.h"
+#include "src/game/LevelController.h"
 #include "src/interaction/DragAndDrop.h"
 
 void Cell::Awake() { _transform = &GetTransform(); }
@@ -23,7 +25,10 @@ const std::vector<Engine::Ref<Cell>>& Cell::Cells() {
     if (!_cells) {
         _cells.emplace();
         if (Engine::Scene* scene = Engine::Scene::Active()) {
-            for (Cell* cell : scene->FindObjectsOfType<Cell>()) _cells->emplace_back(cell);
+            // Last in hierarchy order first: GetEmpty walks from the end, so a
+            // tapped tile fills the board's first empty cell, reading order.
+            const auto found = scene->FindObjectsOfType<Cell>();
+            for (auto it = found.rbegin(); it != found.rend(); ++it) _cells->emplace_back(*it);
         }
     }
     return *_cells;
@@ -109,6 +114,10 @@ void Cell::Hold(ControlableLetter* letter) {
 }
 
 void Cell::OnDrop(Engine::PointerEventData& eventData) {
+    // Frozen between a finished puzzle and the next board (the tile goes
+    // back to where it was lifted from and the judged counts stay), or
+    // hidden while the contact types.
+    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject())) return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     if (!dragged) return;
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();

@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "src/board/IPoolable.h"
 
@@ -50,7 +50,8 @@ public:
     void SetHoldedLetter(ControlableLetter* letter);
 
     static const std::vector<Engine::Ref<Cell>>& Cells();
-    // The last cell of Cells that holds nothing, or none.
+    // The last cell of Cells that holds nothing, or none: the first empty
+    // cell in reading order (Cells lists them last first).
     static Cell* GetEmpty();
 
     // Called on a template (it is not changed): a set-up cell from the pool,

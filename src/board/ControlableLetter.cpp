@@ -1,5 +1,6 @@
 #include "src/board/ControlableLetter.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -49,7 +50,7 @@ void ControlableLetter::ChangeBackgroundColor(bool finishGame, bool isHolding, b
         return;
     }
     ChangeOutLineState(OutLineState::Red);
-    if (auto* animator = _animator.Get()) animator->PlayAnim(_onRed);
+    if (auto* animator = Engine::Authored(_animator, *this, "_animator")) animator->PlayAnim(_onRed);
 }
 
 void ControlableLetter::ChangeOutLineState(OutLineState state) {

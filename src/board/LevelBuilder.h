@@ -18,7 +18,7 @@
 #include "engine/tween/Sequence.h"
 #include "src/board/Pool.h"
 #include "src/content/LevelsData.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -36,7 +36,7 @@ class ChainController;
 class ControlableLetter;
 class EmojiControllable;
 
-class LevelBuilder : public ComponentSingleton<LevelBuilder> {
+class LevelBuilder : public Engine::ComponentSingleton<LevelBuilder> {
 public:
     // Authored. The cell templates are pool templates: cells are asked for
     // "on" them and come from the unit pool; the final cell is cloned as is.
@@ -75,6 +75,10 @@ public:
     static inline int AdditionalWordsOffset = 0;
 
     Engine::Template<Engine::Image> SmileTemplate;
+    // Optional: the caret that stands where the next symbol types in while a
+    // typing run goes, hidden otherwise. Not a child of the line (clearing
+    // the line destroys those).
+    Engine::Ref<Engine::RectTransform> _typingCaret;
     Engine::RoutineHandle typingRoutine;
     std::vector<std::u16string> words;
 
@@ -104,14 +108,24 @@ public:
     static Engine::Vec3 GetTransformFittedScale(const Engine::RectTransform& tr);
     void PlayStartAnimation(const std::vector<Engine::Ref<Engine::RectTransform>>& targets);
 
-    // The reply line (placeholder until the typing line arrives): shows the
-    // current message's reply with its words hidden, reveals one word (the
-    // next one, curWord + AdditionalWordsOffset, or word n), empties it.
+    // The reply line. InitialSetUp shows the current message's reply with
+    // its words masked; FillTextField reveals one reply word (word n, or
+    // curWord + AdditionalWordsOffset), typed in symbol by symbol, or sets
+    // the chosen final emoji as link markup with its picture over the '~'.
     void InitialSetUp();
     void FillTextField(std::optional<int> wordsCount = std::nullopt, bool isAnimation = true);
+    void SetTextField(const std::u16string& text, bool isAnimation = true);
+    // The typing run: one FillTimePerSymbol pause before each symbol that
+    // differs from the line as it was when the run started.
+    Engine::Routine DoSetTextField(std::u16string text);
+    // Ends a running typing run with the whole text in the line, so that
+    // what is read for sending is the complete reply.
+    void CompleteTextField();
     void ClearTextField();
-    // The reply line as shown.
-    const std::u16string& TextField() const { return _shownText; }
+    void MakeSmiles(const std::vector<const Engine::Sprite*>& smilesPool);
+    // The reply line's text, markup included (empty without a line).
+    const std::u16string& TextField() const;
+    bool Typing() const;
 
 protected:
     void Start() override;
@@ -120,8 +134,12 @@ private:
     Engine::Routine TypingWatch();
     ChainController* Chains() const;
     Engine::RectTransform* Line(int n) const;
-    void ShowText();
+    void WriteLine(const std::u16string& text);
+    void StopTyping();
+    void DestroySmiles();
+    void ShowCaret(const std::u16string& line, std::size_t index);
+    void HideCaret();
 
-    std::u16string _shownText;
-    std::u16string _reply;  // the current message's reply, '+' shown as ' '
+    // Where the line is heading: every revealed word whole.
+    std::u16string _targetText;
 };

@@ -16,7 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "src/board/IPoolable.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 // A template of a board unit: the recipe that clones it, the unit type its
 // clones report, and a detached sample of the component it makes. The sample
@@ -60,7 +60,7 @@ private:
     Engine::Template<Engine::Component> _recipe;
 };
 
-class Pool : public ComponentSingleton<Pool> {
+class Pool : public Engine::ComponentSingleton<Pool> {
 public:
     // Authored: the templates, searched in order.
     std::vector<UnitTemplate> IPullableTemplates;

@@ -17,7 +17,7 @@ using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 
 void GameManager::Awake() {
-    ComponentSingleton<GameManager>::Awake();
+    Engine::ComponentSingleton<GameManager>::Awake();
     SDKEvents::StartGame(Engine::Clock::UtcNow());
     LocalNotifications::Initialise();
 }
@@ -76,6 +76,8 @@ void GameManager::FilledWord(bool success) {
 
 void GameManager::FilledMessage() {
     LevelBuilder* builder = LevelBuilder::Instance();
+    // A word still typing goes out whole.
+    if (builder) builder->CompleteTextField();
     if (MessagerController* chat = MessagerController::Instance()) {
         chat->SendReply(builder ? builder->TextField() : std::u16string(), EmojiPool());
     }
@@ -88,8 +90,10 @@ void GameManager::NextLevel() {
     if (current && current->GetMessage(PlayerStatistics::Level() + 1)) {
         PlayerStatistics::UpLevel();
         PostAnswers(PlayerStatistics::Level(), false);
-        PlayLevel(PlayerStatistics::CurLevels());
+        // Masked before the build, so a Gap first in the message reveals
+        // into the new reply instead of being masked again.
         if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
+        PlayLevel(PlayerStatistics::CurLevels());
         return;
     }
     LevelFinished.Raise(true, 1, PlayerStatistics::LevelToShow());
@@ -101,7 +105,12 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::SkipLevel() {
-    if (LevelController* controller = LevelController::Instance()) controller->ClearData();
+    // The next message starts from a clean board: no pending judgement, no
+    // ready reply to send, the puzzle cursor and the reply line from scratch.
+    if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
+    LevelBuilder::curWord = 0;
+    LevelBuilder::AdditionalWordsOffset = 0;
+    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
     NextLevel();
 }
 

@@ -10,13 +10,13 @@
 #include "engine/core/Routine.h"
 #include "engine/storage/AssetStore.h"
 #include "src/content/LevelTable.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "src/screens/Windows.h"
 
 class LevelsData;
 class ResultMessageData;
 
-class GameManager : public ComponentSingleton<GameManager> {
+class GameManager : public Engine::ComponentSingleton<GameManager> {
 public:
     bool Win() const { return _win; }
 

@@ -1,5 +1,6 @@
 #include "src/game/LevelController.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/ui/Button.h"
 #include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
@@ -23,7 +24,7 @@ void LevelController::ClearData() {
 void LevelController::Item_OnFilled(bool haveLetter) {
     if (haveLetter) {
         ++filledCells;
-        if (filledCells == cellsCountOnLevel) StartRoutine(FinishLevel());
+        if (filledCells == cellsCountOnLevel) _finishing = StartRoutine(FinishLevel());
         return;
     }
     --filledCells;
@@ -51,14 +52,24 @@ void LevelController::FilledMessage() {
         button->SetInteractable(true);
         button->AddListener([this] { SentMessage(); });
     }
-    if (auto* animation = _tweenAppendSequence.Get()) animation->PlayAnim(1);
+    if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence")) animation->PlayAnim(1);
 }
 
 void LevelController::SentMessage() {
-    if (auto* animation = _tweenAppendSequence.Get()) animation->PlayAnim(0);
+    if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence")) animation->PlayAnim(0);
     if (Engine::Button* button = _sentButton.Get()) button->RemoveAllListeners();
     if (GameManager* manager = GameManager::Instance()) manager->FilledMessage();
     if (Engine::Button* button = _sentButton.Get()) button->SetInteractable(false);
+}
+
+void LevelController::AbandonMessage() {
+    StopRoutine(_finishing);
+    _finishing = {};
+    ClearData();
+    if (Engine::Button* button = _sentButton.Get()) {
+        button->RemoveAllListeners();
+        button->SetInteractable(false);
+    }
 }
 
 bool LevelController::SendEnabled() const {
@@ -71,5 +82,5 @@ void LevelController::OnDestroy() {
         if (Cell* c = cell.Get()) c->OnFilled.Unsubscribe(token);
     }
     _subscriptions.clear();
-    ComponentSingleton<LevelController>::OnDestroy();
+    Engine::ComponentSingleton<LevelController>::OnDestroy();
 }

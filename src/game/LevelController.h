@@ -11,7 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class Button;
@@ -21,7 +21,7 @@ class TweenAppendSequence;
 }
 class Cell;
 
-class LevelController : public ComponentSingleton<LevelController> {
+class LevelController : public Engine::ComponentSingleton<LevelController> {
 public:
     // Cells that must hold a tile for the puzzle to end; set by the builder.
     int cellsCountOnLevel = 0;
@@ -42,6 +42,9 @@ public:
     void FilledMessage();
     // The player pressed send.
     void SentMessage();
+    // Drops the current puzzle and the ready reply (a skip): no judgement
+    // still pending, lists cleared, the send control closed and unbound.
+    void AbandonMessage();
 
     // The send control is there and interactable.
     bool SendEnabled() const;
@@ -50,6 +53,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::RoutineHandle _finishing;
     // Our subscription on each registered cell, kept until the cell goes.
     std::vector<std::pair<Engine::Ref<Cell>, Engine::EventToken>> _subscriptions;
 };

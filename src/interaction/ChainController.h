@@ -1,26 +1,37 @@
 #pragma once
 // ChainController: the emoji chain puzzle on the chain node. The builder
-// registers the column labels and emoji tiles of each chain board here and
-// has the grid sized for its tallest column. (The gestures that draw the
-// chain come later.)
+// registers the column labels and emoji tiles of each chain board here; the
+// player presses an emoji of the first column and drags through one emoji per
+// column, each link a pooled line drawn under the emojis. A right chain
+// writes its words into the reply line; a wrong one is wiped 0.5 s later.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/ComponentSingleton.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Template.h"
-#include "src/game/ComponentSingleton.h"
+#include "src/interaction/ObjectPool.h"
 
 namespace Engine {
+class Camera;
+class GameObject;
 class GridLayoutGroup;
 class UILineRenderer;
 }  // namespace Engine
 class ChainCell;
 class EmojiControllable;
 
-class ChainController : public ComponentSingleton<ChainController> {
+class ChainController : public Engine::ComponentSingleton<ChainController>,
+                        public Engine::IPointerDownHandler,
+                        public Engine::IBeginDragHandler,
+                        public Engine::IDragHandler,
+                        public Engine::IEndDragHandler {
 public:
     // Grid sizes for boards whose tallest column holds Key emojis.
     struct GroupSizeData {
@@ -37,9 +48,13 @@ public:
     Engine::Template<Engine::UILineRenderer> LineRendererTemplate;
     Engine::Ref<Engine::GridLayoutGroup> Container;
     std::vector<GroupSizeData> SizesData;
+    // Converts pointer positions; none on an overlay canvas.
+    Engine::Ref<Engine::Camera> camera;
     Engine::Color RightColorLine = Engine::Color::Green();
     Engine::Color WrongColorLine = Engine::Color::Red();
 
+    // Made on the first press that starts a chain.
+    std::unique_ptr<Pooling::ObjectPool<Engine::UILineRenderer>> linePool;
     std::vector<EmojiData> currentEmojies;
     std::vector<EmojiData> selected;
     // The chain's line objects, newest last.
@@ -58,4 +73,27 @@ public:
     void CalculateSize();
     // The largest column of the registered emojis (0 with none).
     int GetLastColumnId() const;
+    // The emoji of the first object that still exists and carries one.
+    static EmojiControllable* FilterEmoji(const std::vector<Engine::Ref<Engine::GameObject>>& source);
+
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+
+    // Ends the open line at target and opens a new one from it.
+    void AttachLineToEmoji(const EmojiData& target);
+    // The chain reached the last column: solved, or wiped shortly.
+    void TryToWin();
+    void ClearAll();
+    Engine::Routine DoClear();
+
+private:
+    const EmojiData* Find(const EmojiControllable* emoji) const;
+    bool IsSelected(const EmojiControllable* emoji) const;
+    // A line from the pool, under the emojis, both points at `at`.
+    Engine::UILineRenderer* TakeLine(Engine::Vec2 at, bool right);
+    void SetLabel(int column, bool selected);
+    static Engine::Vec2 PointOf(const EmojiData& data);
+    static void PlaySelect(const EmojiData& data);
 };

@@ -2,8 +2,14 @@
 
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "src/board/Cell.h"
+#include "src/board/ControlableLetter.h"
+#include "src/game/LevelController.h"
+#include "src/interaction/BackToPool.h"
+#include "src/interaction/ClckAnimHandler.h"
 
 void DragAndDrop::Awake() {
     _rect = GetRectTransform();
@@ -11,9 +17,107 @@ void DragAndDrop::Awake() {
     _canvasGroup = GetComponent<Engine::CanvasGroup>();
 }
 
+BackToPool* DragAndDrop::Pool() {
+    if (!_backToPool) {
+        if (Engine::Scene* scene = Engine::Scene::Active()) _backToPool = scene->FindObjectOfType<BackToPool>();
+    }
+    return _backToPool.Get();
+}
+
+bool DragAndDrop::Hidden() const {
+    const Engine::GameObject& object = GetGameObject();
+    return !Engine::CanvasGroup::InteractableOf(object);
+}
+
+void DragAndDrop::OnBeginDrag(Engine::PointerEventData& eventData) {
+    if (!LevelController::canChangeLetters || Hidden()) return;
+    Engine::RectTransform* rect = _rect.Get();
+    if (!rect) return;
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) group->SetBlocksRaycasts(false);
+    _prevPos = Engine::Vec3(rect->AnchoredPosition());
+    // Above everything: the last child of the canvas root.
+    Engine::Canvas* canvas = _canvas.Get();
+    if (!canvas) canvas = Engine::Canvas::Of(GetGameObject());
+    if (canvas) rect->SetParent(&canvas->GetTransform(), true);
+    rect->SetAsLastSibling();
+    // The pointer covered the drag threshold before this frame's move, which
+    // no drag event reports; catch up so that the tile stays under the finger.
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+    const Engine::Vec2 lag = (eventData.position - eventData.delta - eventData.pressPosition) / scale;
+    rect->SetAnchoredPosition(rect->AnchoredPosition() + _offset + lag);
+    _moveVector = {0, 0};
+    _lifted = true;
+}
+
+void DragAndDrop::OnDrag(Engine::PointerEventData& eventData) {
+    if (!LevelController::canChangeLetters || !_lifted) return;
+    Engine::RectTransform* rect = _rect.Get();
+    if (!rect) return;
+    const Engine::Canvas* canvas = _canvas.Get();
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+    const Engine::Vec2 d = eventData.delta / scale;
+    rect->SetAnchoredPosition(rect->AnchoredPosition() + d);
+    _moveVector = _moveVector + d;
+}
+
+void DragAndDrop::OnEndDrag(Engine::PointerEventData& /*eventData*/) {
+    // A tile lifted before the board froze still settles: left lifted, it
+    // would hang above the board and let the pointer through.
+    if (!_lifted) return;
+    _lifted = false;
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) group->SetBlocksRaycasts(true);
+    PlaceBack();
+    _moveVector = {0, 0};
+}
+
+void DragAndDrop::OnDrop(Engine::PointerEventData& eventData) {
+    if (!LevelController::canChangeLetters || Hidden()) return;
+    Engine::GameObject* dragged = eventData.pointerDrag.Get();
+    ControlableLetter* d = dragged ? dragged->GetComponent<ControlableLetter>() : nullptr;
+    ControlableLetter* t = GetComponent<ControlableLetter>();
+    if (!d || !t || d == t) return;
+    DragAndDrop* dDrag = dragged->GetComponent<DragAndDrop>();
+    if (Cell* fromCell = d->Cell.Get()) {
+        // Placed onto something: T takes D's cell, D takes T's place.
+        Cell* tCell = t->Cell.Get();
+        fromCell->OnDrop(t, this);
+        if (tCell) {
+            tCell->OnDrop(d, dDrag);
+        } else if (BackToPool* pool = Pool()) {
+            pool->OnDrop(d, dDrag);
+        }
+        return;
+    }
+    // From the pool onto a pool tile: nothing; onto a placed tile: D takes the cell.
+    Cell* tCell = t->Cell.Get();
+    if (!tCell) return;
+    tCell->OnDrop(d, dDrag);
+    if (BackToPool* pool = Pool()) pool->OnDrop(t, this);
+}
+
+void DragAndDrop::OnPointerClick(Engine::PointerEventData& eventData) {
+    if (!LevelController::canChangeLetters || _moveVector.Length() >= 1 || Hidden()) return;
+    Engine::GameObject* dragTarget = eventData.pointerDrag.Get();
+    if (!dragTarget) dragTarget = &GetGameObject();
+    StartRoutine(Wait(dragTarget->GetComponent<ControlableLetter>(), this));
+}
+
+Engine::Routine DragAndDrop::Wait(Engine::Ref<ControlableLetter> letter, Engine::Ref<DragAndDrop> drag) {
+    co_await Engine::WaitSeconds(ClckAnimHandler::_waitTime);
+    ControlableLetter* tile = letter.Get();
+    if (!tile) co_return;
+    if (!tile->Cell) {
+        if (Cell* empty = Cell::GetEmpty()) empty->OnDrop(tile, drag.Get(), false);
+        co_return;
+    }
+    if (BackToPool* pool = Pool()) pool->OnDrop(tile, drag.Get(), false);
+}
+
 void DragAndDrop::PlaceBack() {
     Engine::Transform& node = GetTransform();
     node.SetParent(_prevParent.Get(), true);
+    // Re-parenting under the same parent keeps the order; settling always ends last.
+    node.SetAsLastSibling();
     if (Engine::RectTransform* rect = GetRectTransform()) rect->SetAnchoredPosition(_prevPos.XY());
 }
 

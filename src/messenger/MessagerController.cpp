@@ -1,5 +1,7 @@
 #include "src/messenger/MessagerController.h"
 
+#include <algorithm>
+
 #include "engine/device/Device.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/LayoutGroup.h"
@@ -12,7 +14,7 @@
 using TAVU::PlayerStats::PlayerStatistics;
 
 void MessagerController::Awake() {
-    ComponentSingleton<MessagerController>::Awake();
+    Engine::ComponentSingleton<MessagerController>::Awake();
     if (Engine::RectTransform* content = _transform.Get()) _defaultPos = content->AnchoredPosition();
 }
 
@@ -121,8 +123,21 @@ Engine::Routine MessagerController::DelayBeforeResult(const ResultMessageData* r
 void MessagerController::FixLayout() {
     Engine::RectTransform* pivot = _answerPivot.Get();
     Engine::LayoutGroup* group = pivot ? pivot->GetGameObject().GetComponent<Engine::LayoutGroup>() : nullptr;
+    // A rebuild lays out its node's whole subtree, groups below included, so
+    // the groups inside one already rebuilt would come out the same: only
+    // the topmost ones are rebuilt (a long chat is laid out once, not once
+    // per bubble).
+    std::vector<const Engine::GameObject*> rebuilt;
     for (Engine::LayoutGroup* g : GetGameObject().GetComponentsInChildren<Engine::LayoutGroup>(false)) {
-        if (Engine::RectTransform* rect = g->GetRectTransform()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        Engine::RectTransform* rect = g->GetRectTransform();
+        if (!rect) continue;
+        const Engine::GameObject* node = &g->GetGameObject();
+        bool inside = false;
+        for (const Engine::GameObject* p = node; p && !inside; p = p->Parent())
+            inside = std::find(rebuilt.begin(), rebuilt.end(), p) != rebuilt.end();
+        if (inside) continue;
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        rebuilt.push_back(node);
     }
     if (group) {
         group->CalculateLayoutInputVertical();
@@ -141,8 +156,6 @@ void MessagerController::ClearMessages() {
 }
 
 void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObject>>& VFXs) {
-    // Effects helpers may add their own effect types here; particle systems
-    // are what the scene authors today.
     for (const auto& ref : VFXs) {
         Engine::GameObject* node = ref.Get();
         if (!node) continue;

@@ -20,12 +20,12 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "src/messenger/Message.h"
 
 class ResultMessageData;
 
-class MessagerController : public ComponentSingleton<MessagerController> {
+class MessagerController : public Engine::ComponentSingleton<MessagerController> {
 public:
     using SpritePool = std::vector<const Engine::Sprite*>;
 

@@ -1,13 +1,15 @@
 #include "src/screens/IWindow.h"
 
+#include "engine/scene/Authored.h"
+
 namespace TAVU::WindowsManager {
 
 void IWindow::Show() {
-    if (auto* holder = _WindowHolder.Get()) holder->SetActive(true);
+    if (auto* holder = Engine::Authored(_WindowHolder, *this, "_WindowHolder")) holder->SetActive(true);
 }
 
 void IWindow::Hide() {
-    if (auto* holder = _WindowHolder.Get()) holder->SetActive(false);
+    if (auto* holder = Engine::Authored(_WindowHolder, *this, "_WindowHolder")) holder->SetActive(false);
 }
 
 void IWindow::SetUp(const Engine::Sprite*, const std::u16string&) {}

@@ -1,5 +1,6 @@
 #include "src/screens/Window_Gameplay.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/core/Utf16.h"
 #include "engine/input/Input.h"
 #include "src/game/GameManager.h"
@@ -10,8 +11,8 @@ using TAVU::PlayerStats::PlayerStatistics;
 namespace TAVU::WindowsManager {
 
 void Window_Gameplay::SetUpData(const Engine::Sprite* avatar, const std::u16string& name) {
-    if (auto* image = _avatar.Get()) image->SetSprite(avatar);
-    if (auto* label = _nickName.Get()) label->SetText(Engine::ToUpper(name));
+    if (auto* image = Engine::Authored(_avatar, *this, "_avatar")) image->SetSprite(avatar);
+    if (auto* label = Engine::Authored(_nickName, *this, "_nickName")) label->SetText(Engine::ToUpper(name));
 }
 
 void Window_Gameplay::SetUp(const Engine::Sprite* image, const std::u16string& name) { SetUpData(image, name); }
@@ -41,7 +42,7 @@ void Window_Gameplay::SkipLevel() {
 }
 
 void Window_Gameplay::RefreshLevelLabel() {
-    if (auto* label = _text.Get()) label->SetText("LEVEL " + std::to_string(PlayerStatistics::LevelToShow() + 1));
+    if (auto* label = Engine::Authored(_text, *this, "_text")) label->SetText("LEVEL " + std::to_string(PlayerStatistics::LevelToShow() + 1));
 }
 
 }  // namespace TAVU::WindowsManager

@@ -1,5 +1,6 @@
 #include "src/screens/Window_Result.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/core/Utf16.h"
 #include "src/content/LevelsData.h"
 #include "src/game/GameManager.h"
@@ -11,18 +12,18 @@ using TAVU::PlayerStats::PlayerStatistics;
 namespace TAVU::WindowsManager {
 
 void Window_Result::SetUpResult(const Engine::Sprite* avatar, const std::u16string& name) {
-    if (auto* image = _avatar.Get()) image->SetSprite(avatar);
-    if (auto* label = _name.Get()) label->SetText(Engine::ToUpper(name));
+    if (auto* image = Engine::Authored(_avatar, *this, "_avatar")) image->SetSprite(avatar);
+    if (auto* label = Engine::Authored(_name, *this, "_name")) label->SetText(Engine::ToUpper(name));
 }
 
 void Window_Result::SetUp(const Engine::Sprite* image, const std::u16string& name) { SetUpResult(image, name); }
 
 void Window_Result::Show() {
-    if (auto* button = _closeResult.Get()) {
+    if (auto* button = Engine::Authored(_closeResult, *this, "_closeResult")) {
         button->GetGameObject().SetActive(true);
         button->AddListener([this] { CloseResult(); });
     }
-    if (auto* confetti = _confetti.Get()) confetti->SetActive(true);
+    if (auto* confetti = Engine::Authored(_confetti, *this, "_confetti")) confetti->SetActive(true);
     IWindow::Show();
     // The progress already names the next conversation.
     const LevelsData* next = PlayerStatistics::CurLevels();
@@ -31,7 +32,7 @@ void Window_Result::Show() {
 
 void Window_Result::Hide() {
     IWindow::Hide();
-    if (auto* button = _closeResult.Get()) button->RemoveAllListeners();
+    if (auto* button = Engine::Authored(_closeResult, *this, "_closeResult")) button->RemoveAllListeners();
 }
 
 void Window_Result::CloseResult() {

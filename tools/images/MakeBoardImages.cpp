@@ -237,6 +237,12 @@ int main(int argc, char** argv) {
         slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2, s / 2, r); }, kSlotBorder);
         slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2 - 5, s / 2 - 5, r - 5); }, kSlot);
         save(slot, "slot.png");
+        // The shadow of a lifted tile: a soft white blob, tinted and faded
+        // in by the game.
+        Canvas lift(96, 96);
+        lift.Soft([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2 - 18, s / 2 - 18, r - 14); }, 16,
+                  1);
+        save(lift, "lift_shadow.png");
     }
     {
         // Judged outlines: a ring around the tile and a badge on its corner,

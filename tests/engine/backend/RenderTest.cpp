@@ -209,6 +209,33 @@ TEST_F(RenderTest, MasksClipTheirChildrenAndNestedMasksIntersect) {
     EXPECT_EQ(CountInside(both, IsRed), 60 * 60);
 }
 
+// A list inside a viewport: rows that carry a mask and lie wholly outside
+// it are skipped whole (their children are never visited), the visible
+// one and a row touching the edge still draw.
+TEST_F(RenderTest, MaskedRowsOutsideTheClipAreSkippedWhole) {
+    GameObject& view = Node("View", nullptr, 20, 20, 120, 120);
+    view.AddComponent<RectMask2D>();
+    struct Row {
+        float y;
+        bool drawn;
+    };
+    const Row rows[] = {{40, true}, {110, true}, {200, false}, {-100, false}};
+    for (const Row& r : rows) {
+        GameObject& row = Node("Row", &view, 10, r.y, 100, 20);
+        row.AddComponent<RectMask2D>();
+        Colored("Face", &row, 0, 0, 100, 20, Color::Red());
+        Colored("Mark", &row, 0, 0, 100, 20, Color::Red());
+    }
+    Render();
+    const RenderStats stats = _target.Renderer().Stats();
+    EXPECT_EQ(stats.images, 4);
+    EXPECT_EQ(stats.culled, 2);  // one per skipped row, not one per image in it
+    // The row at 40 shows whole, the one at 110 only up to the view's top
+    // (canvas y 130..140), and nothing else is red.
+    EXPECT_EQ(CountInside({30, 60, 130, 70}, IsRed), 100 * 10);
+    EXPECT_EQ(CountInside({0, 0, kSize, kSize}, IsRed), 100 * 20 + 100 * 10);
+}
+
 TEST_F(RenderTest, ImageColourTintAndGroupAlpha) {
     struct Case {
         const char* what;

@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"

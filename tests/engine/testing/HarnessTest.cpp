@@ -9,7 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"

@@ -293,6 +293,32 @@ TEST_F(TextLayoutTest, KerningAppliesBetweenNeighboursButNotAtALineStart) {
     EXPECT_FLOAT_EQ(layout.Characters()[1].bottomLeft.x, -3);
 }
 
+TEST_F(TextLayoutTest, CharacterSpacingWidensLinesButNotBoxesAndSkipsLineStarts) {
+    TextLayoutSettings settings = Settings(20);
+    settings.characterSpacing = 2;
+    // "ab c" is 6+2+6+2+6+2+6 = 30 wide: it wraps before "cd".
+    TextLayout layout = Layout(u"ab cd\nef", settings);
+    ASSERT_EQ(layout.LineCount(), 3);
+    ExpectBox(layout.Characters()[0], -10, 10, -4, 20);
+    ExpectBox(layout.Characters()[1], -2, 10, 4, 20);
+    EXPECT_FLOAT_EQ(layout.Characters()[3].bottomLeft.x, -10);  // after a wrap
+    EXPECT_FLOAT_EQ(layout.Characters()[6].bottomLeft.x, -10);  // after a break
+    EXPECT_FLOAT_EQ(layout.Lines()[0].width, 14);
+    EXPECT_FLOAT_EQ(layout.PreferredSize().x, 38);
+
+    // Only between two spaced characters: "a__ _b" gets one gap, after the
+    // first '_'.
+    settings.spacedCharacters = u"_";
+    layout = Layout(u"a__ _b", Settings(100, false));
+    const float plain = layout.PreferredSize().x;
+    settings.wrap = false;
+    settings.rect.width = 100;
+    layout = Layout(u"a__ _b", settings);
+    EXPECT_FLOAT_EQ(layout.PreferredSize().x, plain + 2);
+    EXPECT_FLOAT_EQ(layout.Characters()[2].bottomLeft.x - layout.Characters()[1].topRight.x, 2);
+    EXPECT_FLOAT_EQ(layout.Characters()[1].bottomLeft.x, layout.Characters()[0].topRight.x);
+}
+
 TEST_F(TextLayoutTest, PreferredWidthIgnoresWrappingAndHeightFollowsIt) {
     TextLayout layout = Layout(u"aaa bbb  \ncc", Settings(20));
     EXPECT_EQ(layout.LineCount(), 3);

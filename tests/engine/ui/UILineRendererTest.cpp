@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/Canvas.h"
@@ -65,6 +67,27 @@ TEST_F(UILineRendererTest, StripRunsAlongBothSidesOfTheLine) {
         _line->SetPoints(c.points);
         ExpectStrip(_line->Strip(), c.strip);
     }
+}
+
+// A round-capped line is a capsule: every vertex lies on its outline, the
+// strip starts and ends at the tips, and each pair keeps the left side first.
+TEST_F(UILineRendererTest, RoundCapsCloseBothEndsWithHalfDiscs) {
+    _line->SetRoundCaps(true);
+    _line->SetPoints({{0, 0}, {100, 0}});
+    const std::vector<Vec2> strip = _line->Strip();
+    ASSERT_EQ(strip.size(), 4u + 4u * UILineRenderer::kCapSlices);
+    EXPECT_NEAR(strip.front().x, -5, 1e-4f);
+    EXPECT_NEAR(strip.back().x, 105, 1e-4f);
+    for (std::size_t i = 0; i < strip.size(); i += 2) {
+        SCOPED_TRACE(i);
+        for (Vec2 p : {strip[i], strip[i + 1]}) {
+            const float nearest = std::clamp(p.x, 0.0f, 100.0f);
+            EXPECT_NEAR(std::hypot(p.x - nearest, p.y), 5, 1e-3f);
+        }
+        EXPECT_GE(strip[i].y, strip[i + 1].y);
+    }
+    _line->SetPoints({{3, 4}, {3, 4}});
+    EXPECT_TRUE(_line->Strip().empty());
 }
 
 TEST_F(UILineRendererTest, SharpTurnsCapTheMitre) {

@@ -59,6 +59,7 @@ enum Case {
     kEightLetters = 13,
     kShuffled = 14,
     kCatTwice = 15,
+    kChainThenWord = 16,
 };
 
 inline std::string Utf8(const std::u16string& s) {

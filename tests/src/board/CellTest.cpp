@@ -199,23 +199,27 @@ TEST_F(BoardUnitsTest, DropsOfThingsThatAreNotTiles) {
     EXPECT_EQ(handle.Parent(), canvasNode);
 }
 
+// Cells lists the scene's cells last first and GetEmpty walks it from its
+// end, so taps fill the board in reading order.
 TEST_F(BoardUnitsTest, GetEmptyWalksTheLiveCellsFromTheLast) {
     Cell* a = NewCell(u'A');
     Cell* b = NewCell(u'B');
     Cell* c = NewCell(u'C');
-    EXPECT_EQ(Cell::Cells().size(), 3u);
-    EXPECT_EQ(Cell::GetEmpty(), c);
-    c->SetCellLetter(NewTile(u'C'));
-    EXPECT_EQ(Cell::GetEmpty(), b);
+    ASSERT_EQ(Cell::Cells().size(), 3u);
+    EXPECT_EQ(Cell::Cells().back().Get(), a);
+    EXPECT_EQ(Cell::GetEmpty(), a);
     a->SetCellLetter(NewTile(u'A'));
+    EXPECT_EQ(Cell::GetEmpty(), b);
     b->SetCellLetter(NewTile(u'B'));
+    c->SetCellLetter(NewTile(u'C'));
     EXPECT_EQ(Cell::GetEmpty(), nullptr);
 
     // The cache is kept until the next cell is requested.
     b->LetLetterOut();
-    a->DestroyCell();
+    c->DestroyCell();
     EXPECT_EQ(Cell::Cells().size(), 3u);
     EXPECT_EQ(Cell::GetEmpty(), b);
+    b->SetCellLetter(NewTile(u'B'));
     Cell* d = NewCell(u'D');
     EXPECT_EQ(Cell::Cells().size(), 3u);
     EXPECT_EQ(Cell::GetEmpty(), d);

@@ -168,10 +168,14 @@ TEST_F(LevelBuilderTest, AGapInTheMiddleRevealsItsWordAndBuildsTheNextPuzzle) {
         Cell* target = letter == u'H' ? cells[0] : cells[1];
         Place(PoolTile(letter), target);
     }
+    // Typed in at 0.1 s a symbol.
+    EXPECT_EQ(builder->TextField(), u"__ _____ ___");
+    harness->AdvanceSeconds(0.25);
     EXPECT_EQ(builder->TextField(), u"hi _____ ___");
-    harness->AdvanceSeconds(0.55);
-    // Solved HI, the Gap gave "there", and YOU is on the board.
+    harness->AdvanceSeconds(0.3);
+    // Solved HI, the Gap gives "there", and YOU is on the board.
     EXPECT_EQ(LevelBuilder::curWord, 2);
+    harness->AdvanceSeconds(0.55);
     EXPECT_EQ(builder->TextField(), u"hi there ___");
     EXPECT_EQ(CellsOf(0).size(), 3u);
     EXPECT_EQ(PoolLetters(), "YOU");
@@ -185,6 +189,7 @@ TEST_F(LevelBuilderTest, AGapAtTheEndCompletesTheMessageInTheSameCall) {
     Place(PoolTile(u'O'), cells[0]);
     Place(PoolTile(u'K'), cells[1]);
     harness->AdvanceSeconds(0.55);
+    harness->AdvanceSeconds(0.35);  // "bye" types in
     EXPECT_EQ(builder->TextField(), u"ok bye");
     EXPECT_EQ(LevelBuilder::curWord, 0);
     EXPECT_EQ(LevelBuilder::AdditionalWordsOffset, 0);

@@ -40,8 +40,9 @@ TEST_F(LevelControllerTest, ThePuzzleEndsOnlyWhenEveryCellHoldsATile) {
     EXPECT_EQ(builder->TextField(), u"___");
 
     Place(a, cells[1]);
-    // Judged at once: solved, word revealed, tiles frozen, lists cleared.
-    EXPECT_EQ(builder->TextField(), u"cat");
+    // Judged at once: solved, word revealed (typing in), tiles frozen, lists
+    // cleared.
+    EXPECT_TRUE(builder->Typing());
     EXPECT_FALSE(LevelController::canChangeLetters);
     EXPECT_EQ(controller->filledCells, 0);
     EXPECT_TRUE(controller->cells.empty());
@@ -49,6 +50,7 @@ TEST_F(LevelControllerTest, ThePuzzleEndsOnlyWhenEveryCellHoldsATile) {
 
     // Half a second later the message is complete: send opens, bound once.
     harness->AdvanceSeconds(0.45);
+    EXPECT_EQ(builder->TextField(), u"cat");
     EXPECT_FALSE(controller->SendEnabled());
     harness->AdvanceSeconds(0.1);
     EXPECT_TRUE(controller->SendEnabled());

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
 #include "src/content/ResultMessageData.h"
@@ -94,7 +95,8 @@ protected:
         GameObject& root = scene->CreateObject("Game");
         manager = root.AddComponent<GameManager>();
         manager->levelsDataKeyValuePair = content.Table();
-        root.AddComponent<LevelBuilder>();
+        LevelBuilder* builder = root.AddComponent<LevelBuilder>();
+        builder->_textField = scene->CreateObject("ReplyLine", &root).AddComponent<Text>();
         LevelController* controller = root.AddComponent<LevelController>();
         // The send control starts closed.
         GameObject& send = scene->CreateObject("Send", &root);
@@ -192,6 +194,7 @@ TEST_F(GameManagerTest, PuzzlesAdvanceOnSuccessAndRebuildOnFailure) {
     SolvePuzzle();
     EXPECT_EQ(LevelBuilder::curWord, 0);
     EXPECT_TRUE(LevelController::Instance()->SendEnabled());
+    Frames(181);  // six symbols at the default 0.5 s
     EXPECT_EQ(LevelBuilder::Instance()->TextField(), u"___ please");
 }
 

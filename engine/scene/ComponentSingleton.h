@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+namespace Engine {
+
 template <typename T>
 class ComponentSingleton : public Engine::Component {
 public:
@@ -63,3 +65,5 @@ private:
 
     static inline Engine::Ref<T> _instance;
 };
+
+}  // namespace Engine

@@ -1,4 +1,4 @@
-#include "src/game/ComponentSingleton.h"
+#include "engine/scene/ComponentSingleton.h"
 
 #include <gtest/gtest.h>
 

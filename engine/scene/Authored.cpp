@@ -1,0 +1,38 @@
+#include "engine/scene/Authored.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine {
+
+namespace {
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.Name();
+    for (const GameObject* o = object.Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+void Detail::ReportUnwired(const Component& owner, const char* field) {
+    // Few entries ever: a wiring fault is rare, and dead objects are dropped.
+    static std::vector<std::pair<Ref<const GameObject>, std::string>> reported;
+    std::erase_if(reported, [](const auto& entry) { return !entry.first; });
+    const GameObject& object = owner.GetGameObject();
+    bool seen = std::any_of(reported.begin(), reported.end(), [&](const auto& entry) {
+        return entry.first.Get() == &object && entry.second == field;
+    });
+    if (seen) return;
+    reported.emplace_back(&object, field);
+    Log::Error(owner.TypeName() + " on " + PathOf(object) + ": authored field " + field +
+                   " is not set",
+               &owner);
+}
+
+}  // namespace Engine

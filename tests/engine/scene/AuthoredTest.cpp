@@ -1,0 +1,49 @@
+#include "engine/scene/Authored.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+
+using namespace Engine;
+
+namespace {
+
+// A header that shows its label every frame; its template may leave the
+// label out.
+class Badge : public Component {
+public:
+    Ref<GameObject> label;
+    int shown = 0;
+
+protected:
+    void Update() override {
+        if (Authored(label, *this, "label")) ++shown;
+    }
+};
+
+Template<Badge> BadgeTemplate(bool withLabel) {
+    return Template<Badge>([withLabel](Scene& s, GameObject* parent) {
+        GameObject& root = s.CreateObject("Badge", parent);
+        Badge* badge = root.AddComponent<Badge>();
+        if (withLabel) badge->label = &s.CreateObject("Label", &root);
+        return badge;
+    });
+}
+
+}  // namespace
+
+TEST(AuthoredTest, AMissingPartLogsOnceForEachObjectThatLacksIt) {
+    Scene scene;
+    LogCapture log;
+    GameObject& screen = scene.CreateObject("Screen");
+    Badge* wired = BadgeTemplate(true).Instantiate(&screen);
+    BadgeTemplate(false).Instantiate(&screen);
+    BadgeTemplate(false).Instantiate(&screen);
+    for (int i = 0; i < 3; ++i) scene.Frame(0.1f);
+
+    EXPECT_EQ(wired->shown, 3);
+    EXPECT_EQ(log.Count("Badge on Screen/Badge: authored field label is not set"), 2);
+    EXPECT_EQ(log.Entries().size(), 2u);
+}
