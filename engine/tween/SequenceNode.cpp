@@ -28,8 +28,7 @@ double SequenceNode::Length() const {
     return ComputeLength();
 }
 
-void SequenceNode::Refresh() {
-    if (_cached && _epoch == gHeldTimingEpoch) return;
+void SequenceNode::Recompute() {
     _length = ComputeLength();
     for (Entry& e : _entries) {
         e.delay = e.tween->Delay();
@@ -99,7 +98,14 @@ void SequenceNode::Goto(double time) {
     _loop = at.loop;
     const double position = Backward(at.loop) ? length - at.local : at.local;
     if (at.loop == _quietLoop && position >= _quietFrom && position < _quietTo) {
-        if (_quietEntry >= 0) Show(_entries[_quietEntry], position);
+        if (_quietEntry >= 0) {
+            // Well inside its span, and shown there last frame.
+            Entry& e = _entries[static_cast<std::size_t>(_quietEntry)];
+            if (e.tween->IsAlive()) {
+                e.tween->SeekInside(position - e.start);
+                e.phase = e.tween->HeldPhase();
+            }
+        }
     } else {
         Seek(at.loop, position);
         if (_alive) FindQuietStretch(at.loop, position);

@@ -51,7 +51,10 @@ private:
     bool Backward(int loop) const { return Looping() == LoopType::Yoyo && loop % 2 == 1; }
     double ComputeLength() const;
     // Brings the cached length and spans up to date.
-    void Refresh();
+    void Refresh() {
+        if (!_cached || _epoch != gHeldTimingEpoch) Recompute();
+    }
+    void Recompute();
     // Moves the clock to `time`; finishes the sequence when it reaches the end.
     void Goto(double time);
     // Shows every held tween at `position` of the given loop.

@@ -179,6 +179,9 @@ public:
     // tween that had begun back on its start value.
     virtual void Seek(double time) = 0;
     virtual void Rewind() = 0;
+    // Seek for a time the sequence knows to lie inside the tween's span,
+    // after its delay and before its end, with the tween begun.
+    virtual void SeekInside(double time) = 0;
 
 protected:
     // Reads the start value (and the end value when relative).
@@ -194,6 +197,8 @@ protected:
     void SeekWith(double time, W&& write);
     template <typename W>
     void RewindWith(W&& write);
+    template <typename W>
+    void SeekInsideWith(double time, W&& write);
 
 private:
     int Loops() const { return _held && _loops < 0 ? 1 : _loops; }
@@ -271,6 +276,23 @@ void TweenNode::SeekWith(double time, W&& write) {
 }
 
 template <typename W>
+void TweenNode::SeekInsideWith(double time, W&& write) {
+    if (Loops() != 1 || !_started) {
+        SeekWith(time, write);
+        return;
+    }
+    // What SeekWith does for such a time, without finding the loop.
+    _time = time;
+    if (TargetLost()) {
+        Kill();
+        return;
+    }
+    const double span = _duration;
+    Show(0, std::clamp(std::max(time - _delay, 0.0), 0.0, span), write);
+    if (_alive) _phase = Phase::Inside;
+}
+
+template <typename W>
 void TweenNode::RewindWith(W&& write) {
     _time = 0;
     if (_phase != Phase::Inside && _phase != Phase::Done) return;
@@ -309,6 +331,7 @@ public:
     void Complete() override { CompleteWith(Writer{this}); }
     void Seek(double time) override { SeekWith(time, Writer{this}); }
     void Rewind() override { RewindWith(Writer{this}); }
+    void SeekInside(double time) override { SeekInsideWith(time, Writer{this}); }
 
 protected:
     void ReadStart() override {

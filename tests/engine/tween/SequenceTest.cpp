@@ -319,7 +319,9 @@ TEST_F(TweenSequenceTest, SmallFramesFollowTheTimelineExactly) {
             double local = time - loop * length;
             if (c.type == LoopType::Yoyo && loop % 2 == 1) local = length - local;
             ASSERT_NEAR(box.value, expected(local), 1e-5) << "at " << time;
-            if (c.joined) ASSERT_NEAR(other.value, std::clamp((local - 2) * 2, 0.0, 1.0), 1e-5) << "at " << time;
+            if (c.joined) {
+                ASSERT_NEAR(other.value, std::clamp((local - 2) * 2, 0.0, 1.0), 1e-5) << "at " << time;
+            }
         }
         manager.Update(1);
         EXPECT_FALSE(seq.IsActive());
