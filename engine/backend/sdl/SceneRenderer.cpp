@@ -294,7 +294,8 @@ bool SceneRenderer::Cover(const GameObject& object, bool& empty, Rect& bounds) {
             cache.bounds = cache.empty ? r : Union(cache.bounds, r);
             cache.empty = false;
         };
-        // Disabled graphics count too: enabling one later marks the node anyway.
+        // Disabled images count too (it costs nothing); a label is laid out
+        // only when it would be drawn. Enabling either marks the node anyway.
         for (const auto& component : object.Components()) {
             const Component* c = component.get();
             switch (c->GetDrawKind()) {
@@ -304,7 +305,7 @@ bool SceneRenderer::Cover(const GameObject& object, bool& empty, Rect& bounds) {
                     break;
                 case DrawKind::Text: {
                     const auto* text = static_cast<const Text*>(c);
-                    if (text->Glyphs().empty()) break;
+                    if (!text->IsActiveAndEnabled() || text->Glyphs().empty()) break;
                     // As DrawText culls: drawn pixels stay within two font sizes.
                     const Rect g = text->GlyphBounds();
                     const float m = 2 * text->FontSize();
