@@ -40,12 +40,18 @@ SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
 }
 
 SequenceHandle& SequenceHandle::SetDelay(float seconds) {
-    if (auto sequence = _node.lock()) sequence->SetDelay(seconds);
+    if (auto sequence = _node.lock()) {
+        sequence->SetDelay(seconds);
+        sequence->TimingChanged();
+    }
     return *this;
 }
 
 SequenceHandle& SequenceHandle::SetLoops(int count, LoopType type) {
-    if (auto sequence = _node.lock()) sequence->SetLoops(count, type);
+    if (auto sequence = _node.lock()) {
+        sequence->SetLoops(count, type);
+        sequence->TimingChanged();
+    }
     return *this;
 }
 

@@ -37,10 +37,14 @@ void SequenceNode::Recompute() {
     _epoch = gHeldTimingEpoch;
     _cached = true;
     _quietLoop = -1;
+    _quietClockFrom = 1;
+    _quietClockTo = 0;
 }
 
 void SequenceNode::FindQuietStretch(int loop, double position) {
     _quietLoop = -1;
+    _quietClockFrom = 1;
+    _quietClockTo = 0;
     // Shown at a position, an entry's state only changes where its delay or
     // its end is crossed; the margin is far above rounding and far below a
     // frame.
@@ -63,8 +67,33 @@ void SequenceNode::FindQuietStretch(int loop, double position) {
     }
     _quietFrom = from + kMargin;
     _quietTo = to - kMargin;
-    _quietEntry = playing;
+    _quietTween = playing >= 0 ? _entries[static_cast<std::size_t>(playing)].tween.get() : nullptr;
+    _quietStart = playing >= 0 ? _entries[static_cast<std::size_t>(playing)].start : 0;
     _quietLoop = loop;
+    // The same stretch as clock times, a little narrower: inside it the
+    // clock is past the delay, in this loop and short of the end, as Goto
+    // would find it. The play position there is worked out as Goto does.
+    const double length = _length;
+    const double edge = length * 2e-7 + 2 * kTimeEpsilon + kMargin;
+    double lo = std::max(_quietFrom, 0.0), hi = std::min(_quietTo, length);
+    if (Backward(loop)) {
+        const double flipped = lo;
+        lo = length - hi;
+        hi = length - flipped;
+    }
+    lo = std::max(lo, edge) + kMargin;
+    hi = std::min(hi, length - edge) - kMargin;
+    const double base = _delay + static_cast<double>(loop) * length;
+    _quietClockFrom = hi > lo ? base + lo : 1;
+    _quietClockTo = hi > lo ? base + hi : 0;
+}
+
+void SequenceNode::QuietStep() {
+    // As Locate and Goto work it out for a clock inside the quiet stretch.
+    const double p = std::max(_time - _delay, 0.0);
+    const double local = std::clamp(p - _quietLoop * _length, 0.0, _length);
+    const double position = Backward(_quietLoop) ? _length - local : local;
+    if (_quietTween && _quietTween->IsAlive()) _quietTween->SeekInside(position - _quietStart);
 }
 
 float SequenceNode::Elapsed() const {
@@ -82,6 +111,10 @@ void SequenceNode::Advance(float deltaTime) {
         }
     }
     _time += deltaTime;
+    if (_time >= _quietClockFrom && _time < _quietClockTo && _cached && _epoch == gHeldTimingEpoch) {
+        QuietStep();
+        return;
+    }
     Goto(_time);
 }
 
@@ -98,14 +131,9 @@ void SequenceNode::Goto(double time) {
     _loop = at.loop;
     const double position = Backward(at.loop) ? length - at.local : at.local;
     if (at.loop == _quietLoop && position >= _quietFrom && position < _quietTo) {
-        if (_quietEntry >= 0) {
-            // Well inside its span, and shown there last frame.
-            Entry& e = _entries[static_cast<std::size_t>(_quietEntry)];
-            if (e.tween->IsAlive()) {
-                e.tween->SeekInside(position - e.start);
-                e.phase = e.tween->HeldPhase();
-            }
-        }
+        // Well inside its span, and shown there last frame: its phase stays
+        // Inside (or it dies, which every later walk checks first).
+        if (_quietTween && _quietTween->IsAlive()) _quietTween->SeekInside(position - _quietStart);
     } else {
         Seek(at.loop, position);
         if (_alive) FindQuietStretch(at.loop, position);

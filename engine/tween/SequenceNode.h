@@ -30,6 +30,8 @@ public:
     // One loop: up to the end of the last tween or interval.
     double Length() const;
     float Elapsed() const;
+    // Its own delay or loops changed: work the timeline out again.
+    void TimingChanged() { _cached = false; }
 
     void Advance(float deltaTime) override;
     void Complete() override;
@@ -73,6 +75,8 @@ private:
     // After a full Seek at `position`: the stretch around it where no entry
     // starts or ends, and the one entry playing there.
     void FindQuietStretch(int loop, double position);
+    // A frame inside that stretch.
+    void QuietStep();
 
     std::vector<Entry> _entries;
     double _intervalEnd = 0;
@@ -81,10 +85,15 @@ private:
     std::uint32_t _epoch = 0;
     bool _cached = false;
     int _loop = -1;  // the loop last shown
-    // Inside [_quietFrom, _quietTo) of loop _quietLoop only entry _quietEntry
-    // (none when -1) can change, so a frame there shows just that one.
+    // Inside [_quietFrom, _quietTo) of loop _quietLoop only _quietTween (at
+    // _quietStart; none when null) can change, so a frame there shows just
+    // that one.
     int _quietLoop = -1;
-    int _quietEntry = -1;
+    TweenNode* _quietTween = nullptr;  // held by _entries
+    double _quietStart = 0;
+    // The clock times of that stretch (empty when from > to).
+    double _quietClockFrom = 1;
+    double _quietClockTo = 0;
     double _quietFrom = 0;
     double _quietTo = -1;
 };

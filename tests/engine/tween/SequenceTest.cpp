@@ -329,6 +329,35 @@ TEST_F(TweenSequenceTest, SmallFramesFollowTheTimelineExactly) {
     }
 }
 
+// The sequence's own delay and loops may change while it plays.
+TEST_F(TweenSequenceTest, ChangingASequencesTimingWhilePlayingTakesEffect) {
+    struct Case {
+        const char* name;
+        int framesBefore;
+        std::function<void(SequenceHandle&)> change;
+        std::vector<float> values;  // frames of 0.25 s after the change
+    };
+    // Two chained tweens of one value, 0 -> 1 -> 2, a second each.
+    const Case cases[] = {
+        // At 0.5 s: waits until 1 s, then starts over.
+        {"a later start", 2, [](SequenceHandle& s) { s.SetDelay(1); }, {0.5f, 0, 0.25f, 0.5f}},
+        // At 2.5 s, halfway into the second loop, which now plays backwards:
+        // the second tween is shown first, then the first at its end.
+        {"yoyo in the second loop", 10, [](SequenceHandle& s) { s.SetLoops(2, LoopType::Yoyo); },
+         {1, 1, 0.75f, 0.5f, 0.25f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.value = 0;
+        SequenceHandle seq = manager.CreateSequence();
+        seq.Append(Value(box, 1, 1)).Append(Value(box, 2, 1)).SetLoops(2);
+        Trace(c.framesBefore, 0.25f);
+        c.change(seq);
+        EXPECT_EQ(Trace(static_cast<int>(c.values.size()), 0.25f), c.values);
+        seq.Kill();
+    }
+}
+
 // A held tween's timing may still change once its sequence plays.
 TEST_F(TweenSequenceTest, ChangingAHeldTweensDelayMovesItOnTheTimeline) {
     SequenceHandle seq = manager.CreateSequence();
