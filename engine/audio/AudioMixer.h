@@ -22,11 +22,16 @@ public:
     // Moves the playing sources on by seconds of playback.
     void Advance(double seconds);
 
+    // Scales everything mixed (0 silences, for a mute); sources still move on.
+    float MasterVolume() const { return _masterVolume; }
+    void SetMasterVolume(float volume) { _masterVolume = volume < 0 ? 0 : volume; }
+
     int SourceCount() const;
     int PlayingCount() const;
 
 private:
     std::vector<Ref<AudioSource>> _sources;
+    float _masterVolume = 1;
 };
 
 }  // namespace Engine

@@ -76,6 +76,15 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object
 
 }  // namespace
 
+Event<PointerEventKind, GameObject&>& EventSystem::Delivering() {
+    static Event<PointerEventKind, GameObject&> event;
+    return event;
+}
+
+void EventSystem::Notify(PointerEventKind kind, GameObject& target) {
+    if (target.IsAlive()) Delivering().Raise(kind, target);
+}
+
 EventSystem* EventSystem::Current() {
     return gCurrent.Get();
 }
@@ -191,6 +200,7 @@ void EventSystem::Press() {
 
     GameObject* hit = TopHit();
     _pointer.rawPointerPress = hit;
+    if (GameObject* down = FindHandler<IPointerDownHandler>(hit)) Notify(PointerEventKind::Down, *down);
     GameObject* target =
         SendUp<IPointerDownHandler>(hit, _pointer, &IPointerDownHandler::OnPointerDown);
     if (!target) target = FindHandler<IPointerClickHandler>(hit);
@@ -216,6 +226,7 @@ void EventSystem::MoveWhilePressed() {
         if (moved <= DragThresholdPixels(drag)) return;
         _pointer.dragging = true;
         _pointer.eligibleForClick = false;
+        Notify(PointerEventKind::BeginDrag, *drag);
         Send<IBeginDragHandler>(drag, _pointer, &IBeginDragHandler::OnBeginDrag);
     }
     if (_pointer.delta.x != 0 || _pointer.delta.y != 0) {
@@ -231,11 +242,14 @@ void EventSystem::Release() {
         FindHandler<IPointerClickHandler>(TopHit()) == press) {
         _lastClickTarget = press;
         _lastClickTime = Time::UnscaledTime();
+        Notify(PointerEventKind::Click, *press);
         Send<IPointerClickHandler>(press, _pointer, &IPointerClickHandler::OnPointerClick);
     }
     if (_pointer.dragging && _pointer.pointerDrag) {
+        if (GameObject* drop = FindHandler<IDropHandler>(TopHit())) Notify(PointerEventKind::Drop, *drop);
         SendUp<IDropHandler>(TopHit(), _pointer, &IDropHandler::OnDrop);
         // The drop handler may have destroyed the dragged object.
+        if (GameObject* dragged = _pointer.pointerDrag.Get()) Notify(PointerEventKind::EndDrag, *dragged);
         Send<IEndDragHandler>(_pointer.pointerDrag.Get(), _pointer, &IEndDragHandler::OnEndDrag);
     }
     ClearPress();

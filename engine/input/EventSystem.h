@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/PointerEvents.h"
@@ -35,8 +36,16 @@ namespace Engine {
 
 class GameObject;
 
+// The events that observers of EventSystem::Delivering hear about.
+enum class PointerEventKind { Down, Click, BeginDrag, Drop, EndDrag };
+
 class EventSystem final : public Component {
 public:
+    // Raised just before one of these events reaches its handler object
+    // (still alive then), for observers that only listen (sound, effects):
+    // it never changes which object gets what.
+    static Event<PointerEventKind, GameObject&>& Delivering();
+
     // The event system awoken last that still exists, if any.
     static EventSystem* Current();
 
@@ -72,6 +81,7 @@ private:
     void MoveWhilePressed();
     void Release();
     void ClearPress();
+    static void Notify(PointerEventKind kind, GameObject& target);
 
     float _dragThreshold = 10;
     PointerEventData _pointer;

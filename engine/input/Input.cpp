@@ -43,6 +43,7 @@ constexpr const char* kNames[kKeyCount] = {
     "Digit0", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
     "Escape", "Space", "Enter", "Backspace", "Tab", "Delete",
     "Left", "Right", "Up", "Down",
+    "Control",
 };
 // clang-format on
 

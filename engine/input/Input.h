@@ -22,6 +22,7 @@ enum class Key {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Escape, Space, Enter, Backspace, Tab, Delete,
     Left, Right, Up, Down,
+    Control,  // either Ctrl key
     Count
 };
 // clang-format on

@@ -242,6 +242,8 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error)
     return true;
 }
 
+bool EnsureFolder(const std::string& dir, std::string& error) { return MakeFolders(dir, error); }
+
 bool PathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;

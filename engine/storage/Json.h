@@ -22,6 +22,8 @@ bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
 // True if anything (file, folder, ...) is at path.
 bool PathExists(const std::string& path);
+// Makes the folder and its parents as needed; false with the reason.
+bool EnsureFolder(const std::string& dir, std::string& error);
 
 // Replaces path with text so that a crash at any moment leaves either the old
 // or the new file: writes "<path>.tmp-<process id>" in the same folder, fsyncs

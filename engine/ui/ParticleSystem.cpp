@@ -97,14 +97,19 @@ float ParticleSystem::Pick(FloatRange range) {
 void ParticleSystem::EmitOne(float loopTime) {
     if (static_cast<int>(_particles.size()) >= _maxParticles) return;
     Particle p;
+    const float scale = DistanceScale();
     p.lifetime = Pick(_startLifetime);
-    const float speed = Pick(_startSpeed);
-    p.size = Pick(_startSize);
+    const float speed = Pick(_startSpeed) * scale;
+    p.startSize = Pick(_startSize) * scale;
+    p.size = p.startSize * _sizeStart;
     const float degrees = _direction + (static_cast<float>(_random.NextDouble()) - 0.5f) * _spread;
     const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
     p.velocity = Vec2(std::cos(radians), std::sin(radians)) * speed;
-    const float ox = (static_cast<float>(_random.NextDouble()) - 0.5f) * _emitterSize.x;
-    const float oy = (static_cast<float>(_random.NextDouble()) - 0.5f) * _emitterSize.y;
+    const float ox = (static_cast<float>(_random.NextDouble()) - 0.5f) * _emitterSize.x * scale;
+    const float oy = (static_cast<float>(_random.NextDouble()) - 0.5f) * _emitterSize.y * scale;
+    // Drawn only when set, so systems without them keep their numbers.
+    if (_startRotation.min != 0 || _startRotation.max != 0) p.rotation = Pick(_startRotation);
+    if (_angularVelocity.min != 0 || _angularVelocity.max != 0) p.angularVelocity = Pick(_angularVelocity);
     p.position = GetTransform().Position().XY() + Vec2(ox, oy);
     switch (_startColor.mode) {
         case ParticleColorMode::Solid:
@@ -141,10 +146,19 @@ void ParticleSystem::EmitSpan(float from, float to) {
 void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0) return;
     const bool hadParticles = !_particles.empty();
+    const Vec2 gravity = _gravity * DistanceScale();
+    const float keep = _drag > 0 ? std::exp(-_drag * seconds) : 1;
+    const bool sized = _sizeStart != 1 || _sizeEnd != 1;
     for (Particle& p : _particles) {
         p.age += seconds;
-        p.velocity += _gravity * seconds;
+        p.velocity += gravity * seconds;
+        p.velocity = p.velocity * keep;
         p.position += p.velocity * seconds;
+        p.rotation += p.angularVelocity * seconds;
+        if (sized) {
+            const float life = p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1;
+            p.size = p.startSize * (_sizeStart + (_sizeEnd - _sizeStart) * life);
+        }
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime - kTimeSlack; });
     if (_useColorOverLifetime) {
@@ -179,6 +193,17 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Update() {
     Simulate(Time::DeltaTime());
+}
+
+float ParticleSystem::DistanceScale() const {
+    return _scaleWithHierarchy ? std::fabs(GetTransform().LossyScale().x) : 1.0f;
+}
+
+float ParticleSystem::DrawRotation(const Particle& particle) const {
+    if (!_alignToVelocity || (particle.velocity.x == 0 && particle.velocity.y == 0)) return particle.rotation;
+    // The long side (height when the aspect is below 1) along the motion.
+    const float along = std::atan2(particle.velocity.y, particle.velocity.x) * 180.0f / std::numbers::pi_v<float>;
+    return along - 90.0f + particle.rotation;
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,8 +1,12 @@
 #pragma once
 // ParticleSystem: a headless 2D particle simulation for effects (confetti,
 // sparkles). Particles live in world space (pixels, y up) and are born at
-// the node's position; the renderer draws each as a square of its size. The
-// simulation is deterministic: its own generator, seeded by SetSeed.
+// the node's position; the renderer draws each as a square of its size, or
+// as the system's sprite, turned by the particle's rotation. Distances
+// (speed, size, emitter box, gravity) are world pixels, or, with
+// ScaleWithHierarchy, the node's own units (under a scaled canvas they
+// scale with it, as the rest of the UI does). The simulation is
+// deterministic: its own generator, seeded by SetSeed.
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +17,8 @@
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
+
+struct Sprite;
 
 // A value picked uniformly between min and max for every particle.
 struct FloatRange {
@@ -48,6 +54,9 @@ struct Particle {
     Color color;  // start colour times the colour over lifetime
     float lifetime = 0;
     float age = 0;
+    float rotation = 0;         // degrees, counter-clockwise
+    float angularVelocity = 0;  // degrees per second
+    float startSize = 0;        // size before the size over lifetime
     float Remaining() const { return lifetime - age; }
 };
 
@@ -86,6 +95,36 @@ public:
     // Acceleration in pixels per second squared; {0, -980} pulls down.
     Vec2 Gravity() const { return _gravity; }
     void SetGravity(Vec2 acceleration) { _gravity = acceleration; }
+    // Starting turn of each particle and its spin, in degrees (per second).
+    FloatRange StartRotation() const { return _startRotation; }
+    void SetStartRotation(FloatRange degrees) { _startRotation = degrees; }
+    FloatRange AngularVelocity() const { return _angularVelocity; }
+    void SetAngularVelocity(FloatRange degreesPerSecond) { _angularVelocity = degreesPerSecond; }
+    // Share of its speed a particle loses per second (air drag); 0 is none.
+    float Drag() const { return _drag; }
+    void SetDrag(float perSecond) { _drag = perSecond > 0 ? perSecond : 0; }
+    // Size multiplier from birth to death, linear (1, 1: no change).
+    void SetSizeOverLifetime(float start, float end) {
+        _sizeStart = start;
+        _sizeEnd = end;
+    }
+    float SizeAtBirth() const { return _sizeStart; }
+    float SizeAtDeath() const { return _sizeEnd; }
+    // Width over height of each particle as drawn (1: square; below 1 a
+    // strand). With AlignToVelocity the long side follows the motion.
+    float Aspect() const { return _aspect; }
+    void SetAspect(float widthOverHeight) { _aspect = widthOverHeight > 0 ? widthOverHeight : 1; }
+    bool AlignToVelocity() const { return _alignToVelocity; }
+    void SetAlignToVelocity(bool align) { _alignToVelocity = align; }
+    // Drawn for each particle (tinted by its colour); none draws squares.
+    const Sprite* ParticleSprite() const { return _sprite; }
+    void SetParticleSprite(const Sprite* sprite) { _sprite = sprite; }
+    // The rotation a particle is drawn with (its own, or along its motion).
+    float DrawRotation(const Particle& particle) const;
+
+    bool ScaleWithHierarchy() const { return _scaleWithHierarchy; }
+    void SetScaleWithHierarchy(bool scale) { _scaleWithHierarchy = scale; }
+
     int MaxParticles() const { return _maxParticles; }
     void SetMaxParticles(int count) { _maxParticles = count > 0 ? count : 0; }
 
@@ -140,6 +179,7 @@ private:
     // Births due in the loop time span [from, to).
     void EmitSpan(float from, float to);
     void EmitOne(float loopTime);
+    float DistanceScale() const;
     float Pick(FloatRange range);
 
     std::vector<Particle> _particles;
@@ -150,6 +190,14 @@ private:
     FloatRange _startLifetime{5};
     FloatRange _startSpeed{100};
     FloatRange _startSize{10};
+    FloatRange _startRotation{0};
+    FloatRange _angularVelocity{0};
+    const Sprite* _sprite = nullptr;
+    float _drag = 0;
+    float _sizeStart = 1, _sizeEnd = 1;
+    float _aspect = 1;
+    bool _alignToVelocity = false;
+    bool _scaleWithHierarchy = false;
     Vec2 _emitterSize;
     Vec2 _gravity;
     float _duration = 5;

@@ -1,22 +1,27 @@
 #include "src/analytics/SDKEvents.h"
 
+#include <chrono>
+#include <cstdint>
+
+#include "src/analytics/AttributionEvents.h"
+#include "src/progress/PlayerStatistics.h"
+
 namespace Assets::Code::Tavu {
 
 namespace {
-Engine::TimePoint gStart{};
-double gSession = 0;
+// Seconds since 1970-01-01 00:00 UTC, truncated toward zero.
+int UnixSeconds(Engine::TimePoint t) {
+    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+}
 }  // namespace
 
-void SDKEvents::StartGame(Engine::TimePoint nowUtc) {
-    gStart = nowUtc;
-    gSession = 0;
-}
+void SDKEvents::StartGame(Engine::TimePoint nowUtc) { startTime = nowUtc; }
 
 void SDKEvents::FinishGame(Engine::TimePoint nowUtc) {
-    gSession = std::chrono::duration<double>(nowUtc - gStart).count();
+    finishTime = nowUtc;
+    const int start = UnixSeconds(startTime);
+    const int end = UnixSeconds(finishTime);
+    AttributionEvents::SetGameSession(end - start, start, end, TAVU::PlayerStats::PlayerStatistics::Level());
 }
-
-Engine::TimePoint SDKEvents::StartTime() { return gStart; }
-double SDKEvents::SessionSeconds() { return gSession; }
 
 }  // namespace Assets::Code::Tavu

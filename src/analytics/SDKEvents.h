@@ -1,8 +1,7 @@
 #pragma once
-// SDKEvents: the session report. For now it only keeps the session clock:
-// when play started and how long the session lasted when it finished.
-
-#include <chrono>
+// SDKEvents: the session clock. The game manager starts it when it is
+// created and finishes it when the application quits, which sends the
+// session event to the attribution service.
 
 #include "engine/core/Clock.h"
 
@@ -12,9 +11,9 @@ class SDKEvents {
 public:
     static void StartGame(Engine::TimePoint nowUtc);
     static void FinishGame(Engine::TimePoint nowUtc);
-    static Engine::TimePoint StartTime();
-    // Seconds between StartGame and FinishGame (0 before both ran).
-    static double SessionSeconds();
+
+    static inline Engine::TimePoint startTime{};
+    static inline Engine::TimePoint finishTime{};
 };
 
 }  // namespace Assets::Code::Tavu

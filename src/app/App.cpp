@@ -9,16 +9,20 @@
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Window.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "src/analytics/AnalyticsClients.h"
 #include "src/app/GameScene.h"
+#include "src/bot/Autoplay.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentProblem.h"
 #include "src/content/ContentSet.h"
+#include "src/effects/SoundMute.h"
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -72,6 +76,8 @@ int OpenSession(const Options& options, Session& session) {
     const std::string dataDir = ResolveDataDir(options);
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
+    SoundMute::SetUp(session.prefs.get(), options.mute);
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
         return session.content.FindLevelsByInstanceID(id);
     });
@@ -79,17 +85,35 @@ int OpenSession(const Options& options, Session& session) {
     return 0;
 }
 
-// Runs the scene headless for the given game seconds.
-void RunHeadless(Session& session, const Options& options) {
-    if (Engine::Time::FixedStep() <= 0) Engine::Time::SetFixedStep(kHeadlessStep);
-    Engine::SetScreenSize(*session.game.scene, options.width, options.height);
-    const int frames = std::max(1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
-    for (int i = 0; i < frames; ++i) session.game.scene->Frame(0);
+// The bot's own generator: from --seed (so a run can be repeated), else the clock.
+Bot::PlayerBot::Settings BotSettings(const Options& options) {
+    Bot::PlayerBot::Settings bot;
+    bot.seed = options.seed ? *options.seed * 0x9E3779B97F4A7C15ull + 1
+                            : static_cast<std::uint64_t>(Engine::Clock::UtcNow().time_since_epoch().count());
+    bot.habits.mistakeChance = options.mistakes;
+    return bot;
 }
 
-void Quit(Session& session) {
-    if (session.game.manager) session.game.manager->OnApplicationQuit();
+// Headless runs render nothing and step at the fixed step.
+void SetUpHeadless(Session& session, const Options& options) {
+    if (Engine::Time::FixedStep() <= 0) Engine::Time::SetFixedStep(kHeadlessStep);
+    Engine::SetScreenSize(*session.game.scene, options.width, options.height);
 }
+
+// Runs the scene headless for the given game seconds, the bot playing with --autoplay.
+void RunHeadless(Session& session, const Options& options) {
+    SetUpHeadless(session, options);
+    const int frames = std::max(1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
+    Engine::Scene& scene = *session.game.scene;
+    if (!options.autoplay) {
+        for (int i = 0; i < frames; ++i) scene.Frame(0);
+        return;
+    }
+    Bot::PlayerBot bot(scene, BotSettings(options));
+    for (int i = 0; i < frames; ++i) Bot::StepWithBot(scene, bot);
+}
+
+void Quit(Session& session) { QuitGame(session.game); }
 }  // namespace
 
 std::string AssetsDir() {
@@ -105,10 +129,6 @@ std::string ContentDir(const Options& options) {
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
     if (options.command == Command::CheckContent) return CheckContentMain(ContentDir(options), std::cout);
-    if (options.command == Command::Autoplay || options.autoplay) {
-        std::fprintf(stderr, "wordchat: the autoplay bot is not built yet in this version\n");
-        return 2;
-    }
 
     Session session;
     if (int code = OpenSession(options, session)) return code;
@@ -121,6 +141,15 @@ int Run(const Options& options) {
             if (code != 0) {
                 std::fprintf(stderr, "wordchat: %s\n", error.c_str());
             }
+            return code;
+        }
+        case Command::Autoplay: {
+            SetUpHeadless(session, options);
+            Bot::AutoplaySettings settings;
+            settings.conversations = options.conversations;
+            settings.bot = BotSettings(options);
+            const int code = Bot::RunAutoplay(*session.game.scene, settings, std::cout, std::cerr);
+            Quit(session);
             return code;
         }
         case Command::Screenshot: {

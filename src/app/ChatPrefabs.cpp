@@ -520,37 +520,4 @@ MessagerController& BuildChat(GameObject& screen, float bottom, float top) {
     return *controller;
 }
 
-void BuildConfetti(GameObject& parent) {
-    Scene& scene = parent.GetScene();
-    GameObject& confetti = Node(scene, "Confetti", parent);
-    confetti.GetRectTransform()->Stretch();
-    const Gradient colours({{kAccent, 0}, {kTile, 0.25f}, {kRight, 0.5f}, {kWrong, 0.75f}, {Color::Rgb(0xB36BFF), 1}},
-                           {}, GradientMode::Fixed);
-    // Two cannons at the bottom corners, shooting up and in; the pieces
-    // fall back over the screen.
-    for (int side = 0; side < 2; ++side) {
-        GameObject& node = Node(scene, side == 0 ? "Left" : "Right", confetti);
-        const float x = side == 0 ? 0.0f : 1.0f;
-        node.GetRectTransform()->Place({x, 0}, {10, 10}, {0, 0});
-        auto* scaled = node.AddComponent<CanvasScaledParticles>();
-        scaled->size = {14, 26};
-        scaled->speed = {1500, 2500};
-        scaled->gravity = {0, -1500};
-        scaled->emitter = {30, 30};
-        ParticleSystem* p = node.AddComponent<ParticleSystem>();
-        p->SetLooping(false);
-        p->SetDuration(0.8f);
-        p->SetEmissionRate(90);
-        p->AddBurst(0, 80);
-        p->SetStartLifetime({2.4f, 3.4f});
-        p->SetDirection(side == 0 ? 68.0f : 112.0f);
-        p->SetSpread(28);
-        p->SetMaxParticles(400);
-        p->SetStartColorRandom(colours);
-        p->SetColorOverLifetime(Gradient({}, {{1, 0}, {1, 0.8f}, {0, 1}}));
-        p->SetPlayOnAwake(true);
-        p->SetRaycastTarget(false);
-    }
-}
-
 }  // namespace App

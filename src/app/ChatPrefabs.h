@@ -12,7 +12,6 @@
 
 namespace Engine {
 class GameObject;
-class ParticleSystem;
 }  // namespace Engine
 
 class Message;
@@ -25,6 +24,10 @@ namespace App {
 inline constexpr float kChatDelayBeforeAnswer = 0.6f;
 inline constexpr float kChatDelayBeforeMessage = 0.25f;
 inline constexpr float kChatTypingTime = 0.9f;
+// From the reply bubble to the result screen: the sticker's typing pause,
+// then a second of the sticker.
+inline constexpr float kResultScreenDelay =
+    kChatDelayBeforeAnswer + kChatDelayBeforeMessage + kChatTypingTime + 1.0f;
 // Wrap width of a text bubble, in characters.
 inline constexpr int kBubbleLineChars = 26;
 // Seconds until a reply's checkmark turns to "read".
@@ -44,8 +47,5 @@ Engine::Template<Message> ResultTemplate();
 // The sticker emoji of each animation state of the result bubble.
 const std::vector<std::string>& StickerStates();
 
-// Confetti: two emitters at the bottom corners of `parent`, bursting when
-// enabled. Sizes are canvas units, scaled to the screen when it plays.
-void BuildConfetti(Engine::GameObject& parent);
 
 }  // namespace App

@@ -57,10 +57,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_option("--fixed-step", o.fixedStep, "Every frame lasts exactly S seconds")->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--log-file", o.logFile, "Write the log to FILE (default: standard error)");
     app.add_option("--log-level", logLevel, "Lowest level logged")->check(CLI::IsMember({"info", "warning", "error"}));
+    std::string appLink;
+    auto* appLinkOpt = app.add_option("--app-link", appLink, "The link the game was opened with")->type_name("URL");
+    app.add_flag("--mute", o.mute, "No sound this run");
 
     app.add_subcommand("play", "The game in a window (the default)");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")->check(CLI::PositiveNumber);
+    autoplay->add_option("--mistakes", o.mistakes, "Chance of a wrong move, 0 to 1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_subcommand("check-content", "Load and check the content; exit 1 on errors");
 
     std::string size;
@@ -85,6 +90,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
 
     if (seedOpt->count() > 0) o.seed = seed;
+    if (appLinkOpt->count() > 0) o.appLink = appLink;
     Engine::ParseLogLevel(logLevel, o.logLevel);
     if (autoplay->parsed()) o.command = Command::Autoplay;
     else if (app.got_subcommand("check-content")) o.command = Command::CheckContent;

@@ -21,8 +21,11 @@ struct Options {
     float fixedStep = 0;
     std::string logFile;
     Engine::LogLevel logLevel = Engine::LogLevel::Info;
+    std::optional<std::string> appLink;  // the link the game was opened with
+    bool mute = false;                   // no sound this run (the stored choice stays)
 
     int conversations = 1;  // autoplay
+    double mistakes = 0;    // autoplay: chance of a wrong move
     std::string out;        // screenshot
     float seconds = 2;      // screenshot, dump-scene
     int width = 540;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/BoardPrefabs.h"
 #include "src/app/ChatPrefabs.h"
+#include "src/app/EffectsPrefabs.h"
 #include "src/app/Theme.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
@@ -135,6 +136,9 @@ GameScene BuildGameScene(const ContentSet& content) {
     GameObject& game = scene.CreateObject("Game", nullptr, true);
     out.manager = game.AddComponent<GameManager>();
     out.manager->levelsDataKeyValuePair = content.Table();
+    // The contact's closing sticker arrives (and plays a moment) before the
+    // result screen opens over the chat.
+    out.manager->_delayBeforeResultScreen = kResultScreenDelay;
     game.AddComponent<LevelBuilder>();
     game.AddComponent<LevelController>();
     WindowManager* windows = game.AddComponent<WindowManager>();
@@ -186,10 +190,6 @@ GameScene BuildGameScene(const ContentSet& content) {
     GameObject& restart = Node(scene, "Restart", card);
     restart.GetRectTransform()->Place({0.5f, 0}, {420, 80}, {0, 196});
     AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
-    BuildConfetti(result);
-    resultWindow->_confetti = result.Find("Confetti");
-    // Behind the card, so it never hides the controls.
-    resultWindow->_confetti->GetTransform().SetSiblingIndex(0);
 
     // Tutorial overlays: close at the next tap.
     struct Hint {
@@ -209,9 +209,18 @@ GameScene BuildGameScene(const ContentSet& content) {
     }
     windows->_windows.emplace_back(gameplayWindow);
     windows->_windows.emplace_back(resultWindow);
+    BuildEffects(scene, game, canvasNode, *resultWindow);
+    // The confetti flies behind the result card, so it never hides its controls.
+    if (GameObject* confetti = resultWindow->_confetti.Get()) confetti->GetTransform().SetSiblingIndex(0);
 
     scene.EndBuild();
     return out;
+}
+
+void QuitGame(GameScene& game) {
+    if (game.quit) return;
+    game.quit = true;
+    if (game.manager) game.manager->OnApplicationQuit();
 }
 
 }  // namespace App

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
+#include "src/effects/SoundManager.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 
@@ -39,6 +40,7 @@ Engine::Routine LevelController::FinishLevel() {
         if (!cell->IsHoldingRight) solved = false;
     }
     canChangeLetters = false;
+    SoundManager::TryPlay(solved ? "word_right" : "word_wrong");
     if (solved) {
         if (LevelBuilder* builder = LevelBuilder::Instance()) builder->FillTextField(std::nullopt, true);
     }

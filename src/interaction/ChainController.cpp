@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UILineRenderer.h"
 #include "src/board/EmojiControllable.h"
+#include "src/effects/SoundManager.h"
 #include "src/board/LevelBuilder.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
@@ -152,6 +153,7 @@ void ChainController::AttachLineToEmoji(const EmojiData& target) {
     const EmojiControllable* emoji = target.Emoji.Get();
     lines.emplace_back(TakeLine(at, emoji && emoji->IsRight()));
     selected.push_back(target);
+    SoundManager::TryPlay("tap");
     PlaySelect(target);
 }
 
@@ -159,11 +161,13 @@ void ChainController::TryToWin() {
     for (const EmojiData& e : selected) {
         const EmojiControllable* emoji = e.Emoji.Get();
         if (!emoji || !emoji->IsRight()) {
+            SoundManager::TryPlay("word_wrong");
             StartRoutine(DoClear());
             return;
         }
     }
     const int count = static_cast<int>(cells.size()) + Pluses;
+    SoundManager::TryPlay("word_right");
     if (LevelBuilder* builder = LevelBuilder::Instance()) {
         for (int i = 0; i < count; ++i) builder->FillTextField(i, i == count - 1);
     }

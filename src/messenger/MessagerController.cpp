@@ -98,7 +98,10 @@ Engine::Routine MessagerController::DelayBeforeReply(std::u16string text, const 
     FixLayout();
     co_await Engine::WaitSeconds(_timeForTypingAnim);
     ShowIndicator(_playerTyping.Get(), false);
-    if (Message* bubble = Clone(_replyTemplate, _replyPivot.Get())) bubble->SetUp(text, nullptr, smilesPool, CurrentAvatar());
+    if (Message* bubble = Clone(_replyTemplate, _replyPivot.Get())) {
+        bubble->SetUp(text, nullptr, smilesPool, CurrentAvatar());
+        _postedReplies.push_back(text);
+    }
     _isTyping = false;
     shownResult = true;
     FixLayout();
@@ -148,6 +151,7 @@ void MessagerController::FixLayout() {
 }
 
 void MessagerController::ClearMessages() {
+    _postedReplies.clear();
     if (Engine::RectTransform* content = _transform.Get()) {
         content->SetAnchoredPosition(_defaultPos);
         for (Message* bubble : content->GetGameObject().GetComponentsInChildren<Message>(false))

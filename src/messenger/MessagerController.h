@@ -66,6 +66,10 @@ public:
     // Starts every particle effect on the nodes and below them (active ones).
     static void PlayVFX(const std::vector<Engine::Ref<Engine::GameObject>>& VFXs);
 
+    // The texts of the reply bubbles in the chat, as sent (before wrapping),
+    // in order; for tools that watch the chat, like the autoplay bot.
+    const std::vector<std::u16string>& PostedReplies() const { return _postedReplies; }
+
     Engine::Routine DelayBeforeAnswer(std::vector<std::u16string> text, const Engine::Sprite* picture,
                                       const SpritePool* smilesPool, bool waitTyping = true);
     Engine::Routine DelayBeforeReply(std::u16string text, const SpritePool* smilesPool);
@@ -82,4 +86,6 @@ private:
     static void EndRunAt(Message& bubble);
     static void ShowIndicator(Engine::GameObject* indicator, bool shown);
     static const Engine::Sprite* CurrentAvatar();
+
+    std::vector<std::u16string> _postedReplies;
 };

@@ -34,6 +34,9 @@ Key KeyOf(SDL_Keycode code) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Control;
         default:
             return Key::None;
     }

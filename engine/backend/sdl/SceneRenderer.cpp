@@ -756,33 +756,52 @@ void SceneRenderer::DrawLine(const UILineRenderer& line) {
 void SceneRenderer::DrawParticles(const ParticleSystem& system) {
     const std::vector<Particle>& particles = system.Particles();
     if (particles.empty()) return;
+    const Sprite* sprite = system.ParticleSprite();
+    const Picture* picture = sprite ? &_sprites->Get(*sprite) : nullptr;
+    SDL_Texture* texture = nullptr;
+    if (picture && !picture->placeholder) {
+        // One copy for the whole system: the one that fits its largest particle.
+        float largest = 0;
+        for (const Particle& p : particles) largest = std::max(largest, p.size);
+        texture = picture->levels[picture->LevelFor(largest, largest)];
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     auto& v = _buffers->vertices;
     auto& idx = _buffers->indices;
     v.clear();
     idx.clear();
+    const float aspect = system.Aspect();
     // Particles live in world space, so only the flip applies.
     for (const Particle& p : particles) {
         const Color color = system.DrawColor(p);
         if (color.a <= 0 || p.size <= 0) continue;
-        const float half = p.size / 2;
-        const float x0 = p.position.x - half, x1 = p.position.x + half;
-        const float y0 = _outputHeight - (p.position.y + half),
-                    y1 = _outputHeight - (p.position.y - half);
-        if (Outside(x0, y0, x1, y1)) {
+        // The size is the longer side.
+        const float halfW = (aspect >= 1 ? p.size : p.size * aspect) / 2;
+        const float halfH = (aspect >= 1 ? p.size / aspect : p.size) / 2;
+        const float radius = std::max(halfW, halfH) * 1.4143f;
+        const float cx = p.position.x, cy = _outputHeight - p.position.y;
+        if (Outside(cx - radius, cy - radius, cx + radius, cy + radius)) {
             ++_stats.culled;
             continue;
         }
-        const SDL_Color c = ToSdl(color);
+        const float radians = system.DrawRotation(p) * 3.14159265f / 180.0f;
+        const float c = std::cos(radians), sn = std::sin(radians);
+        const SDL_Color col = ToSdl(color);
         const int base = static_cast<int>(v.size());
-        v.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{0, 0}});
-        v.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{0, 0}});
-        v.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{0, 0}});
-        v.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{0, 0}});
+        // Corners in world orientation (y up), then flipped into the output.
+        const float corners[4][2] = {{-halfW, halfH}, {halfW, halfH}, {halfW, -halfH}, {-halfW, -halfH}};
+        const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            const float x = corners[k][0] * c - corners[k][1] * sn;
+            const float y = corners[k][0] * sn + corners[k][1] * c;
+            v.push_back(SDL_Vertex{SDL_FPoint{cx + x, cy - y}, col, SDL_FPoint{uvs[k][0], uvs[k][1]}});
+        }
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         ++_stats.particles;
     }
     if (!idx.empty()) {
-        SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+        SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
         SdlDrew();
     }

@@ -1,6 +1,6 @@
 // The chat inside the real game scene: the contact types while the board
 // hides, the bubbles arrive in order with their pictures, the reply goes
-// right, and the end of a conversation brings the sticker, the result
+// right, and the end of a conversation brings the sticker, then the result
 // screen with its confetti, and its restart control.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ protected:
     void OnToTia() {
         CloseTutorial();
         GameManager::Instance()->SkipLevel();
-        harness->AdvanceSeconds(2.5);  // the result screen, and the sticker behind it
+        harness->AdvanceSeconds(App::kResultScreenDelay + 0.1);  // the sticker, then the result screen
         harness->Tap(Node("Canvas/Result/Card/Close"));
     }
 
@@ -146,10 +146,17 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     CloseTutorial();
     GameManager::Instance()->SkipLevel();
     GameObject& result = Node("Canvas/Result");
-    harness->AdvanceSeconds(0.7);
+    // The contact types, then sends the sticker ("plain" keeps the
+    // template's text and plays Wink)...
+    harness->AdvanceSeconds(App::kChatDelayBeforeAnswer + App::kChatDelayBeforeMessage + App::kChatTypingTime + 0.05);
+    ASSERT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
+    const Message& sticker = *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
+    EXPECT_EQ(sticker._emojiHolder->CurrentState(), "Wink");
     EXPECT_FALSE(result.ActiveSelf());
-    harness->AdvanceSeconds(0.1);
+    // ...and the result screen opens over it, naming the next contact.
+    harness->AdvanceSeconds(1);
     ASSERT_TRUE(result.ActiveSelf());
+    EXPECT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Name")), "TIA");
     int particles = 0;
     for (ParticleSystem* p : Node("Canvas/Result/Confetti").GetComponentsInChildren<ParticleSystem>()) {
@@ -157,13 +164,6 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
         particles += p->ParticleCount();
     }
     EXPECT_GT(particles, 0);
-    // The sticker arrives behind the result screen ("plain" keeps the
-    // template's text and plays Wink).
-    EXPECT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 0);
-    harness->AdvanceSeconds(1.1);
-    ASSERT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
-    const Message& sticker = *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
-    EXPECT_EQ(sticker._emojiHolder->CurrentState(), "Wink");
 
     // The restart control closes the result screen.
     harness->Tap(Node("Canvas/Result/Card/Restart"));

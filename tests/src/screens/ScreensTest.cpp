@@ -13,6 +13,7 @@
 #include "engine/text/FixedMetricsFont.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Text.h"
+#include "src/app/ChatPrefabs.h"
 #include "src/app/GameScene.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
@@ -92,7 +93,10 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
     EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
     EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
-    harness->AdvanceSeconds(0.8);
+    // The closing sticker comes first, then the result screen.
+    harness->AdvanceSeconds(App::kResultScreenDelay - 0.05);
+    EXPECT_FALSE(Shown("Canvas/Result"));
+    harness->AdvanceSeconds(0.1);
     EXPECT_TRUE(Shown("Canvas/Result"));
     EXPECT_TRUE(Shown("Canvas/Gameplay"));  // additive
     // The progress has moved on: the result shows the next contact.
@@ -111,7 +115,7 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
 TEST_F(ScreensTest, OneClickOfSkipSkipsExactlyOneMessage) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" finished
-    harness->AdvanceSeconds(0.8);
+    harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
     harness->Tap(Node("Canvas/Result/Card/Close"));  // "two", message 0
     harness->AdvanceSeconds(1.6);                     // its tutorial overlay
     harness->Tap(Vec2(5, 5));

@@ -1,0 +1,58 @@
+#include "src/bot/Autoplay.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "engine/core/Utf16.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+
+namespace Bot {
+
+void StepWithBot(Engine::Scene& scene, PlayerBot& bot) {
+    bot.BeforeFrame();
+    scene.Frame(0);
+    // What is fed from here on belongs to the next frame.
+    Engine::Input::BeginFrame();
+    bot.AfterFrame();
+}
+
+std::string RecordJson(const ConversationRecord& record) {
+    nlohmann::ordered_json line;
+    line["conversation"] = record.conversation;
+    line["levelToShow"] = record.levelToShow;
+    line["messages"] = record.messages;
+    nlohmann::ordered_json replies = nlohmann::ordered_json::array();
+    for (const std::u16string& reply : record.replies)
+        replies.push_back(Engine::Utf16ToUtf8(reply));
+    line["replies"] = std::move(replies);
+    line["gameSeconds"] = std::round(record.gameSeconds * 1000) / 1000;
+    line["moves"] = record.moves;
+    line["wrongMoves"] = record.wrongMoves;
+    line["taps"] = record.taps;
+    return line.dump();
+}
+
+int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ostream& out,
+                std::ostream& err) {
+    PlayerBot bot(scene, settings.bot);
+    int done = 0;
+    while (done < settings.conversations) {
+        StepWithBot(scene, bot);
+        for (const ConversationRecord& record : bot.TakeFinished()) {
+            if (done == settings.conversations) break;
+            out << RecordJson(record) << '\n';
+            out.flush();
+            ++done;
+        }
+        if (done < settings.conversations && bot.SecondsSinceAdvance() >= settings.stuckSeconds) {
+            err << "wordchat: autoplay is stuck: nothing advanced for " << settings.stuckSeconds
+                << " game seconds at " << bot.Where() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Bot

@@ -1,0 +1,34 @@
+#include "src/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+App::ParseResult Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "wordchat");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return App::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, AppLinkAndMuteAreOptionsOfEveryCommand) {
+    const auto plain = Parse({"screenshot", "--out", "x.png"});
+    ASSERT_FALSE(plain.exitCode);
+    EXPECT_FALSE(plain.options.appLink);
+    EXPECT_FALSE(plain.options.mute);
+
+    const auto linked = Parse({"--app-link", "https://example.com/?request_ids=1", "--mute", "play"});
+    ASSERT_FALSE(linked.exitCode);
+    EXPECT_EQ(linked.options.appLink, "https://example.com/?request_ids=1");
+    EXPECT_TRUE(linked.options.mute);
+
+    // An empty link is a link, passed on as given.
+    const auto empty = Parse({"--app-link", ""});
+    ASSERT_FALSE(empty.exitCode);
+    EXPECT_EQ(empty.options.appLink, "");
+}
+
+}  // namespace
