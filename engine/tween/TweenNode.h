@@ -287,8 +287,8 @@ void TweenNode::SeekInsideWith(double time, W&& write) {
         Kill();
         return;
     }
-    const double span = _duration;
-    Show(0, std::clamp(std::max(time - _delay, 0.0), 0.0, span), write);
+    // Show(0, ...) with the target just checked: the first loop adds nothing.
+    write(0, Eased(0, std::clamp(std::max(time - _delay, 0.0), 0.0, static_cast<double>(_duration))));
     if (_alive) _phase = Phase::Inside;
 }
 
