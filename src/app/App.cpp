@@ -149,7 +149,8 @@ int Run(const Options& options) {
                              : CheckContentForAuthors(ContentDir(options), std::cout);
     }
 
-    Session session;
+    auto owned = std::make_unique<Session>();
+    Session& session = *owned;
     if (int code = OpenSession(options, session)) return code;
 
     switch (options.command) {
@@ -160,6 +161,12 @@ int Run(const Options& options) {
             if (code != 0) {
                 std::fprintf(stderr, "wordchat: %s\n", error.c_str());
             }
+#ifdef __EMSCRIPTEN__
+            // In the browser the frames run after this returns, for as long
+            // as the page is open.
+            static std::unique_ptr<Session> page;
+            if (code == 0) page = std::move(owned);
+#endif
             return code;
         }
         case Command::Autoplay: {
