@@ -124,6 +124,11 @@ AtomicWriteHook& WriteHook() {
     return hook;
 }
 
+FileReplacedListener& ReplacedListener() {
+    static FileReplacedListener listener;
+    return listener;
+}
+
 AtomicWriteFault Inject(AtomicWriteStage stage, const std::string& path) {
     const AtomicWriteHook& hook = WriteHook();
     return hook ? hook(stage, path) : AtomicWriteFault::None;
@@ -291,7 +296,13 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::st
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail(Failure("could not rename " + temp + " to " + path, errno));
     if (injected(AtomicWriteStage::Renamed)) return false;
-    return SyncFolder(dir, error);
+    if (!SyncFolder(dir, error)) return false;
+    if (const FileReplacedListener& listener = ReplacedListener()) listener(path);
+    return true;
+}
+
+void SetFileReplacedListener(FileReplacedListener listener) {
+    ReplacedListener() = std::move(listener);
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) {

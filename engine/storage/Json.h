@@ -32,6 +32,12 @@ bool EnsureFolder(const std::string& dir, std::string& error);
 // removed, and error names the path that failed and the OS reason.
 bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::string& error);
 
+// Called after every completed WriteTextFileAtomic with the path replaced: a
+// backend whose files live in memory copies them to lasting storage there.
+// Pass nullptr to remove.
+using FileReplacedListener = std::function<void(const std::string& path)>;
+void SetFileReplacedListener(FileReplacedListener listener);
+
 // Tests only: a hook that WriteTextFileAtomic calls after each step, able to
 // make the write fail there or stop it dead as a crash would (leaving the
 // temporary file behind). Pass nullptr to remove.

@@ -97,7 +97,18 @@ std::vector<std::string> Prefs::Keys() const {
     return keys;
 }
 
+bool Prefs::ReleaseWrites() {
+    _held = false;
+    if (!_changedWhileHeld) return true;
+    _changedWhileHeld = false;
+    return Save();
+}
+
 bool Prefs::Save() {
+    if (_held) {
+        _changedWhileHeld = true;
+        return true;
+    }
     if (_readOnly) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : _values) doc[key] = value;

@@ -28,6 +28,12 @@ public:
     // Removing a key that is not there succeeds without writing.
     bool DeleteKey(const std::string& key);
 
+    // While held, changes stay in memory (a preview that must not touch the
+    // saved game); releasing writes them if there were any.
+    void HoldWrites() { _held = true; }
+    bool ReleaseWrites();
+    bool WritesHeld() const { return _held; }
+
     // Sorted.
     std::vector<std::string> Keys() const;
     const std::string& Path() const { return _path; }
@@ -41,6 +47,8 @@ private:
     std::map<std::string, std::string> _values;
     std::string _lastWriteError;
     bool _readOnly = false;
+    bool _held = false;
+    bool _changedWhileHeld = false;
 };
 
 }  // namespace Engine

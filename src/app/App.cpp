@@ -17,7 +17,9 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
+#include "src/app/AuthorChecks.h"
 #include "src/app/GameScene.h"
+#include "src/app/StartPoint.h"
 #include "src/bot/Autoplay.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentProblem.h"
@@ -81,7 +83,21 @@ int OpenSession(const Options& options, Session& session) {
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
         return session.content.FindLevelsByInstanceID(id);
     });
+    StartRequest start;
+    if (!options.start.empty()) {
+        std::string error;
+        if (!ParseStart(options.start, session.content, start, error)) {
+            std::cerr << "wordchat: " << error << "\n";
+            return 2;
+        }
+        StartPoint::Apply(start, *session.prefs);
+    }
     session.game = BuildGameScene(session.content);
+    if (start.conversation) {
+        auto* point = session.game.scene->CreateObject("StartPoint").AddComponent<StartPoint>();
+        point->request = start;
+        point->store = session.prefs.get();
+    }
     return 0;
 }
 
@@ -128,9 +144,13 @@ std::string ContentDir(const Options& options) {
 
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
-    if (options.command == Command::CheckContent) return CheckContentMain(ContentDir(options), std::cout);
+    if (options.command == Command::CheckContent) {
+        return options.watch ? WatchContent(ContentDir(options), std::cout)
+                             : CheckContentForAuthors(ContentDir(options), std::cout);
+    }
 
-    Session session;
+    auto owned = std::make_unique<Session>();
+    Session& session = *owned;
     if (int code = OpenSession(options, session)) return code;
 
     switch (options.command) {
@@ -141,6 +161,12 @@ int Run(const Options& options) {
             if (code != 0) {
                 std::fprintf(stderr, "wordchat: %s\n", error.c_str());
             }
+#ifdef __EMSCRIPTEN__
+            // In the browser the frames run after this returns, for as long
+            // as the page is open.
+            static std::unique_ptr<Session> page;
+            if (code == 0) page = std::move(owned);
+#endif
             return code;
         }
         case Command::Autoplay: {

@@ -431,13 +431,13 @@ GameObject& BuildTyping(Scene& scene, GameObject& content, const char* name, boo
     return row;
 }
 
-// Sparkles over the chat's lower left when the sticker arrives.
+// Sparkles from the chat's lower left when the sticker arrives.
 GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
     GameObject& node = Node(scene, "ResultVFX", chat);
     node.GetRectTransform()->Place({0, 0}, {10, 10}, {kBubbleAvatarSize + 200, 160});
     auto* scaled = node.AddComponent<CanvasScaledParticles>();
-    scaled->size = {14, 26};
-    scaled->speed = {260, 520};
+    scaled->size = {12, 22};
+    scaled->speed = {500, 900};
     scaled->gravity = {0, -700};
     scaled->emitter = {120, 40};
     ParticleSystem* p = node.AddComponent<ParticleSystem>();
@@ -501,6 +501,8 @@ MessagerController& BuildChat(GameObject& screen, float bottom, float top) {
     GameObject& typing = BuildTyping(scene, content, "Typing", false);
     GameObject& playerTyping = BuildTyping(scene, content, "PlayerTyping", true);
     GameObject& effect = BuildResultEffect(scene, chat);
+    // Behind the bubbles: the sparkles burst out from under the sticker.
+    effect.GetTransform().SetSiblingIndex(0);
 
     MessagerController* controller = chat.AddComponent<MessagerController>();
     controller->_answerTemplate = AnswerTemplate();

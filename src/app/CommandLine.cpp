@@ -60,13 +60,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::string appLink;
     auto* appLinkOpt = app.add_option("--app-link", appLink, "The link the game was opened with")->type_name("URL");
     app.add_flag("--mute", o.mute, "No sound this run");
+    app.add_option("--start", o.start,
+                   "Start at conversation ID (as in level_table.json) and message MESSAGE (default 0); "
+                   "the saved progress is written only once play moves on from there")
+        ->type_name("ID[:MESSAGE]");
 
     app.add_subcommand("play", "The game in a window (the default)");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")->check(CLI::PositiveNumber);
     autoplay->add_option("--mistakes", o.mistakes, "Chance of a wrong move, 0 to 1 (default 0)")
         ->check(CLI::Range(0.0, 1.0));
-    app.add_subcommand("check-content", "Load and check the content; exit 1 on errors");
+    app.add_subcommand("check-content", "Load and check the content; exit 1 on errors")
+        ->add_flag("--watch", o.watch, "Check again on every change of the content folder");
 
     std::string size;
     auto* screenshot = app.add_subcommand("screenshot", "Headless: run T seconds and write one frame as PNG");

@@ -23,9 +23,11 @@ struct Options {
     Engine::LogLevel logLevel = Engine::LogLevel::Info;
     std::optional<std::string> appLink;  // the link the game was opened with
     bool mute = false;                   // no sound this run (the stored choice stays)
+    std::string start;  // ID[:MESSAGE]: where play starts, the saved game untouched
 
     int conversations = 1;  // autoplay
     double mistakes = 0;    // autoplay: chance of a wrong move
+    bool watch = false;     // check-content: again on every change
     std::string out;        // screenshot
     float seconds = 2;      // screenshot, dump-scene
     int width = 540;

@@ -31,6 +31,7 @@ std::string RecordJson(const ConversationRecord& record) {
     line["moves"] = record.moves;
     line["wrongMoves"] = record.wrongMoves;
     line["taps"] = record.taps;
+    line["surprises"] = record.surprises;
     return line.dump();
 }
 

@@ -10,6 +10,7 @@
 #include "src/board/ControlableLetter.h"
 #include "src/board/LevelBuilder.h"
 #include "src/game/LevelController.h"
+#include "src/interaction/ChainController.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -48,8 +49,7 @@ std::optional<LevelsData::MessageType> CurrentPuzzleKind() {
     return message->message[static_cast<std::size_t>(LevelBuilder::curWord)].Type;
 }
 
-bool BoardAtRest(const GameParts& parts) {
-    if (!LevelController::canChangeLetters) return false;
+bool BoardAtRest(const GameParts& parts, LevelsData::MessageType kind) {
     const LevelBuilder* builder = parts.builder.Get();
     if (!builder) return false;
     if (const MessagerController* chat = parts.chat.Get(); chat && chat->EnemyTyping) return false;
@@ -57,7 +57,16 @@ bool BoardAtRest(const GameParts& parts) {
         const Engine::CanvasGroup* group = ref.Get();
         if (group && (group->Alpha() < 1 || !group->Interactable())) return false;
     }
-    return !builder->sequence.IsActive();
+    if (builder->sequence.IsActive()) return false;
+    if (kind == LevelsData::MessageType::Chain) {
+        const Engine::RectTransform* node = builder->Chain.Get();
+        const ChainController* chain =
+            node ? node->GetGameObject().GetComponent<ChainController>() : nullptr;
+        return chain && node->GetGameObject().ActiveInHierarchy() &&
+               !chain->currentEmojies.empty() && chain->selected.empty();
+    }
+    const LevelController* controller = parts.controller.Get();
+    return LevelController::canChangeLetters && controller && !controller->cells.empty();
 }
 
 BoardSeen ReadBoard(const GameParts& parts) {

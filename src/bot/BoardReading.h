@@ -12,9 +12,6 @@
 #include "src/bot/GameParts.h"
 #include "src/content/LevelsData.h"
 
-namespace Engine {
-class Scene;
-}
 class Cell;
 class ControlableLetter;
 
@@ -50,9 +47,11 @@ struct BoardSeen {
 // or without a conversation.
 std::optional<LevelsData::MessageType> CurrentPuzzleKind();
 
-// True when the board is on view, still and open to moves: tiles movable,
-// the contact not typing, the board faded in and its start animation over.
-bool BoardAtRest(const GameParts& parts);
+// True when the board of this kind of puzzle is on view, still and open to
+// moves: the contact not typing, the board faded in, its start animation
+// over, and its pieces free (tiles not frozen; no chain waiting to be
+// wiped).
+bool BoardAtRest(const GameParts& parts, LevelsData::MessageType kind);
 
 // The current cell puzzle; empty when it has no cells.
 BoardSeen ReadBoard(const GameParts& parts);

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
+#include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/interaction/ClckAnimHandler.h"
 
@@ -142,6 +143,34 @@ std::optional<CellMove> PlanCellMove(const BoardSeen& board, Engine::RandomGener
                 false, rng, habits);
 }
 
+std::vector<std::pair<int, int>> ExpectedPlaces(const BoardSeen& board, const CellMove& move) {
+    const int from = board.tiles[static_cast<std::size_t>(move.tile)].cell;
+    switch (move.kind) {
+        case CellMove::Kind::DragToCell:
+            return {{move.tile, move.cell}};
+        case CellMove::Kind::Tap:
+            return {{move.tile, from >= 0 ? -1 : board.tapTarget}};
+        case CellMove::Kind::DragOntoTile: {
+            const int other = board.tiles[static_cast<std::size_t>(move.otherTile)].cell;
+            // The two trade places; between two pool tiles nothing happens.
+            if (from < 0 && other < 0) return {{move.tile, -1}, {move.otherTile, -1}};
+            return {{move.tile, other}, {move.otherTile, from}};
+        }
+    }
+    return {};
+}
+
+int CellPuzzleSolver::CheckLastMove() {
+    int surprises = 0;
+    for (const Expected& e : _expected) {
+        const ControlableLetter* tile = e.tile.Get();
+        if (!tile) continue;  // the board has been built again
+        if (tile->Cell.Get() != e.cell.Get()) ++surprises;
+    }
+    _expected.clear();
+    return surprises;
+}
+
 std::optional<BotMove> CellPuzzleSolver::NextMove(const GameParts& parts,
                                                   Engine::RandomGenerator& rng,
                                                   const Habits& habits) {
@@ -149,6 +178,12 @@ std::optional<BotMove> CellPuzzleSolver::NextMove(const GameParts& parts,
     const std::optional<CellMove> plan = PlanCellMove(board, rng, habits);
     if (!plan) return std::nullopt;
     const TileSeen& tile = board.tiles[static_cast<std::size_t>(plan->tile)];
+    _expected.clear();
+    for (const auto& [t, c] : ExpectedPlaces(board, *plan)) {
+        _expected.push_back(
+            {board.tiles[static_cast<std::size_t>(t)].tile,
+             c >= 0 ? board.cells[static_cast<std::size_t>(c)].cell : Engine::Ref<Cell>()});
+    }
 
     BotMove move;
     move.wrong = plan->wrong;

@@ -7,6 +7,8 @@
 // Habits say, it puts a wrong tile into an empty cell on purpose.
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "src/bot/BoardReading.h"
@@ -28,14 +30,26 @@ struct CellMove {
     bool wrong = false;
 };
 
+// Where the move leaves the tiles it touches, by the game's rules: each
+// tile with its cell (-1: the pool).
+std::vector<std::pair<int, int>> ExpectedPlaces(const BoardSeen& board, const CellMove& move);
+
 // The next move on the board; none when nothing useful can be done.
 std::optional<CellMove> PlanCellMove(const BoardSeen& board, Engine::RandomGenerator& rng,
                                      const Habits& habits);
 
 class CellPuzzleSolver final : public PuzzleSolver {
 public:
+    int CheckLastMove() override;
     std::optional<BotMove> NextMove(const GameParts& parts, Engine::RandomGenerator& rng,
                                     const Habits& habits) override;
+
+private:
+    struct Expected {
+        Engine::Ref<ControlableLetter> tile;
+        Engine::Ref<Cell> cell;  // none: the pool
+    };
+    std::vector<Expected> _expected;
 };
 
 }  // namespace Bot

@@ -93,7 +93,8 @@ PlayerBot::Situation PlayerBot::Look() const {
     if (OpenResult(_parts)) return Situation::Result;
     const LevelController* controller = _parts.controller.Get();
     if (controller && controller->SendEnabled()) return Situation::Send;
-    if (BoardAtRest(_parts) && CurrentPuzzleKind()) return Situation::Board;
+    if (const auto kind = CurrentPuzzleKind(); kind && BoardAtRest(_parts, *kind))
+        return Situation::Board;
     return Situation::Waiting;
 }
 
@@ -122,6 +123,13 @@ void PlayerBot::BeforeFrame() {
     }
     const double now = Engine::Time::GameTime();
     if (now < _busyUntil) return;
+    if (_checkMove) {
+        _checkMove = false;
+        const int surprises = _solver ? _solver->CheckLastMove() : 0;
+        // A tutorial overlay that opens mid-drag takes the drop: no surprise.
+        if (_current && !_moveCovered) _current->surprises += surprises;
+        _moveCovered = false;
+    }
     const Situation situation = Look();
     if (situation == Situation::Waiting) {
         _lastSituation = situation;
@@ -169,13 +177,12 @@ void PlayerBot::Act(Situation situation) {
                 _busyUntil = now + kIdleLook;
                 return;
             }
-            ++_moves;
-            if (move->wrong) ++_wrongMoves;
             if (_current) {
                 ++_current->moves;
                 if (move->wrong) ++_current->wrongMoves;
                 if (!move->gesture.IsDrag()) ++_current->taps;
             }
+            _checkMove = true;
             // A moment to pick the next tile.
             Start(std::move(move->gesture), move->settleSeconds + Uniform(_rng, 0.03, 0.15));
             return;
@@ -199,6 +206,7 @@ void PlayerBot::AfterFrame() {
         Engine::Input::SetPointerPosition(kFingerAway);
         _busyUntil = Engine::Time::GameTime() + _settleAfterGesture;
     }
+    if (_checkMove && (OpenOverlay(_parts) || OpenResult(_parts))) _moveCovered = true;
     WatchReplies();
     WatchResult();
     WatchAdvance();
@@ -287,10 +295,6 @@ std::string PlayerBot::Where() const {
         out << ", reply ready to send";
     }
     return out.str();
-}
-
-bool PlayerBot::Dragging() const {
-    return _gesture && _gesture->IsDrag() && _gesture->Pressing();
 }
 
 }  // namespace Bot

@@ -37,6 +37,9 @@ struct ConversationRecord {
     int moves = 0;
     int wrongMoves = 0;
     int taps = 0;  // moves made by tapping rather than dragging
+    // Pieces that did not end where the bot meant them to: the game did not
+    // do what its rules say (or the bot misread it). 0 in a sound game.
+    int surprises = 0;
 };
 
 class PlayerBot {
@@ -62,11 +65,6 @@ public:
     // Where play stands, for a report: conversation, message and puzzle.
     std::string Where() const;
 
-    // The finger is down in a drag right now.
-    bool Dragging() const;
-    int Moves() const { return _moves; }
-    int WrongMoves() const { return _wrongMoves; }
-
 private:
     enum class Situation { Waiting, Overlay, Result, Send, Board };
     Situation Look() const;
@@ -85,13 +83,13 @@ private:
 
     std::optional<PointerGesture> _gesture;
     double _settleAfterGesture = 0;
+    bool _checkMove = false;    // a board move waits to be checked once settled
+    bool _moveCovered = false;  // an overlay came up over the board meanwhile
     double _busyUntil = 0;
     Situation _lastSituation = Situation::Waiting;
     std::unique_ptr<PuzzleSolver> _solver;
     std::optional<LevelsData::MessageType> _solverKind;
 
-    int _moves = 0;
-    int _wrongMoves = 0;
     std::optional<ConversationRecord> _current;
     double _currentStart = 0;
     bool _resultSeen = false;

@@ -40,6 +40,22 @@ PointerGesture PointerGesture::Drag(Engine::Vec2 from, Engine::Vec2 to, float th
     return g;
 }
 
+PointerGesture PointerGesture::Stroke(const std::vector<Engine::Vec2>& points,
+                                      int framesPerSegment) {
+    PointerGesture g;
+    if (points.empty()) return g;
+    g._steps.push_back({Kind::Press, points.front()});
+    framesPerSegment = std::max(1, framesPerSegment);
+    for (std::size_t p = 1; p < points.size(); ++p) {
+        for (int i = 1; i <= framesPerSegment; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(framesPerSegment);
+            g._steps.push_back({Kind::Move, Engine::Lerp(points[p - 1], points[p], t)});
+        }
+    }
+    g._steps.push_back({Kind::Release, points.back()});
+    return g;
+}
+
 bool PointerGesture::FeedFrame() {
     if (Done()) return false;
     const Step& step = _steps[_next++];

@@ -22,6 +22,10 @@ public:
     static PointerGesture Drag(Engine::Vec2 from, Engine::Vec2 to, float thresholdPixels,
                                int glideFrames);
 
+    // Press on the first point, glide through the others in turn (each
+    // reached exactly, framesPerSegment frames apiece), lift on the last.
+    static PointerGesture Stroke(const std::vector<Engine::Vec2>& points, int framesPerSegment);
+
     // Feeds this frame's step into Input; false when the gesture is over.
     bool FeedFrame();
     bool Done() const { return _next >= _steps.size(); }

@@ -1,6 +1,7 @@
 #include "src/bot/PuzzleSolver.h"
 
 #include "src/bot/CellPuzzleSolver.h"
+#include "src/bot/ChainPuzzleSolver.h"
 
 namespace Bot {
 
@@ -14,12 +15,7 @@ std::unique_ptr<PuzzleSolver> MakeSolver(LevelsData::MessageType kind) {
         case Type::FinalEmoji:
             return std::make_unique<CellPuzzleSolver>();
         case Type::Chain:
-            // The chain is played with its own gestures (a press on an emoji
-            // of the first column, a stroke through one emoji per column, a
-            // release). Its solver plugs in here once the chain gestures are
-            // in the game; until then the bot leaves it be and reports
-            // itself stuck on it.
-            return nullptr;
+            return std::make_unique<ChainPuzzleSolver>();
         case Type::Gap:
             return nullptr;  // nothing to play: the builder reveals it
     }

@@ -37,13 +37,16 @@ struct BotMove {
 class PuzzleSolver {
 public:
     virtual ~PuzzleSolver() = default;
+    // How many pieces of the last move did not end where the solver meant
+    // them to (0 when it can no longer tell). Asked once the move settled.
+    virtual int CheckLastMove() { return 0; }
     // None when there is nothing to do right now.
     virtual std::optional<BotMove> NextMove(const GameParts& parts, Engine::RandomGenerator& rng,
                                             const Habits& habits) = 0;
 };
 
 // The solver for a kind of puzzle; none for kinds with nothing to play
-// (Gap) and for kinds the bot cannot play yet.
+// (Gap).
 std::unique_ptr<PuzzleSolver> MakeSolver(LevelsData::MessageType kind);
 
 }  // namespace Bot

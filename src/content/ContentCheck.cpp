@@ -84,8 +84,9 @@ std::vector<int> LinkIds(const std::u16string& text) {
 
 class Checker {
 public:
-    Checker(const ContentSet& content, std::vector<ContentProblem>& problems)
-        : _content(content), _problems(problems) {}
+    Checker(const ContentSet& content, std::vector<ContentProblem>& problems,
+            const CheckOptions& options)
+        : _content(content), _problems(problems), _options(options) {}
 
     void Run() {
         CheckIds();
@@ -107,6 +108,10 @@ public:
             if (set->Sprites.empty()) {
                 Warning(_content.FileOf(set->Id()), JsonPath().Key("Sprites"),
                         "the emoji set is empty");
+            }
+            for (std::size_t i = 0; i < set->Sprites.size(); ++i) {
+                if (set->Sprites[i])
+                    CheckDrawable(set->Sprites[i], _content.FileOf(set->Id()), JsonPath().Key("Sprites").Index(i));
             }
         }
     }
@@ -156,6 +161,7 @@ private:
     void CheckAlphabet(const AlphabetDictionary& alphabet) {
         const std::string file = _content.FileOf(alphabet.Id());
         std::set<char16_t> seen;
+        std::map<const Engine::Sprite*, char16_t> hintOf;
         const auto& letters = alphabet.Alphabet();
         for (std::size_t i = 0; i < letters.size(); ++i) {
             const JsonPath at = JsonPath().Key("_alphabet").Index(i);
@@ -169,7 +175,51 @@ private:
             if (letters[i].Sprites().empty()) {
                 Warning(file, at.Key("emoji"), "letter " + Quoted(letter) + " has no emoji");
             }
+            const auto& sprites = letters[i].Sprites();
+            for (std::size_t e = 0; e < sprites.size(); ++e) {
+                const JsonPath emojiAt = at.Key("emoji").Index(e);
+                if (!sprites[e]) continue;
+                CheckDrawable(sprites[e], file, emojiAt);
+                auto [other, added] = hintOf.emplace(sprites[e], letters[i].letter);
+                if (!added && other->second != letters[i].letter) {
+                    Warning(file, emojiAt,
+                            sprites[e]->name + " is also a hint of " +
+                                Quoted(std::u16string(1, other->second)) +
+                                "; a player cannot tell which letter it stands for");
+                }
+                CheckHintName(*sprites[e], letters[i].letter, file, emojiAt);
+            }
         }
+    }
+
+    // A hint should read as its letter: some word of its English short name
+    // starts with it ("red apple" for A).
+    void CheckHintName(const Engine::Sprite& hint, char16_t letter, const std::string& file,
+                       const JsonPath& at) {
+        if (!_options.names || hint.kind != Engine::SpriteKind::Emoji || letter > 0x7F) return;
+        const EmojiNames::Entry* entry = _options.names->Find(hint.emoji);
+        const char l = static_cast<char>(letter);
+        if (!entry) {
+            Warning(file, at, hint.name + " has no English name in assets/data/emoji_names.tsv; "
+                              "a player may not read it as " + std::string(1, l));
+            return;
+        }
+        if (EmojiNames::HasWordStartingWith(entry->name, l)) return;
+        std::string message = hint.name + " is \"" + entry->name + "\"; no word of it starts with " +
+                              std::string(1, l);
+        std::string keywords;
+        for (const std::string& k : entry->keywords) {
+            if (EmojiNames::HasWordStartingWith(k, l)) keywords += (keywords.empty() ? "" : ", ") + k;
+        }
+        message += keywords.empty() ? "; pick another emoji"
+                                    : " (its keywords " + keywords + " do; a player may still not see it)";
+        Warning(file, at, message);
+    }
+
+    void CheckDrawable(const Engine::Sprite* sprite, const std::string& file, const JsonPath& at) {
+        if (!_options.canDraw || sprite->kind != Engine::SpriteKind::Emoji) return;
+        if (_options.canDraw(sprite->emoji) || !_undrawable.insert(sprite).second) return;
+        Warning(file, at, sprite->name + " is not in the shipped emoji font; it shows as a placeholder");
     }
 
     void CheckConversation(const LevelsData& levels) {
@@ -184,10 +234,13 @@ private:
         }
         if (!levels.avatar)
             Warning(file, top.Key("avatar"), "no avatar; the contact shows no picture");
+        else
+            CheckDrawable(levels.avatar, file, top.Key("avatar"));
         bool reportedNoAlphabet = false;
         for (int m = 0; m < levels.MessageCount(); ++m) {
             const LevelsData::Message& message = *levels.GetMessage(m);
             const JsonPath at = top.Key("_messages").Index(static_cast<std::size_t>(m));
+            if (message.answerPicture) CheckDrawable(message.answerPicture, file, at.Key("answerPicture"));
             int revealed = 0;
             int solvedAfterChain =
                 -1;  // letter and emoji puzzles after a chain; -1 before any chain
@@ -263,8 +316,12 @@ private:
                 Warning(file, at.Key("_setUpWord"),
                         "longer than _finalWord; the extra letters are ignored");
             }
-            CheckLetters(levels, f, file, at.Key("_finalWord"));
+            CheckLetters(levels, words.Type, f, file, at.Key("_finalWord"));
+            CheckRowLength(f, file, at.Key("_finalWord"));
             return;
+        }
+        for (std::size_t e = 0; e < words.emojies.size(); ++e) {
+            if (words.emojies[e]) CheckDrawable(words.emojies[e], file, at.Key("emojies").Index(e));
         }
         if ((words.Type == MessageType::SelectEmoji || words.Type == MessageType::FinalEmoji) &&
             words.emojies.empty()) {
@@ -275,6 +332,15 @@ private:
                 Error(file, at.Key("RightEmoji"),
                       std::to_string(words.RightEmoji) + " is not an index of emojies (" +
                           std::to_string(count) + " entries)");
+            } else {
+                const Engine::Sprite* right = words.emojies[static_cast<std::size_t>(words.RightEmoji)];
+                for (int e = 0; e < count; ++e) {
+                    if (e != words.RightEmoji && words.emojies[static_cast<std::size_t>(e)] == right) {
+                        Error(file, at.Key("emojies").Index(static_cast<std::size_t>(e)),
+                              "the right emoji again, but only entry " + std::to_string(words.RightEmoji) +
+                                  " counts as right; the player cannot tell them apart");
+                    }
+                }
             }
         }
         if (words.Type == MessageType::FinalEmoji)
@@ -283,9 +349,18 @@ private:
             if (words.chain.empty())
                 Error(file, at.Key("chain"), "a Chain puzzle needs at least one column");
             for (std::size_t c = 0; c < words.chain.size(); ++c) {
-                if (words.chain[c].Rows.empty()) {
-                    Error(file, at.Key("chain").Index(c).Key("Rows"),
-                          "a chain column needs at least one sprite");
+                const auto& rows = words.chain[c].Rows;
+                const JsonPath rowsAt = at.Key("chain").Index(c).Key("Rows");
+                if (rows.empty()) {
+                    Error(file, rowsAt, "a chain column needs at least one sprite");
+                    continue;
+                }
+                for (std::size_t r = 0; r < rows.size(); ++r) {
+                    if (rows[r]) CheckDrawable(rows[r], file, rowsAt.Index(r));
+                    if (r > 0 && rows[r] == rows[0]) {
+                        Warning(file, rowsAt.Index(r),
+                                "the column's right emoji (its first) again; both count as right");
+                    }
                 }
             }
             const int labels = CountOf(f, u' ') + 1;
@@ -329,8 +404,10 @@ private:
         }
     }
 
-    void CheckLetters(const LevelsData& levels, const std::u16string& f, const std::string& file,
-                      const JsonPath& at) {
+    // A letter the alphabet lacks builds its cell without a hint: a warning,
+    // except in Reverse puzzles, whose tiles show only that hint.
+    void CheckLetters(const LevelsData& levels, MessageType type, const std::u16string& f,
+                      const std::string& file, const JsonPath& at) {
         const AlphabetDictionary* alphabet = levels.LevelsDictinary();
         if (!alphabet) return;
         std::set<char16_t> reported;
@@ -338,15 +415,39 @@ private:
             if (c == u'_' || !reported.insert(c).second) continue;
             const auto* letter = alphabet->FindLetter(c);
             const std::u16string shown(1, c);
+            std::string problem;
             if (!letter) {
-                Error(file, at,
-                      "letter " + Quoted(shown) + " of " + Quoted(f) + " is not in alphabet '" +
-                          alphabet->Id() + "'");
+                problem = "letter " + Quoted(shown) + " of " + Quoted(f) + " is not in alphabet '" +
+                          alphabet->Id() + "'";
             } else if (letter->Sprites().empty()) {
-                Error(file, at,
-                      "letter " + Quoted(shown) + " has no emoji in alphabet '" + alphabet->Id() +
-                          "'");
+                problem = "letter " + Quoted(shown) + " has no emoji in alphabet '" + alphabet->Id() + "'";
+            } else {
+                continue;
             }
+            if (type == MessageType::Reverse) {
+                Error(file, at, problem + "; the Reverse puzzle's tile for it would be blank");
+            } else {
+                Warning(file, at, problem + "; its cell shows no hint");
+            }
+        }
+    }
+
+    void CheckRowLength(const std::u16string& f, const std::string& file, const JsonPath& at) {
+        if (_options.maxRowLetters <= 0) return;
+        int row = 0;
+        for (std::size_t i = 0; i <= f.size(); ++i) {
+            if (i < f.size() && f[i] != u'_') {
+                ++row;
+                continue;
+            }
+            if (row > _options.maxRowLetters) {
+                Warning(file, at,
+                        Quoted(f) + " has a row of " + std::to_string(row) + " letters; more than " +
+                            std::to_string(_options.maxRowLetters) +
+                            " shrink the cells below finger size: break the word with '_'");
+                return;
+            }
+            row = 0;
         }
     }
 
@@ -367,16 +468,20 @@ private:
 
     const ContentSet& _content;
     std::vector<ContentProblem>& _problems;
+    const CheckOptions& _options;
+    std::set<const Engine::Sprite*> _undrawable;  // reported once each
 };
 
 }  // namespace
 
-void CheckContent(const ContentSet& content, std::vector<ContentProblem>& problems) {
-    Checker(content, problems).Run();
+void CheckContent(const ContentSet& content, std::vector<ContentProblem>& problems,
+                  const CheckOptions& options) {
+    Checker(content, problems, options).Run();
 }
 
 bool LoadCheckedContent(const std::string& dir, ContentSet& out,
-                        std::vector<ContentProblem>& problems, Engine::AssetStore& assets) {
+                        std::vector<ContentProblem>& problems, Engine::AssetStore& assets,
+                        const CheckOptions& options) {
     const std::size_t first = problems.size();
     LoadContent(dir, out, problems, assets);
     // A folder that could not be listed has nothing worth checking.
@@ -391,7 +496,7 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
             reported.emplace(problems[i].file, problems[i].path);
     }
     std::vector<ContentProblem> checked;
-    CheckContent(out, checked);
+    CheckContent(out, checked, options);
     for (auto& p : checked) {
         if (reported.count({p.file, p.path}) || reported.count({p.file, top})) continue;
         problems.push_back(std::move(p));
@@ -405,10 +510,10 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
     return !HasErrors(mine);
 }
 
-int CheckContentMain(const std::string& dir, std::ostream& out) {
+int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptions& options) {
     ContentSet content;
     std::vector<ContentProblem> problems;
-    bool ok = LoadCheckedContent(dir, content, problems);
+    bool ok = LoadCheckedContent(dir, content, problems, Engine::AssetStore::Shared(), options);
     for (const auto& p : problems) out << FormatProblem(p) << '\n';
     out.flush();
     return ok ? 0 : 1;

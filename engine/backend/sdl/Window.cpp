@@ -8,6 +8,10 @@
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/headless/SceneDump.h"
+#include "engine/backend/sdl/BrowserPage.h"
+#endif
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/InputPump.h"
 #include "engine/backend/sdl/Offscreen.h"
@@ -24,6 +28,7 @@ namespace Engine {
 namespace {
 volatile std::sig_atomic_t gQuitSignal = 0;
 
+#ifndef __EMSCRIPTEN__
 extern "C" void OnQuitSignal(int) {
     gQuitSignal = 1;
 }
@@ -47,6 +52,7 @@ private:
     void (*_int)(int);
     void (*_term)(int);
 };
+#endif
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -81,81 +87,169 @@ void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w > 0 && h > 0) SetScreenSize(scene, w, h);
 }
-int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
-            std::string* error) {
-    std::string reason;
-    if (!SdlRuntime::EnsureVideo(reason)) {
-        SdlRuntime::QuitVideoAndAudio();
-        return Fail("cannot open a window: no display available (" + reason +
-                        "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
-                    error);
+// One window and its frame loop: each Step polls the events, runs and
+// presents a frame. Who calls Step (a loop here, the page's animation frames
+// in the browser) is up to RunWindowed.
+class WindowLoop {
+public:
+    WindowLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit)
+        : _scene(scene), _options(options), _onQuit(std::move(onQuit)) {}
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Makes the window and renderer; false with the reason when it cannot.
+    bool Open(std::string& error) {
+        std::string reason;
+        if (!SdlRuntime::EnsureVideo(reason)) {
+            SdlRuntime::QuitVideoAndAudio();
+            error = "cannot open a window: no display available (" + reason +
+                    "); to run without one, use `wordchat screenshot` or `wordchat autoplay`";
+            return false;
+        }
+        if (!FontLibrary::EnsureShared(reason)) {
+            error = reason;
+            return false;
+        }
+
+        // Touches are handled as touches; no mouse events made up from them.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (_options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
+                                       flags));
+        if (!_window) {
+            error = std::string("cannot open a window (") + SDL_GetError() +
+                    "); to run without one, use `wordchat screenshot` or `wordchat autoplay`";
+            return false;
+        }
+        const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+        if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!_renderer) {
+            error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(_renderer.get(), &info);
+        _hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+        if (_options.sound) InstallSdlAudio();
+
+        _sceneRenderer = std::make_unique<SceneRenderer>(_renderer.get(), FontLibrary::Shared(),
+                                                         AssetStore::Shared());
+        _pump = std::make_unique<InputPump>(_window.get(), _renderer.get());
+        FollowDrawableSize(_scene, _renderer.get());
+        _scene.SetRenderStep([this] { _sceneRenderer->Render(_scene); });
+        _last = SDL_GetPerformanceCounter();
+        return true;
     }
-    if (!FontLibrary::EnsureShared(reason)) return Fail(reason, error);
 
-    // Touches are handled as touches; no mouse events made up from them.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags));
-    if (!window) {
-        return Fail(std::string("cannot open a window (") + SDL_GetError() +
-                        "); to run without one, use `wordchat screenshot` or `wordchat autoplay`",
-                    error);
-    }
-    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer)
-        return Fail(std::string("cannot make a renderer for the window: ") + SDL_GetError(), error);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer.get(), &info);
-    const bool hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
-    if (options.sound) InstallSdlAudio();
-
-    SignalGuard signals;
-    SceneRenderer sceneRenderer(renderer.get(), FontLibrary::Shared(), AssetStore::Shared());
-    InputPump pump(window.get(), renderer.get());
-    FollowDrawableSize(scene, renderer.get());
-    scene.SetRenderStep([&] { sceneRenderer.Render(scene); });
-
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    int frame = 0;
-    while (true) {
+    // Runs one frame; false when the loop should end (before or after it).
+    bool Step() {
         Input::BeginFrame();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) pump.Handle(event);
-        if (pump.TakeResize()) FollowDrawableSize(scene, renderer.get());
-        if (pump.QuitRequested() || gQuitSignal) break;
+        while (SDL_PollEvent(&event)) _pump->Handle(event);
+        if (_pump->TakeResize()) FollowDrawableSize(_scene, _renderer.get());
+        if (_pump->QuitRequested() || gQuitSignal) return false;
 
         const Uint64 now = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const float delta =
-            static_cast<float>(std::min(0.25, static_cast<double>(now - last) / frequency));
-        last = now;
-        scene.Frame(delta);
+            static_cast<float>(std::min(0.25, static_cast<double>(now - _last) / frequency));
+        _last = now;
+        _scene.Frame(delta);
         AudioOutput::Pump();
-        ++frame;
-        if (frame == options.captureFrame && !options.capturePath.empty())
-            Capture(renderer.get(), options.capturePath);
-        SDL_RenderPresent(renderer.get());
-        if (options.afterFrame) options.afterFrame(frame);
-        if (options.maxFrames > 0 && frame >= options.maxFrames) break;
-        if (gQuitSignal) break;
-        if (!hasVsync) {
+        ++_frame;
+        if (_frame == _options.captureFrame && !_options.capturePath.empty())
+            Capture(_renderer.get(), _options.capturePath);
+        SDL_RenderPresent(_renderer.get());
+        if (_options.afterFrame) _options.afterFrame(_frame);
+        if (_options.maxFrames > 0 && _frame >= _options.maxFrames) return false;
+        return !gQuitSignal;
+    }
+
+    // Ends the loop: onQuit, then the scene lets go of the renderer.
+    void Close() {
+        if (_onQuit) _onQuit();
+        _scene.SetRenderStep(nullptr);
+        AudioOutput::SetDevice(nullptr);
+    }
+
+    bool HasVsync() const { return _hasVsync; }
+    int Frames() const { return _frame; }
+    Scene& GetScene() { return _scene; }
+    SDL_Renderer* Renderer() { return _renderer.get(); }
+
+private:
+    Scene& _scene;
+    WindowOptions _options;
+    std::function<void()> _onQuit;
+    // Declared before what draws with them so they go last.
+    std::unique_ptr<SDL_Window, WindowDeleter> _window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> _renderer;
+    std::unique_ptr<SceneRenderer> _sceneRenderer;
+    std::unique_ptr<InputPump> _pump;
+    Uint64 _last = 0;
+    int _frame = 0;
+    bool _hasVsync = false;
+};
+
+#ifdef __EMSCRIPTEN__
+// The page's loop: it outlives RunWindowed, which returns as soon as the
+// browser has it.
+std::unique_ptr<WindowLoop>& PageLoop() {
+    static std::unique_ptr<WindowLoop> loop;
+    return loop;
+}
+
+void StepPage() {
+    WindowLoop& loop = *PageLoop();
+    if (loop.Step()) {
+        BrowserPage::FramePresented(loop.Frames());
+        return;
+    }
+    BrowserPage::StopFrames();
+    loop.Close();
+    PageLoop().reset();
+    SdlRuntime::QuitVideoAndAudio();
+}
+
+int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
+            std::string* error) {
+    auto loop = std::make_unique<WindowLoop>(scene, options, std::move(onQuit));
+    std::string reason;
+    if (!loop->Open(reason)) return Fail(reason, error);
+    BrowserPage::PublishScene([&loop = *loop] {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(loop.Renderer(), &w, &h);
+        return DumpSceneJson(loop.GetScene(), w, h);
+    });
+    PageLoop() = std::move(loop);
+    BrowserPage::RunFrames(StepPage);
+    return 0;
+}
+#else
+int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
+            std::string* error) {
+    WindowLoop loop(scene, options, std::move(onQuit));
+    std::string reason;
+    if (!loop.Open(reason)) return Fail(reason, error);
+    SignalGuard signals;
+    while (true) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!loop.Step()) break;
+        if (!loop.HasVsync()) {
             // No vsync to pace us: about 60 frames a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
-    if (onQuit) onQuit();
-    scene.SetRenderStep(nullptr);
-    AudioOutput::SetDevice(nullptr);
+    loop.Close();
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -165,8 +259,12 @@ void RequestQuit() {
 
 int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
                 std::string* error) {
-    // The window, renderer and audio device go before SDL itself.
     const int code = RunLoop(scene, options, std::move(onQuit), error);
+#ifdef __EMSCRIPTEN__
+    // The page's frames go on after this returns.
+    if (code == 0) return 0;
+#endif
+    // The window, renderer and audio device go before SDL itself.
     SdlRuntime::QuitVideoAndAudio();
     return code;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The windowed game: a phone-shaped SDL window, its event pump feeding Input
 // and the canvases, and the frame loop that runs, renders and presents the
-// scene with vsync until the window closes or SIGINT/SIGTERM arrives.
+// scene with vsync until the window closes or SIGINT/SIGTERM arrives. In the
+// browser the window is the page's canvas and the page's animation frames
+// run the loop.
 
 #include <functional>
 #include <string>
@@ -30,6 +32,9 @@ struct WindowOptions {
 // clean way out (window closed, SIGINT, SIGTERM, maxFrames). Returns the exit
 // code: 0, or 1 when no window can be made (no display), with the reason in
 // error (if given, else logged), which suggests running headless instead.
+// In the browser it returns 0 as soon as the page runs the frames: the scene
+// and what onQuit uses must then live on (a page is closed, never quit, so
+// onQuit runs only on maxFrames or RequestQuit).
 int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,
                 std::string* error = nullptr);
 

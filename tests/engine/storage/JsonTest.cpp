@@ -126,6 +126,34 @@ TEST_F(JsonFilesTest, AtomicWriteReportsWhereAndWhy) {
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// The browser keeps files in memory and copies them to IndexedDB when told a
+// replacement is complete: a failed or cut-off write must not be reported.
+TEST_F(JsonFilesTest, ReplacedListenerHearsOnlyCompletedWrites) {
+    std::vector<std::string> heard;
+    SetFileReplacedListener([&heard](const std::string& path) { heard.push_back(path); });
+    std::string error;
+    EXPECT_TRUE(WriteTextFileAtomic(At("d/prefs.json"), "one", error)) << error;
+    EXPECT_EQ(heard, std::vector<std::string>{At("d/prefs.json")});
+
+    Put("file", "x");
+    EXPECT_FALSE(WriteTextFileAtomic(At("file/sub/c.json"), "text", error));
+    for (AtomicWriteStage stage :
+         {AtomicWriteStage::TempWritten, AtomicWriteStage::TempSynced, AtomicWriteStage::Renamed}) {
+        for (AtomicWriteFault fault : {AtomicWriteFault::Fail, AtomicWriteFault::Crash}) {
+            SetAtomicWriteHook([=](AtomicWriteStage at, const std::string&) {
+                return at == stage ? fault : AtomicWriteFault::None;
+            });
+            EXPECT_FALSE(WriteTextFileAtomic(At("d/prefs.json"), "two", error));
+        }
+    }
+    SetAtomicWriteHook(nullptr);
+    EXPECT_EQ(heard.size(), 1u);
+
+    SetFileReplacedListener(nullptr);
+    EXPECT_TRUE(WriteTextFileAtomic(At("d/prefs.json"), "three", error)) << error;
+    EXPECT_EQ(heard.size(), 1u);
+}
+
 TEST_F(JsonFilesTest, ListFilesRecursesSortsAndFilters) {
     for (const char* f : {"b.json", "a/z.json", "a/b/c.json", "a/notes.txt", "a/json",
                           ".hidden.json", "a/.git/x.json", "c.JSON"})

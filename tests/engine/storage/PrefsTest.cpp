@@ -116,6 +116,27 @@ TEST_F(PrefsTest, ValuesSurviveIntoTheNextRun) {
     EXPECT_TRUE(_log.Entries().empty()) << _log.Text();
 }
 
+TEST_F(PrefsTest, HeldWritesStayInMemoryUntilReleased) {
+    SaveOld();
+    const std::string before = Contents(_path);
+    Prefs prefs(_path);
+    prefs.HoldWrites();
+    ASSERT_TRUE(prefs.SetString("PlayerData", "preview"));
+    ASSERT_TRUE(prefs.DeleteKey("Sound"));
+    EXPECT_EQ(prefs.GetString("PlayerData"), "preview");
+    EXPECT_EQ(Contents(_path), before);
+    ASSERT_TRUE(prefs.ReleaseWrites());
+    EXPECT_EQ(Prefs(_path).GetString("PlayerData"), "preview");
+    EXPECT_FALSE(Prefs(_path).HasKey("Sound"));
+
+    // Released with nothing changed: the file is not rewritten.
+    Prefs quiet(_path);
+    quiet.HoldWrites();
+    const auto stamp = std::filesystem::last_write_time(_path);
+    ASSERT_TRUE(quiet.ReleaseWrites());
+    EXPECT_EQ(std::filesystem::last_write_time(_path), stamp);
+}
+
 TEST_F(PrefsTest, InvalidUtf8IsStoredAsReplacement) {
     Prefs prefs(_path);
     ASSERT_TRUE(prefs.SetString("k",

@@ -1,7 +1,8 @@
 // `wordchat autoplay` end to end: the real program plays whole content
 // folders through the pointer path, and each conversation must finish with
 // the replies its messages hold. Also the slips of --mistakes, repeatable
-// runs for one seed, and the report when the bot is stuck.
+// runs for one seed, the report when the bot is stuck, and the bot playing
+// under screenshot and dump-scene.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// Kinds the bot plays so far; a message with any other is left out of the
-// copied content.
-const std::set<std::string> kPlayable = {"Default",     "WithoutEmoji", "Reverse",
-                                         "SelectEmoji", "Gap",          "FinalEmoji"};
 
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
@@ -56,16 +52,28 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the program with a fresh data folder; args after the command's options.
+    // Runs `wordchat autoplay` with a fresh data folder; args after the command.
     AutoplayRun Autoplay(const fs::path& content, const std::string& args,
                          const std::string& seed = "7") {
+        AutoplayRun run = Wordchat(content, "autoplay " + args, seed);
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            json j = json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+            run.lines.push_back(j);
+        }
+        return run;
+    }
+    // Any command, with its arguments.
+    AutoplayRun Wordchat(const fs::path& content, const std::string& commandLine,
+                         const std::string& seed) {
         static int runs = 0;
         const fs::path data = dir / ("data" + std::to_string(++runs));
         const fs::path errFile = dir / "stderr.txt";
         const std::string command = std::string(WORDCHAT_BIN) + " --content " + content.string() +
                                     " --data-dir " + data.string() + " --seed " + seed +
-                                    " --log-level error autoplay " + args + " 2>" +
-                                    errFile.string();
+                                    " --log-level error " + commandLine + " 2>" + errFile.string();
         AutoplayRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -78,48 +86,25 @@ protected:
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream errIn(errFile);
         run.err.assign(std::istreambuf_iterator<char>(errIn), {});
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            json j = json::parse(line, nullptr, false);
-            EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
-            run.lines.push_back(j);
-        }
         return run;
     }
 
-    // A copy of a content folder with only what its level table plays, and
-    // without the messages the bot cannot play yet (or conversations left
-    // empty by that).
+    // A copy of a content folder whose level table plays every conversation
+    // in it: the table's own first, then the others (test folders hold some
+    // made for other tests) in name order.
     fs::path PlayableCopy(const fs::path& source) {
         const fs::path copy = dir / source.filename();
         fs::copy(source, copy, fs::copy_options::recursive);
         json table = ReadJson(copy / "level_table.json");
-        std::set<fs::path> played;
+        std::set<std::string> listed;
         for (const json& entry : table["_level"])
-            played.insert(copy / (entry["levelData"].get<std::string>() + ".json"));
+            listed.insert(entry["levelData"].get<std::string>());
+        std::set<std::string> others;
         for (const auto& file : fs::directory_iterator(copy / "conversations")) {
-            if (!played.count(file.path())) fs::remove(file.path());
+            const std::string id = "conversations/" + file.path().stem().string();
+            if (!listed.count(id)) others.insert(id);
         }
-        json kept = json::array();
-        for (const json& entry : table["_level"]) {
-            const fs::path file = copy / (entry["levelData"].get<std::string>() + ".json");
-            json conversation = ReadJson(file);
-            json messages = json::array();
-            for (const json& m : conversation["_messages"]) {
-                bool playable = true;
-                for (const json& puzzle : m.value("message", json::array())) {
-                    playable = playable &&
-                               kPlayable.count(puzzle.value("Type", std::string("Default"))) > 0;
-                }
-                if (playable) messages.push_back(m);
-            }
-            if (messages.empty()) continue;
-            conversation["_messages"] = messages;
-            WriteJson(file, conversation);
-            kept.push_back(entry);
-        }
-        table["_level"] = kept;
+        for (const std::string& id : others) table["_level"].push_back({{"levelData", id}});
         WriteJson(copy / "level_table.json", table);
         return copy;
     }
@@ -196,6 +181,8 @@ protected:
             }
             EXPECT_GT(line["gameSeconds"].get<double>(), 0);
             EXPECT_GE(line["moves"].get<int>(), line["wrongMoves"].get<int>());
+            // Every drop, swap and tap left the tiles where the game's rules say.
+            EXPECT_EQ(line["surprises"], 0);
         }
     }
 
@@ -252,18 +239,58 @@ TEST_F(AutoplayTest, OneSeedPlaysTheSameGameTwice) {
 }
 
 TEST_F(AutoplayTest, StuckReportNamesTheConversationMessageAndPuzzle) {
-    // "two" of content_good ends on a chain puzzle, which the bot cannot play yet.
-    const fs::path content = dir / "content";
-    fs::copy("tests/data/content_good", content, fs::copy_options::recursive);
-    WriteJson(content / "level_table.json",
-              json::parse(R"({"_level":[{"levelData":"conversations/two"}]})"));
+    // Pre-placed letters in every cell, one of them wrong: the board is judged
+    // failed as it is built, again and again, and no move can help.
+    const fs::path content = PlayableCopy("tests/data/content_autoplay");
+    json knots = ReadJson(content / "conversations/knots.json");
+    knots["_messages"][0]["message"][0]["_setUpWord"] = "aaa";
+    WriteJson(content / "conversations/knots.json", knots);
     const AutoplayRun run = Autoplay(content, "--conversations 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty()) << run.out;
-    EXPECT_NE(run.err.find("120 game seconds"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("conversations/two, message 2 of 2, puzzle 1 of 1 (Chain"),
+    EXPECT_NE(run.err.find("nothing advanced for 120 game seconds"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("conversations/knots, message 1 of 7, puzzle 1 of 1 (Default 'cat')"),
               std::string::npos)
         << run.err;
+}
+
+// The first node named `name` in a dump-scene tree, depth first; null when none.
+const json* FindNode(const json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (!node.contains("children")) return nullptr;
+    for (const json& child : node["children"]) {
+        if (const json* found = FindNode(child, name)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AutoplayTest, ScreenshotAndDumpSceneLetTheBotPlayMeanwhile) {
+    // Six seconds: the tutorial tapped away and the reply under way.
+    std::string line[2];
+    for (int autoplay = 0; autoplay < 2; ++autoplay) {
+        const AutoplayRun run =
+            Wordchat("assets/content",
+                     std::string("dump-scene --seconds 6") + (autoplay ? " --autoplay" : ""), "7");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json scene = json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(scene.is_discarded());
+        const json* reply = FindNode(scene, "ReplyLine");
+        ASSERT_NE(reply, nullptr);
+        const json* text = FindNode(*reply, "Text");
+        ASSERT_NE(text, nullptr);
+        line[autoplay] = text->value("text", "");
+        const json* tutorial = FindNode(scene, "Tutorial");
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ((*tutorial)["active"].get<bool>(), autoplay == 0);
+    }
+    EXPECT_EQ(line[0], "___, ______!");
+    EXPECT_NE(line[1], line[0]);
+
+    const fs::path shot = dir / "shot.png";
+    const AutoplayRun run =
+        Wordchat("assets/content", "screenshot --autoplay --seconds 3 --out " + shot.string(), "7");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(fs::file_size(shot), 0u);
 }
 
 TEST_F(AutoplayTest, MistakeChanceOutsideZeroToOneIsAUsageError) {

@@ -133,7 +133,12 @@ TEST(CellPuzzleSolverTest, SolvesEveryBoardWithoutEndingOnAWrongTile) {
                     const auto move = PlanCellMove(board, rng, habits);
                     ASSERT_TRUE(move.has_value()) << "no move on an unsolved board";
                     EXPECT_FALSE(move->wrong);
+                    const auto expected = Bot::ExpectedPlaces(board, *move);
                     ended = Apply(board, *move);
+                    // What the bot will check the game against.
+                    for (const auto& [tile, cell] : expected) {
+                        EXPECT_EQ(board.tiles[static_cast<std::size_t>(tile)].cell, cell);
+                    }
                 }
                 ASSERT_TRUE(ended);
                 EXPECT_TRUE(board.Solved());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "engine/storage/Json.h"
@@ -41,20 +42,45 @@ TEST(ContentCheck, ShippedContentIsClean) {
     Engine::AssetStore assets;
     ContentSet content;
     ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
-    EXPECT_EQ(content.Table().Count(), 3);
+}
+
+// What the shipped game promises a player: enough conversations with their
+// own contacts, every puzzle kind, every closing sticker, and an alphabet
+// whose hints never stand for two letters.
+TEST(ContentCheck, ShippedContentIsAFullGame) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
+    EXPECT_GE(content.Table().Count(), 16);
     std::set<std::u16string> contacts;
+    std::set<LevelsData::MessageType> kinds;
+    std::set<Stickers> stickers;
     for (const auto& entry : content.Table().Levels()) {
-        contacts.insert(entry.levelData->nickName);
-        EXPECT_GE(entry.levelData->MessageCount(), 1);
-        EXPECT_LE(entry.levelData->MessageCount(), 3);
+        const LevelsData& talk = *entry.levelData;
+        contacts.insert(talk.nickName);
+        EXPECT_GE(talk.MessageCount(), 3) << talk.Id();
+        EXPECT_LE(talk.MessageCount(), 6) << talk.Id();
+        for (int m = 0; m < talk.MessageCount(); ++m) {
+            for (const auto& words : talk.GetMessage(m)->message) kinds.insert(words.Type);
+        }
+        if (talk.resultMessage) stickers.insert(talk.resultMessage->stiker);
     }
-    EXPECT_EQ(contacts.size(), 3u);
+    EXPECT_EQ(static_cast<int>(contacts.size()), content.Table().Count());
+    EXPECT_EQ(kinds.size(), 7u);
+    EXPECT_EQ(stickers.size(), kStickersNames.size());
+
     const AlphabetDictionary* alphabet = content.Table().GetLevel(0)->levelData->LevelsDictinary();
     ASSERT_NE(alphabet, nullptr);
+    std::set<const Engine::Sprite*> hints;
     for (char16_t c = u'A'; c <= u'Z'; ++c) {
         const auto* letter = alphabet->FindLetter(c);
         ASSERT_NE(letter, nullptr) << static_cast<char>(c);
-        EXPECT_GE(letter->Sprites().size(), 2u) << static_cast<char>(c);
+        // Only one emoji's English name starts with X.
+        EXPECT_GE(letter->Sprites().size(), c == u'X' ? 1u : 3u) << static_cast<char>(c);
+        for (const Engine::Sprite* hint : letter->Sprites()) {
+            EXPECT_TRUE(hints.insert(hint).second) << "a hint of " << static_cast<char>(c) << " stands for two letters";
+        }
     }
 }
 
@@ -115,8 +141,6 @@ TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
              "3 is not an index of emojies (3 entries)"},
             {"conversations/limits.json", "_messages[2].message[1].RightEmoji",
              "-1 is not an index"},
-            {"conversations/limits.json", "_messages[3].message[0]._finalWord",
-             "letter 'Q' of 'CAQ' is not in alphabet 'alphabets/abc'"},
             {"conversations/limits.json", "_messages[4].finalMessage",
              "the puzzles reveal 2 word(s) but the reply 'one two three' has 3"},
             {"conversations/limits.json", "_messages[5].message[0].Type",
@@ -197,8 +221,9 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
          "needs at least one column", 2},
         {R"({"Type":"Default","_finalWord":"___"})", "x", "_messages[0].message[0]._finalWord",
          "needs at least one letter"},
-        {R"({"Type":"Default","_finalWord":"c a"})", "x", "_messages[0].message[0]._finalWord",
-         "letter ' ' of 'C A' is not in alphabet"},
+        // Its tile would show nothing to match.
+        {R"({"Type":"Reverse","_finalWord":"c a"})", "x", "_messages[0].message[0]._finalWord",
+         "letter ' ' of 'C A' is not in alphabet 'alphabets/abc'; the Reverse puzzle's tile for it would be blank"},
         {R"({"Type":"Gap"},{"Type":"Chain","_finalWord":"ice cream","chain":[{"Rows":["emoji:🍦"]},{"Rows":["emoji:🍨"]}]})",
          "so ice cream", "_messages[0].message[1].Type", "it must come first in its message"},
         {R"({"Type":"Chain","_finalWord":"ice+cream","chain":[{"Rows":["emoji:🍦"]}]})",
@@ -219,6 +244,88 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
         }
         EXPECT_TRUE(found) << c.puzzle << "\n" << Describe(errors);
     }
+}
+
+// A letter the alphabet lacks (a space between two words, say) builds its
+// cell without a hint; the game plays on, so the author gets a warning.
+TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
+    Write("conversations/one.json",
+          R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc",)"
+          R"("_messages":[{"finalMessage":"cab bat","message":[{"_finalWord":"cab bat"},{"Type":"Gap"}]}]})");
+    std::filesystem::remove(_dir / "README.txt");
+    bool ok = false;
+    auto problems = Check(_dir.string(), &ok);
+    EXPECT_TRUE(ok) << Describe(problems);
+    ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+    EXPECT_EQ(problems[0].severity, ProblemSeverity::Warning);
+    EXPECT_EQ(problems[0].path, "_messages[0].message[0]._finalWord");
+    EXPECT_NE(problems[0].message.find("letter ' ' of 'CAB BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
+              std::string::npos);
+}
+
+// The checks an author gets from `wordchat check-content`: hints that read as
+// their letter, emoji the font can draw, rows that fit, right answers that
+// can be told apart.
+TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
+    Write("names.tsv",
+          "# test names\n🍎\tred apple\tapple|fruit\n🐜\tant\tant\n🍌\tbanana\tbanana\n"
+          "🐻\tbear\tbear\n🐱\tcat face\tcat\n🥕\tcarrot\tcarrot\n🐶\tdog face\tdog\n"
+          "🦆\tduck\tduck\n🐯\ttiger face\ttiger\n🌸\tcherry blossom\tblossom|flower\n");
+    Write("alphabets/abc.json",
+          R"({"_alphabet":[{"letter":"A","emoji":["emoji:🍎","emoji:🐜","emoji:🌸"]},{"letter":"B","emoji":["emoji:🍌","emoji:🐻"]},)"
+          R"({"letter":"C","emoji":["emoji:🐱","emoji:🥕","emoji:🐞"]},{"letter":"D","emoji":["emoji:🐶","emoji:🍌"]},)"
+          R"({"letter":"T","emoji":["emoji:🐯"]}]})");
+    Write("conversations/one.json",
+          R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc","_messages":[)"
+          R"({"finalMessage":"x","message":[{"Type":"Chain","_finalWord":"x","chain":[{"Rows":["emoji:🦖","emoji:🦖"]}]}]},)"
+          R"({"finalMessage":"abcdabcdab y","message":[{"_finalWord":"abcdabcdab"},)"
+          R"({"Type":"SelectEmoji","_finalWord":"cat","emojies":["emoji:🐱","emoji:🐶","emoji:🐱"],"RightEmoji":0}]}]})");
+    std::filesystem::remove(_dir / "README.txt");
+    EmojiNames names;
+    std::string error;
+    ASSERT_TRUE(names.Load((_dir / "names.tsv").string(), error)) << error;
+    std::filesystem::remove(_dir / "names.tsv");
+    CheckOptions options;
+    options.names = &names;
+    options.canDraw = [](std::string_view emoji) { return emoji != "🦖"; };
+    options.maxRowLetters = 9;
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    LoadCheckedContent(_dir.string(), content, problems, assets, options);
+
+    struct Case {
+        ProblemSeverity severity;
+        const char* file;
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[0].emoji[2]",
+         "emoji:🌸 is \"cherry blossom\"; no word of it starts with A; pick another emoji"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[3].emoji[1]",
+         "emoji:🍌 is also a hint of 'B'"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[3].emoji[1]",
+         "emoji:🍌 is \"banana\"; no word of it starts with D"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[2].emoji[2]", "emoji:🐞 has no English name"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "has a row of 10 letters; more than 9"},
+        {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[1].emojies[2]",
+         "the right emoji again, but only entry 0 counts as right"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[0].message[0].chain[0].Rows[1]",
+         "the column's right emoji (its first) again"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[0].message[0].chain[0].Rows[0]",
+         "emoji:🦖 is not in the shipped emoji font"},
+    };
+    for (const Case& c : cases) {
+        int found = 0;
+        for (const ContentProblem& p : problems) {
+            found += p.severity == c.severity && p.file == (_dir / c.file).string() && p.path == c.path &&
+                     p.message.find(c.says) != std::string::npos;
+        }
+        EXPECT_EQ(found, 1) << c.path << ": " << c.says << "\n" << Describe(problems);
+    }
+    EXPECT_EQ(problems.size(), std::size(cases)) << Describe(problems);
 }
 
 TEST(CheckContentMain, PrintsFileColonPathColonMessageAndExitsOneOnErrors) {

@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
                 GameManager::Instance()->SkipLevel();
                 run->Seconds(0.05);
             }
-            run->Seconds(1.2);
+            run->Seconds(1.9);
+            ok &= Shot(*run, out + "/result-sticker-" + size + ".png", w, h);
+            run->Seconds(1.3);
             ok &= Shot(*run, out + "/result-confetti-" + size + ".png", w, h);
-            run->Seconds(0.75);
-            ok &= Shot(*run, out + "/result-sticker-behind-" + size + ".png", w, h);
             TAVU::WindowsManager::WindowManager::WindowsManager()->Show(TAVU::WindowsManager::Windows::Gameplay, false);
             ResultMessageData heart;
             heart.stiker = Stickers::Heart;

@@ -1,0 +1,100 @@
+#include "src/app/AuthorChecks.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <thread>
+
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/TtfFont.h"
+#include "engine/core/Utf16.h"
+#include "src/app/App.h"
+#include "src/content/ContentCheck.h"
+#include "src/content/EmojiNames.h"
+
+namespace App {
+
+namespace {
+
+// Nine 140-unit cells still scale to about three quarters of their size on
+// the 1080-unit board; ten go below finger size.
+constexpr int kMaxRowLetters = 9;
+
+// Code points that only join or restyle the pictures around them.
+bool IsJoiner(char32_t c) { return c == 0x200D || c == 0xFE0F || c == 0xFE0E; }
+
+CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
+    CheckOptions options;
+    options.maxRowLetters = kMaxRowLetters;
+    std::string error;
+    if (names.Load(AssetsDir() + "/data/emoji_names.tsv", error)) {
+        options.names = &names;
+    } else {
+        out << "check-content: " << error << "; hint names are not checked\n";
+    }
+    if (Engine::FontLibrary::EnsureShared(error)) {
+        const Engine::TtfFont& emoji = Engine::FontLibrary::Shared().Emoji();
+        options.canDraw = [&emoji](std::string_view text) {
+            const std::u16string units = Engine::Utf8ToUtf16(text);
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                char32_t c = units[i];
+                if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size()) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                }
+                if (!IsJoiner(c) && !emoji.HasGlyph(c)) return false;
+            }
+            return true;
+        };
+    } else {
+        out << "check-content: " << error << "; emoji are not checked against the font\n";
+    }
+    return options;
+}
+
+// Path and modification time of every file below dir.
+std::map<std::string, std::filesystem::file_time_type> Snapshot(const std::string& dir) {
+    std::map<std::string, std::filesystem::file_time_type> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code timeError;
+        if (it->is_regular_file(timeError)) files[it->path().string()] = it->last_write_time(timeError);
+    }
+    return files;
+}
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+}  // namespace
+
+int CheckContentForAuthors(const std::string& contentDir, std::ostream& out) {
+    EmojiNames names;
+    const CheckOptions options = MakeOptions(names, out);
+    return CheckContentMain(contentDir, out, options);
+}
+
+int WatchContent(const std::string& contentDir, std::ostream& out) {
+    EmojiNames names;
+    const CheckOptions options = MakeOptions(names, out);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    auto seen = Snapshot(contentDir);
+    int code = CheckContentMain(contentDir, out, options);
+    out << "check-content: " << (code == 0 ? "ok" : "errors") << "; watching " << contentDir
+        << " (Ctrl+C to stop)" << std::endl;
+    while (!gStop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        auto now = Snapshot(contentDir);
+        if (now == seen) continue;
+        seen = std::move(now);
+        out << "check-content: " << contentDir << " changed, checking again" << std::endl;
+        code = CheckContentMain(contentDir, out, options);
+        out << "check-content: " << (code == 0 ? "ok" : "errors") << std::endl;
+    }
+    return code;
+}
+
+}  // namespace App

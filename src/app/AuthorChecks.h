@@ -1,0 +1,15 @@
+#pragma once
+// The checks `wordchat check-content` runs for authors beyond the content
+// itself (emoji names, the emoji font, the board's width), and --watch.
+
+#include <iosfwd>
+#include <string>
+
+namespace App {
+
+// Checks the content once; exit code 1 on errors.
+int CheckContentForAuthors(const std::string& contentDir, std::ostream& out);
+// Checks again whenever a file under contentDir changes, until interrupted.
+int WatchContent(const std::string& contentDir, std::ostream& out);
+
+}  // namespace App

@@ -1,0 +1,31 @@
+#pragma once
+// EmojiNames: the English short name and keywords of each emoji, from the
+// Unicode CLDR annotations (assets/data/emoji_names.tsv, made by
+// tools/make-emoji-names). check-content reads it to tell whether a hint
+// reads as its letter.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class EmojiNames {
+public:
+    struct Entry {
+        std::string name;  // "red apple"
+        std::vector<std::string> keywords;
+    };
+
+    // False (and error set) when the file cannot be read.
+    bool Load(const std::string& path, std::string& error);
+    // By the emoji's UTF-8 characters; variation selectors are ignored.
+    const Entry* Find(std::string_view emoji) const;
+    bool Empty() const { return _entries.empty(); }
+
+    // True when a word of text (split at spaces and '-') starts with letter,
+    // ignoring case (ASCII letters).
+    static bool HasWordStartingWith(std::string_view text, char letter);
+
+private:
+    std::map<std::string, Entry, std::less<>> _entries;
+};
