@@ -356,8 +356,10 @@ async function main() {
           `level ${before ? before.level : 0} -> ${now && now.level}`);
     // The contact's message of that level is what the chat shows now.
     const expected = readJson(firstConversation + '.json')._messages[now.level].answer;
+    // Bubbles carry their own line breaks where the text wraps.
     await waitFor(page, 'the chat to show "' + expected + '"', async () =>
-      findAll(find(await scene(page), named('Chat')), n => n.name === 'Text' && n.active && n.text === expected).length);
+      findAll(find(await scene(page), named('Chat')),
+              n => n.name === 'Text' && n.active && typeof n.text === 'string' && n.text.replace(/\n/g, '') === expected).length);
     check(true, 'the game resumed at the saved message', expected);
     await page.screenshot({path: path.join(outDir, 'browser-after-reload.png')});
     const [f0, t0] = await page.evaluate(() => [Module.wordchat.frames, performance.now()]);
