@@ -109,4 +109,25 @@ std::string AssetStore::ResolvePath(const Sprite& sprite) const {
     return _root.back() == '/' ? _root + sprite.path : _root + "/" + sprite.path;
 }
 
+std::string AssetStore::ImageScalePath(std::string_view path, int scale) {
+    if (scale >= kImageScales) return std::string(path);
+    const std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) dot = path.size();
+    std::string out(path.substr(0, dot));
+    out += '@';
+    out += static_cast<char>('0' + scale);
+    out += 'x';
+    out += path.substr(dot);
+    return out;
+}
+
+int AssetStore::ImageScaleFor(float outputPixelsPerPixel) {
+    // A hair of tolerance: 360 wide is 1/3 give or take rounding.
+    for (int scale = 1; scale < kImageScales; ++scale) {
+        if (outputPixelsPerPixel * kImageScales <= scale * 1.01f) return scale;
+    }
+    return kImageScales;
+}
+
 }  // namespace Engine

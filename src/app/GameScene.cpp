@@ -17,6 +17,7 @@
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
 #include "src/app/Theme.h"
+#include "src/app/TutorialCards.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
 #include "src/game/GameManager.h"
@@ -24,7 +25,6 @@
 #include "src/messenger/MessagerController.h"
 #include "src/screens/WindowManager.h"
 #include "src/screens/Window_Gameplay.h"
-#include "src/screens/Window_Menu.h"
 #include "src/screens/Window_Result.h"
 
 using namespace Engine;
@@ -33,7 +33,6 @@ using TAVU::WindowsManager::IWindow;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 using TAVU::WindowsManager::Window_Gameplay;
-using TAVU::WindowsManager::Window_Menu;
 using TAVU::WindowsManager::Window_Result;
 
 namespace App {
@@ -199,21 +198,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
 
     // Tutorial overlays: close at the next tap.
-    struct Hint {
-        const char* name;
-        Windows id;
-        const char* text;
-    };
-    for (const Hint& hint : {Hint{"Tutorial", Windows::Menu, "Drag each letter into the cell of its emoji"},
-                             Hint{"Tutorial2", Windows::Tutorial2, "Link one emoji from each column"}}) {
-        auto* window = canvasNode.AddComponent<Window_Menu>();
-        GameObject& layer = BuildOverlay(scene, canvasNode, hint.name, *window, hint.id, 0.35f);
-        GameObject& tip = BuildCard(scene, layer, {860, 300});
-        GameObject& label = Node(scene, "Text", tip);
-        label.GetRectTransform()->Stretch({40, 40}, {40, 40});
-        AddLabel(label, hint.text, kBodyFont, kHeaderText).SetWrapping(true);
-        windows->_windows.emplace_back(window);
-    }
+    BuildTutorialOverlays(canvasNode, *windows, boardTop);
     windows->_windows.emplace_back(gameplayWindow);
     windows->_windows.emplace_back(resultWindow);
     BuildEffects(scene, game, canvasNode, *resultWindow);

@@ -499,9 +499,18 @@ void SceneRenderer::DirectCopy(SDL_Surface* source, int sx, int sy, int x0, int 
 
 bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
                                      const Image& image, Color color) {
-    SDL_Surface* pixels = picture.pixels;
-    if (!_direct || !pixels || picture.placeholder) return false;
+    if (!_direct || picture.placeholder) return false;
     const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
+    // The scale of the image made for this size, as the SDL path picks it.
+    const float perPixel = std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f);
+    const int scale = AssetStore::ImageScaleFor(perPixel);
+    const Picture::Scaled* scaled =
+        scale < AssetStore::kImageScales && picture.scaled[static_cast<std::size_t>(scale - 1)].texture
+            ? &picture.scaled[static_cast<std::size_t>(scale - 1)]
+            : nullptr;
+    SDL_Surface* pixels = scaled ? scaled->pixels : picture.pixels;
+    SDL_Texture* texture = scaled ? scaled->texture : picture.levels[0];
+    if (!pixels) return false;
     const SDL_Color m = ToSdl(color);  // tint and alpha, once for the image
     const float w = static_cast<float>(pixels->w), h = static_cast<float>(pixels->h);
     for (const ImageQuad& q : quads) {
@@ -531,7 +540,6 @@ bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<I
                            g = Modulate((argb >> 8) & 0xff, m.g), b = Modulate(argb & 0xff, m.b);
             DirectBlend(x0, y0, x1, y1, (a << 24) | (r << 16) | (g << 8) | b);
         } else {
-            SDL_Texture* texture = picture.levels[0];
             SetTextureColor(texture, color);
             const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
             SDL_RenderCopy(_renderer, texture, &src, &snapped);
@@ -598,13 +606,22 @@ void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
             continue;
         }
         // Sliced borders keep their pixels; a simple picture uses the
-        // smallest copy that still covers it.
-        const int level = sliced ? 0
-                                 : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
-                                                     dst.h / std::max(q.uv.height, 1e-6f));
-        SDL_Texture* texture = picture->levels[level];
-        const float w = static_cast<float>(picture->widths[level]);
-        const float h = static_cast<float>(picture->heights[level]);
+        // smallest copy that still covers it. An image drawn smaller than its
+        // full scale comes from the scale made for that size, if it has one.
+        const float perPixel =
+            sliced ? std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f)
+                   : dst.w / std::max(q.uv.width * static_cast<float>(picture->Width()), 1e-6f);
+        const int scale = AssetStore::ImageScaleFor(perPixel);
+        const Picture::Scaled* scaled =
+            scale < AssetStore::kImageScales && picture->scaled[static_cast<std::size_t>(scale - 1)].texture
+                ? &picture->scaled[static_cast<std::size_t>(scale - 1)]
+                : nullptr;
+        const int level = sliced || scaled ? 0
+                                           : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
+                                                               dst.h / std::max(q.uv.height, 1e-6f));
+        SDL_Texture* texture = scaled ? scaled->texture : picture->levels[level];
+        const float w = static_cast<float>(scaled ? scaled->width : picture->widths[level]);
+        const float h = static_cast<float>(scaled ? scaled->height : picture->heights[level]);
         const SDL_Rect src{static_cast<int>(std::lround(q.uv.x * w)),
                            static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
                            std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
