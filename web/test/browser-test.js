@@ -297,7 +297,7 @@ async function main() {
       return t ? t : (await page.evaluate(() => Module.wordchat.frames) > 240 ? 'none' : null);
     });
     if (tutorial !== 'none') {
-      await touchTap(page, center(toPage(box, find(tutorial, named('Dim')).rect)));
+      await touchTap(page, center(toPage(box, find(tutorial, named('Card')).rect)));
       await waitFor(page, 'the tutorial to close', async () => !find(await scene(page), named('Tutorial')));
       check(true, 'a tap closes the tutorial');
     }
@@ -356,10 +356,11 @@ async function main() {
           `level ${before ? before.level : 0} -> ${now && now.level}`);
     // The contact's message of that level is what the chat shows now.
     const expected = readJson(firstConversation + '.json')._messages[now.level].answer;
-    // Bubbles carry their own line breaks where the text wraps.
+    // (A bubble wraps long lines: compare with the breaks as spaces.)
+    const asOneLine = t => (t || '').replace(/\s+/g, ' ').trim();
     await waitFor(page, 'the chat to show "' + expected + '"', async () =>
       findAll(find(await scene(page), named('Chat')),
-              n => n.name === 'Text' && n.active && typeof n.text === 'string' && n.text.replace(/\n/g, '') === expected).length);
+              n => n.name === 'Text' && n.active && asOneLine(n.text) === expected).length);
     check(true, 'the game resumed at the saved message', expected);
     await page.screenshot({path: path.join(outDir, 'browser-after-reload.png')});
     const [f0, t0] = await page.evaluate(() => [Module.wordchat.frames, performance.now()]);
