@@ -241,17 +241,34 @@ void Scene::RunUpdates(std::vector<Component*>& list, bool late) {
     }
 }
 
-void Scene::Frame(float realDelta) {
-    Time::BeginFrame(realDelta);
+void Scene::Frame(float realDelta, float slept) {
+    Time::BeginFrame(realDelta, slept);
     if (_inputStep) _inputStep();
+    // What this frame does that may go on in the next one (SecondsUntilWake).
+    const std::uint64_t activity = _routines.Activity();
+    const bool starts = !_startQueue.empty();
+    const bool tweening = (_tweens ? *_tweens : TweenManager::Default()).ActiveCount() > 0;
     RunStarts();
     RunUpdates(_updaters, false);
     _routines.Tick();
     (_tweens ? *_tweens : TweenManager::Default()).Update(Time::DeltaTime());
     RunUpdates(_lateUpdaters, true);
+    const bool relaid = _layout->HasDirty();
     UpdateLayout();
+    _changedLastFrame = starts || tweening || relaid || _routines.Activity() != activity;
     if (_renderStep) _renderStep();
+    if (!_deadObjects.empty() || !_deadComponents.empty()) _changedLastFrame = true;
     FlushDestroyed();
+}
+
+double Scene::SecondsUntilWake() const {
+    // One more frame after any change: a handler or a condition may react to it.
+    if (_changedLastFrame || !_startQueue.empty() || _layout->HasDirty()) return 0;
+    if ((_tweens ? *_tweens : TweenManager::Default()).ActiveCount() > 0) return 0;
+    for (const Component* c : _components) {
+        if (!c->_destroyed && c->_enabledState && c->NeedsFrames()) return 0;
+    }
+    return _routines.SecondsUntilNextResume();
 }
 
 }  // namespace Engine

@@ -61,9 +61,12 @@ int OpenSession(const Options& options, Session& session) {
     std::vector<ContentProblem> problems;
     const std::string dir = ContentDir(options);
     const bool ok = LoadCheckedContent(dir, session.content, problems);
-    for (const ContentProblem& p : problems) std::cerr << FormatProblem(p) << "\n";
+    // Through the log, so that --log-level and --log-file hold for them too.
+    for (const ContentProblem& p : problems)
+        Engine::Log::Write(p.severity == ProblemSeverity::Warning ? Engine::LogLevel::Warning : Engine::LogLevel::Error,
+                           FormatProblem(p));
     if (!ok || HasErrors(problems)) {
-        std::cerr << "wordchat: the content in " << dir << " has errors; fix them (wordchat check-content lists them)\n";
+        Engine::Log::Error("the content in " + dir + " has errors; fix them (wordchat check-content lists them)");
         return 1;
     }
     session.content.MakeResourceRoot();
@@ -71,7 +74,7 @@ int OpenSession(const Options& options, Session& session) {
 
     std::string fontError;
     if (!Engine::FontLibrary::EnsureShared(fontError)) {
-        std::cerr << "wordchat: " << fontError << "\n";
+        Engine::Log::Error(fontError);
         return 1;
     }
 
@@ -159,7 +162,7 @@ int Run(const Options& options) {
             std::string error;
             int code = Engine::RunWindowed(*session.game.scene, window, [&session] { Quit(session); }, &error);
             if (code != 0) {
-                std::fprintf(stderr, "wordchat: %s\n", error.c_str());
+                Engine::Log::Error(error);
             }
 #ifdef __EMSCRIPTEN__
             // In the browser the frames run after this returns, for as long
@@ -184,7 +187,7 @@ int Run(const Options& options) {
             const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height, options.out, error);
             Quit(session);
             if (!ok) {
-                std::fprintf(stderr, "wordchat: cannot write the screenshot %s: %s\n", options.out.c_str(), error.c_str());
+                Engine::Log::Error("cannot write the screenshot " + options.out + ": " + error);
                 return 1;
             }
             return 0;
