@@ -14,6 +14,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "src/app/BoardPrefabs.h"
+#include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
 #include "src/app/KeyboardFocus.h"
 #include "src/app/Theme.h"
@@ -130,74 +131,6 @@ RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
     return *ring.GetRectTransform();
 }
 
-// The chat between the header and the board: a scroll view of bubbles.
-RectTransform& BuildChat(Scene& scene, GameObject& screen, float bottom) {
-    GameObject& chat = Node(scene, "Chat", screen);
-    chat.GetRectTransform()->Stretch({0, bottom}, {0, kHeaderHeight});
-    chat.AddComponent<RectMask2D>();
-    Image& hit = AddPanel(chat, Color::Clear());  // catches drags between bubbles
-    (void)hit;
-    ScrollRect* scroll = chat.AddComponent<ScrollRect>();
-
-    GameObject& content = Node(scene, "Content", chat);
-    RectTransform& rt = *content.GetRectTransform();
-    rt.SetAnchors({0, 1}, {1, 1});
-    rt.SetPivot({0.5f, 1});
-    rt.SetSizeDelta({0, 0});
-    auto* list = content.AddComponent<VerticalLayoutGroup>();
-    list->SetPadding({32, 32, 32, 32});
-    list->SetSpacing(kSpacing);
-    list->SetChildControlWidth(true);
-    list->SetChildControlHeight(true);
-    list->SetChildForceExpandWidth(true);
-    list->SetChildForceExpandHeight(false);
-    content.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetContent(&rt);
-    return rt;
-}
-
-// One simple chat bubble: a row holding a rounded bubble with wrapped text.
-void PostBubble(Scene& scene, RectTransform& content, const MessagerController::PostedBubble& bubble) {
-    const bool mine = bubble.kind == MessagerController::BubbleKind::Reply;
-    GameObject& row = Node(scene, mine ? "ReplyBubble" : "AnswerBubble", content.GetGameObject());
-    auto* rowLayout = row.AddComponent<HorizontalLayoutGroup>();
-    rowLayout->SetChildAlignment(mine ? TextAnchor::UpperRight : TextAnchor::UpperLeft);
-    rowLayout->SetChildControlWidth(true);
-    rowLayout->SetChildControlHeight(true);
-    rowLayout->SetChildForceExpandWidth(false);
-    rowLayout->SetChildForceExpandHeight(false);
-
-    GameObject& body = Node(scene, "Bubble", row);
-    AddPanel(body, mine ? kPlayerBubble : kContactBubble, true);
-    auto* pad = body.AddComponent<VerticalLayoutGroup>();
-    pad->SetPadding({kBubblePadding, kBubblePadding, kBubblePadding * 0.75f, kBubblePadding * 0.75f});
-    pad->SetChildControlWidth(true);
-    pad->SetChildControlHeight(true);
-
-    GameObject& textNode = Node(scene, "Text", body);
-    if (bubble.picture) {
-        Image& picture = AddPanel(textNode, Color::White());
-        picture.SetSprite(bubble.picture);
-        picture.SetPreserveAspect(true);
-        auto* size = textNode.AddComponent<LayoutElement>();
-        size->SetPreferredWidth(260);
-        size->SetPreferredHeight(260);
-        return;
-    }
-    Text& text = AddLabel(textNode, "", kBodyFont, mine ? kPlayerText : kContactText, TextAlignment::UpperLeft);
-    text.SetText(std::u16string_view(bubble.text));
-    text.SetWrapping(true);
-    // Short texts hug their words; long ones wrap at the bubble's widest.
-    auto* size = textNode.AddComponent<LayoutElement>();
-    size->SetPreferredWidth(std::min(text.PreferredWidth() + 2, kBubbleMaxWidth));
-}
-
-void ScrollToBottom(Scene& scene) {
-    if (GameObject* chat = scene.Find("Canvas/Gameplay/Chat")) {
-        if (auto* scroll = chat->GetComponent<ScrollRect>()) scroll->SetVerticalNormalizedPosition(0);
-    }
-}
-
 // A full-screen layer that dims what is under it, with a card in the middle.
 GameObject& BuildOverlay(Scene& scene, GameObject& canvas, const char* name, IWindow& window, Windows id,
                          float dim) {
@@ -231,6 +164,9 @@ GameScene BuildGameScene(const ContentSet& content) {
     GameObject& game = scene.CreateObject("Game", nullptr, true);
     out.manager = game.AddComponent<GameManager>();
     out.manager->levelsDataKeyValuePair = content.Table();
+    // The contact's closing sticker arrives (and plays a moment) before the
+    // result screen opens over the chat.
+    out.manager->_delayBeforeResultScreen = kResultScreenDelay;
     // Finished-conversation counts at which a tutorial overlay opens, matched
     // to the shipped table: the third conversation brings the first board
     // without hints, the fourth Reverse, the fifth SelectEmoji, the sixth Chain.
@@ -240,7 +176,6 @@ GameScene BuildGameScene(const ContentSet& content) {
     out.manager->ChainTutorialLevel = 5;
     game.AddComponent<LevelBuilder>();
     game.AddComponent<LevelController>();
-    MessagerController* chat = game.AddComponent<MessagerController>();
     WindowManager* windows = game.AddComponent<WindowManager>();
 
     // The bands around the game when the window is not phone-shaped.
@@ -264,21 +199,15 @@ GameScene BuildGameScene(const ContentSet& content) {
     gameplayWindow->SetWindowHolder(&gameplay);
     BuildHeader(scene, gameplay, *gameplayWindow);
     const float boardTop = kBoardHeight + kReplyHeight;
-    RectTransform& chatContent = BuildChat(scene, gameplay, boardTop);
+    // The chat's controller sits on the chat itself (its layout rebuild
+    // reaches the bubbles from there).
+    BuildChat(gameplay, boardTop, kHeaderHeight);
     GameObject& boardArea = Node(scene, "BoardArea", gameplay);
     boardArea.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
     boardArea.GetRectTransform()->SetPivot({0.5f, 0});
     boardArea.GetRectTransform()->SetSizeDelta({0, boardTop});
     // The reply line, its send control and the board.
     BuildBoardArea(boardArea);
-
-    chat->onPosted = [&scene, &chatContent](const MessagerController::PostedBubble& bubble) {
-        PostBubble(scene, chatContent, bubble);
-        ScrollToBottom(scene);
-    };
-    chat->onCleared = [&scene, &chatContent] {
-        for (int i = chatContent.ChildCount() - 1; i >= 0; --i) scene.Destroy(&chatContent.GetChild(i)->GetGameObject());
-    };
 
     auto* keyboard = game.AddComponent<KeyboardFocus>();
     keyboard->ring = &BuildFocusRing(scene, canvasNode);
@@ -303,6 +232,9 @@ GameScene BuildGameScene(const ContentSet& content) {
     GameObject& close = Node(scene, "Close", card);
     close.GetRectTransform()->Place({0.5f, 0}, {420, 120}, {0, 60});
     resultWindow->_closeResult = &AddButton(scene, close, "CONTINUE", kAccent, kPlayerText);
+    GameObject& restart = Node(scene, "Restart", card);
+    restart.GetRectTransform()->Place({0.5f, 0}, {420, 80}, {0, 196});
+    AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
 
     // Tutorial overlays: close at the next tap.
     BuildTutorialOverlays(canvasNode, *windows, boardTop);
@@ -312,6 +244,8 @@ GameScene BuildGameScene(const ContentSet& content) {
     windows->_windows.emplace_back(gameplayWindow);
     windows->_windows.emplace_back(resultWindow);
     BuildEffects(scene, game, canvasNode, *resultWindow);
+    // The confetti flies behind the result card, so it never hides its controls.
+    if (GameObject* confetti = resultWindow->_confetti.Get()) confetti->GetTransform().SetSiblingIndex(0);
 
     scene.EndBuild();
     return out;

@@ -20,6 +20,11 @@ inline constexpr Color kContactText = Color::Rgb(0x1F2430);
 inline constexpr Color kPlayerText = Color::Rgb(0xFFFFFF);
 inline constexpr Color kAccent = Color::Rgb(0x2563EB);
 inline constexpr Color kDisabled = Color::Rgb(0xB8BECB);
+// Chat details (ChatPrefabs); the checkmarks are baked by tools/make-board-images.
+inline constexpr Color kSeenSent = Color::Rgb(0xC4D7FF);
+inline constexpr Color kSeenRead = Color::Rgb(0x9CFFD9);
+inline constexpr Color kTypingDotColor = Color::Rgb(0x9AA3B5);
+inline constexpr Color kTypingDotMineColor = Color::Rgb(0xDCE7FF);
 
 // Board.
 inline constexpr Color kBoard = Color::Rgb(0xF7F8FB);
@@ -39,6 +44,17 @@ inline constexpr float kReplyHeight = 150;
 inline constexpr float kSendSize = 120;
 inline constexpr float kBubbleMaxWidth = 760;
 inline constexpr float kBubblePadding = 32;
+inline constexpr float kBubblePaddingY = 22;
+inline constexpr float kBubbleRadius = 34;
+inline constexpr float kBubbleGap = 14;
+inline constexpr float kBubbleAvatarSize = 84;
+inline constexpr float kChatPadding = 28;
+inline constexpr float kPictureSize = 300;
+inline constexpr float kStickerSize = 240;
+inline constexpr float kSeenSize = 48;
+inline constexpr float kTypingWidth = 150;
+inline constexpr float kTypingHeight = 84;
+inline constexpr float kTypingDotSize = 18;
 inline constexpr float kCornerRadius = 28;
 // A tile must stay at least 44 logical pixels: 88 units at half scale.
 inline constexpr float kTileSize = 140;

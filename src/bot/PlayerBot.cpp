@@ -225,12 +225,10 @@ void PlayerBot::OnLevelStarted(int levelToShow) {
 void PlayerBot::WatchReplies() {
     const MessagerController* chat = _parts.chat.Get();
     if (!chat) return;
-    const auto& bubbles = chat->Bubbles();
-    if (bubbles.size() < _repliesSeen) _repliesSeen = 0;  // the chat was emptied
-    for (; _repliesSeen < bubbles.size(); ++_repliesSeen) {
-        const MessagerController::PostedBubble& bubble = bubbles[_repliesSeen];
-        if (bubble.kind == MessagerController::BubbleKind::Reply && _current)
-            _current->replies.push_back(bubble.text);
+    const auto& replies = chat->PostedReplies();
+    if (replies.size() < _repliesSeen) _repliesSeen = 0;  // the chat was emptied
+    for (; _repliesSeen < replies.size(); ++_repliesSeen) {
+        if (_current) _current->replies.push_back(replies[_repliesSeen]);
     }
 }
 

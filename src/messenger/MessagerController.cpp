@@ -1,37 +1,169 @@
 #include "src/messenger/MessagerController.h"
 
-#include "src/content/ResultMessageData.h"
+#include <algorithm>
 
-void MessagerController::SendAnswer(const std::vector<std::u16string>& text, const Engine::Sprite* picture,
-                                    const std::vector<const Engine::Sprite*>*, bool) {
-    std::vector<PostedBubble> bubbles;
-    if (picture) bubbles.push_back({BubbleKind::Picture, u"", picture});
-    for (const auto& line : text) {
-        if (!line.empty()) bubbles.push_back({BubbleKind::Answer, line, nullptr});
-    }
-    StartRoutine(Post(std::move(bubbles), false));
+#include "engine/device/Device.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/LayoutGroup.h"
+#include "engine/scene/LayoutRebuilder.h"
+#include "engine/ui/ParticleSystem.h"
+#include "src/content/LevelsData.h"
+#include "src/content/ResultMessageData.h"
+#include "src/progress/PlayerStatistics.h"
+
+using TAVU::PlayerStats::PlayerStatistics;
+
+void MessagerController::Awake() {
+    Engine::ComponentSingleton<MessagerController>::Awake();
+    if (Engine::RectTransform* content = _transform.Get()) _defaultPos = content->AnchoredPosition();
 }
 
-void MessagerController::SendReply(const std::u16string& text, const std::vector<const Engine::Sprite*>*) {
-    shownResult = false;
-    StartRoutine(Post({{BubbleKind::Reply, text, nullptr}}, true));
+void MessagerController::SendAnswer(const std::vector<std::u16string>& text, const Engine::Sprite* picture,
+                                    const SpritePool* smilesPool, bool waitTyping) {
+    StartRoutine(DelayBeforeAnswer(text, picture, smilesPool, waitTyping));
+}
+
+void MessagerController::SendReply(const std::u16string& text, const SpritePool* smilesPool) {
+    StartRoutine(DelayBeforeReply(text, smilesPool));
 }
 
 void MessagerController::SendResult(const ResultMessageData* resultMessage) {
-    std::u16string text = resultMessage ? resultMessage->winMessage : std::u16string();
-    StartRoutine(Post({{BubbleKind::Result, text, nullptr}}, false));
+    StartRoutine(DelayBeforeResult(resultMessage));
+}
+
+const Engine::Sprite* MessagerController::CurrentAvatar() {
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    return current ? current->avatar : nullptr;
+}
+
+Message* MessagerController::Clone(const Engine::Template<Message>& bubble, Engine::RectTransform* parent) const {
+    if (!bubble || !parent) return nullptr;
+    return bubble.Instantiate(&parent->GetGameObject());
+}
+
+void MessagerController::EndRunAt(Message& bubble) {
+    if (!bubble._avatar) return;
+    Engine::GameObject& node = bubble.GetGameObject();
+    Engine::GameObject* parent = node.Parent();
+    if (!parent) return;
+    for (int i = node.SiblingIndex() - 1; i >= 0; --i) {
+        Engine::GameObject* sibling = parent->Child(i);
+        if (sibling->IsDestroyed()) continue;
+        Message* previous = sibling->GetComponent<Message>();
+        if (!previous) continue;  // typing indicators and the like
+        if (Engine::Image* avatar = previous->_avatar.Get()) avatar->SetEnabled(false);
+        return;
+    }
+}
+
+void MessagerController::ShowIndicator(Engine::GameObject* indicator, bool shown) {
+    if (!indicator) return;
+    if (shown) indicator->GetTransform().SetAsLastSibling();
+    indicator->SetActive(shown);
+}
+
+Engine::Routine MessagerController::DelayBeforeAnswer(std::vector<std::u16string> text, const Engine::Sprite* picture,
+                                                      const SpritePool* smilesPool, bool) {
+    EnemyTyping = true;
+    co_await Engine::WaitUntil([this] { return !_isTyping; });
+    co_await Engine::WaitSeconds(_delayBeforeAnswer);
+    co_await Engine::WaitSeconds(_delayBeforeMessage);
+    ShowIndicator(_typing.Get(), true);
+    FixLayout();
+    co_await Engine::WaitSeconds(_timeForTypingAnim);
+    ShowIndicator(_typing.Get(), false);
+    EnemyTyping = false;
+    if (picture) {
+        if (Message* bubble = Clone(_answerPictureTemplate, _answerPivot.Get())) {
+            bubble->SetUp(u"", picture, nullptr, CurrentAvatar());
+            EndRunAt(*bubble);
+        }
+    }
+    for (const std::u16string& line : text) {
+        if (line.empty()) continue;
+        if (Message* bubble = Clone(_answerTemplate, _answerPivot.Get())) {
+            bubble->SetUp(line, nullptr, smilesPool, CurrentAvatar());
+            EndRunAt(*bubble);
+        }
+    }
+    Engine::Device::Vibrate();
+    FixLayout();
+}
+
+Engine::Routine MessagerController::DelayBeforeReply(std::u16string text, const SpritePool* smilesPool) {
+    shownResult = false;
+    _isTyping = true;
+    co_await Engine::WaitSeconds(_delayBeforeMessage);
+    ShowIndicator(_playerTyping.Get(), true);
+    FixLayout();
+    co_await Engine::WaitSeconds(_timeForTypingAnim);
+    ShowIndicator(_playerTyping.Get(), false);
+    if (Message* bubble = Clone(_replyTemplate, _replyPivot.Get())) {
+        bubble->SetUp(text, nullptr, smilesPool, CurrentAvatar());
+        _postedReplies.push_back(text);
+    }
+    _isTyping = false;
+    shownResult = true;
+    FixLayout();
+    co_await Engine::NextFrame();
+}
+
+Engine::Routine MessagerController::DelayBeforeResult(const ResultMessageData* resultMessage) {
+    co_await Engine::WaitUntil([this] { return !_isTyping; });
+    co_await Engine::WaitSeconds(_delayBeforeAnswer);
+    co_await Engine::WaitSeconds(_delayBeforeMessage);
+    ShowIndicator(_typing.Get(), true);
+    FixLayout();
+    co_await Engine::WaitSeconds(_timeForTypingAnim);
+    ShowIndicator(_typing.Get(), false);
+    PlayVFX(_vfxSForResult);
+    if (Message* bubble = Clone(_finalMessage, _answerPivot.Get())) {
+        if (resultMessage) bubble->SetUp(*resultMessage);
+    }
+    FixLayout();
+}
+
+void MessagerController::FixLayout() {
+    Engine::RectTransform* pivot = _answerPivot.Get();
+    Engine::LayoutGroup* group = pivot ? pivot->GetGameObject().GetComponent<Engine::LayoutGroup>() : nullptr;
+    // A rebuild lays out its node's whole subtree, groups below included, so
+    // the groups inside one already rebuilt would come out the same: only
+    // the topmost ones are rebuilt (a long chat is laid out once, not once
+    // per bubble).
+    std::vector<const Engine::GameObject*> rebuilt;
+    for (Engine::LayoutGroup* g : GetGameObject().GetComponentsInChildren<Engine::LayoutGroup>(false)) {
+        Engine::RectTransform* rect = g->GetRectTransform();
+        if (!rect) continue;
+        const Engine::GameObject* node = &g->GetGameObject();
+        bool inside = false;
+        for (const Engine::GameObject* p = node; p && !inside; p = p->Parent())
+            inside = std::find(rebuilt.begin(), rebuilt.end(), p) != rebuilt.end();
+        if (inside) continue;
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        rebuilt.push_back(node);
+    }
+    if (group) {
+        group->CalculateLayoutInputVertical();
+        group->SetLayoutVertical();
+    }
+    Engine::Canvas::ForceUpdateCanvases();
+    if (Engine::ScrollRect* scroll = _scroll.Get()) scroll->SetVerticalNormalizedPosition(0);
 }
 
 void MessagerController::ClearMessages() {
-    _bubbles.clear();
-    if (onCleared) onCleared();
+    _postedReplies.clear();
+    if (Engine::RectTransform* content = _transform.Get()) {
+        content->SetAnchoredPosition(_defaultPos);
+        for (Message* bubble : content->GetGameObject().GetComponentsInChildren<Message>(false))
+            GetScene().Destroy(&bubble->GetGameObject());
+    }
 }
 
-Engine::Routine MessagerController::Post(std::vector<PostedBubble> bubbles, bool reply) {
-    co_await Engine::NextFrame();
-    for (auto& b : bubbles) {
-        _bubbles.push_back(std::move(b));
-        if (onPosted) onPosted(_bubbles.back());
+void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObject>>& VFXs) {
+    for (const auto& ref : VFXs) {
+        Engine::GameObject* node = ref.Get();
+        if (!node) continue;
+        for (Engine::ParticleSystem* particles : node->GetComponentsInChildren<Engine::ParticleSystem>(false))
+            particles->Play();
     }
-    if (reply) shownResult = true;
 }

@@ -1,48 +1,91 @@
 #pragma once
-// MessagerController: the chat view. It posts the contact's bubbles, the
-// player's reply and the closing sticker, and publishes the typing flags the
-// board and the game manager poll.
+// MessagerController: the chat view of the gameplay screen. It posts the
+// contact's answers (after a pause and the typing indicator), the player's
+// replies and the closing sticker as bubbles cloned from templates, keeps the
+// chat scrolled to the bottom, and publishes the flags others poll:
+// EnemyTyping (the board hides while the contact types) and shownResult (the
+// result screen waits for the reply bubble).
 //
-// For now the chat keeps its bubbles as plain entries (no bubble nodes yet);
-// each post appears one frame after it was asked for.
+// It sits on the chat's scroll view so that FixLayout's rebuild of the
+// layout groups below its own node reaches every bubble.
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ScrollRect.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/scene/ComponentSingleton.h"
+#include "src/messenger/Message.h"
 
 class ResultMessageData;
 
 class MessagerController : public Engine::ComponentSingleton<MessagerController> {
 public:
-    enum class BubbleKind { Answer, Picture, Reply, Result };
-    struct PostedBubble {
-        BubbleKind kind;
-        std::u16string text;
-        const Engine::Sprite* picture = nullptr;
-    };
+    using SpritePool = std::vector<const Engine::Sprite*>;
 
-    void SendAnswer(const std::vector<std::u16string>& text, const Engine::Sprite* picture,
-                    const std::vector<const Engine::Sprite*>* smilesPool, bool waitTyping);
-    void SendReply(const std::u16string& text, const std::vector<const Engine::Sprite*>* smilesPool);
-    void SendResult(const ResultMessageData* resultMessage);
-    void ClearMessages();
+    // Authored.
+    Engine::Template<Message> _answerTemplate;
+    Engine::Template<Message> _answerPictureTemplate;
+    Engine::Template<Message> _replyTemplate;
+    Engine::Template<Message> _finalMessage;
+    Engine::Ref<Engine::RectTransform> _answerPivot;  // carries the chat's layout group
+    Engine::Ref<Engine::RectTransform> _replyPivot;
+    Engine::Ref<Engine::ScrollRect> _scroll;
+    float _delayBeforeAnswer = 1;
+    float _delayBeforeMessage = 0.25f;
+    Engine::Vec2 _defaultPos;
+    std::vector<Engine::Ref<Engine::GameObject>> _vfxSForResult;
+    Engine::Ref<Engine::RectTransform> _transform;  // the chat content node
+    Engine::Ref<Engine::GameObject> _typing;
+    Engine::Ref<Engine::GameObject> _playerTyping;
+    float _timeForTypingAnim = 0.25f;
 
-    // True while the contact is typing; the board hides meanwhile.
+    // True while a player reply is being posted.
+    bool _isTyping = false;
+    // True from the start of a contact answer until its bubbles are posted.
     bool EnemyTyping = false;
     // False from the moment a reply starts posting until its bubble is shown.
     static inline bool shownResult = true;
 
-    const std::vector<PostedBubble>& Bubbles() const { return _bubbles; }
-    // How the chat shows a posted bubble and empties itself (the app's
-    // simple bubbles until the chat view has its own).
-    std::function<void(const PostedBubble&)> onPosted;
-    std::function<void()> onCleared;
+    // Each starts its routine (which runs its first step inside the call)
+    // and returns.
+    void SendAnswer(const std::vector<std::u16string>& text, const Engine::Sprite* picture = nullptr,
+                    const SpritePool* smilesPool = nullptr, bool waitTyping = true);
+    void SendReply(const std::u16string& text, const SpritePool* smilesPool);
+    void SendResult(const ResultMessageData* resultMessage);
+    // Empties the chat at once; running routines go on.
+    void ClearMessages();
+    // Lays the chat out now and shows its bottom.
+    void FixLayout();
+    // Starts every particle effect on the nodes and below them (active ones).
+    static void PlayVFX(const std::vector<Engine::Ref<Engine::GameObject>>& VFXs);
+
+    // The texts of the reply bubbles in the chat, as sent (before wrapping),
+    // in order; for tools that watch the chat, like the autoplay bot.
+    const std::vector<std::u16string>& PostedReplies() const { return _postedReplies; }
+
+    Engine::Routine DelayBeforeAnswer(std::vector<std::u16string> text, const Engine::Sprite* picture,
+                                      const SpritePool* smilesPool, bool waitTyping = true);
+    Engine::Routine DelayBeforeReply(std::u16string text, const SpritePool* smilesPool);
+    Engine::Routine DelayBeforeResult(const ResultMessageData* resultMessage);
+
+protected:
+    void Awake() override;
 
 private:
-    Engine::Routine Post(std::vector<PostedBubble> bubbles, bool reply);
-    std::vector<PostedBubble> _bubbles;
+    // Clones a bubble template as the last child of parent; none without a
+    // template or a parent.
+    Message* Clone(const Engine::Template<Message>& bubble, Engine::RectTransform* parent) const;
+    // The avatar shows beside the last bubble of a run of contact bubbles.
+    static void EndRunAt(Message& bubble);
+    static void ShowIndicator(Engine::GameObject* indicator, bool shown);
+    static const Engine::Sprite* CurrentAvatar();
+
+    std::vector<std::u16string> _postedReplies;
 };

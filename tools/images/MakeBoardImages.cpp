@@ -150,6 +150,19 @@ bool DrawAll(const std::string& dir) {
         });
         save(wrong, "outline_wrong.png");
     }
+    {
+        // Read checkmarks of the player's bubbles: one tick when sent, two
+        // brighter ones once read.
+        auto tick = [](float x, float y, float dx) {
+            return std::min(Segment(x, y, dx + 6, 21, dx + 16, 31), Segment(x, y, dx + 16, 31, dx + 36, 9)) - 3.2f;
+        };
+        Canvas sent(64, 40);
+        sent.Fill([&](float x, float y) { return tick(x, y, 10); }, kSeenSent);
+        save(sent, "check_sent.png");
+        Canvas read(64, 40);
+        read.Fill([&](float x, float y) { return std::min(tick(x, y, 2), tick(x, y, 16)); }, kSeenRead);
+        save(read, "check_read.png");
+    }
     return ok;
 }
 

@@ -356,8 +356,11 @@ async function main() {
           `level ${before ? before.level : 0} -> ${now && now.level}`);
     // The contact's message of that level is what the chat shows now.
     const expected = readJson(firstConversation + '.json')._messages[now.level].answer;
+    // (A bubble wraps long lines: compare with the breaks as spaces.)
+    const asOneLine = t => (t || '').replace(/\s+/g, ' ').trim();
     await waitFor(page, 'the chat to show "' + expected + '"', async () =>
-      findAll(find(await scene(page), named('Chat')), n => n.name === 'Text' && n.active && n.text === expected).length);
+      findAll(find(await scene(page), named('Chat')),
+              n => n.name === 'Text' && n.active && asOneLine(n.text) === expected).length);
     check(true, 'the game resumed at the saved message', expected);
     await page.screenshot({path: path.join(outDir, 'browser-after-reload.png')});
     const [f0, t0] = await page.evaluate(() => [Module.wordchat.frames, performance.now()]);

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "src/analytics/AnalyticsClients.h"
 #include "src/app/EffectsPrefabs.h"
+#include "src/app/ChatPrefabs.h"
 #include "src/app/GameScene.h"
 #include "src/app/GameSounds.h"
 #include "src/board/Cell.h"
@@ -93,7 +94,7 @@ protected:
     void FinishFirstConversation() {
         CloseTutorial();
         harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
-        harness->AdvanceSeconds(0.8);
+        harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
         ASSERT_TRUE(Node("Canvas/Result").ActiveSelf());
     }
     std::vector<nlohmann::json> Sink() const {

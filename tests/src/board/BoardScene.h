@@ -34,6 +34,7 @@
 #include "src/game/LevelController.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
+#include "tests/src/messenger/ChatProbe.h"
 #include "src/progress/PlayerStatistics.h"
 
 namespace BoardScenario {
@@ -112,6 +113,10 @@ protected:
         builder = game.AddComponent<LevelBuilder>();
         controller = game.AddComponent<LevelController>();
         chat = game.AddComponent<MessagerController>();
+        // Real bubbles, and a contact who answers at once: these tests are
+        // about the board, which hides while the contact types.
+        ChatProbe::GiveTemplates(*chat, game);
+        chat->_delayBeforeAnswer = chat->_delayBeforeMessage = chat->_timeForTypingAnim = 0;
         Engine::GameObject& canvasNode = s.CreateObject("Canvas");
         canvasNode.AddComponent<Engine::Canvas>();
         Engine::GameObject& area = s.CreateObject("BoardArea", &canvasNode);

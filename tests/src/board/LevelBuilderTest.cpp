@@ -348,7 +348,9 @@ TEST_F(LevelBuilderTest, PiecesSlideInFromEitherSideOfCenter) {
     GameObject& holder = s.CreateObject("Pieces", &builder->Center->GetGameObject().GetTransform().Parent()->GetGameObject());
     GameObject& level = s.CreateObject("Level", &holder);
     GameObject& above = s.CreateObject("Above", &holder);
-    harness->StepFrames(1);
+    // Play starts, and the contact's first answer is posted (its end brings
+    // the board in again).
+    harness->AdvanceSeconds(0.2);
     // Same world height as Center, and 100 units above it.
     level.GetRectTransform()->SetPosition(builder->Center->Position());
     above.GetRectTransform()->SetPosition(builder->Center->Position() + Vec3(0, 100, 0));

@@ -18,11 +18,7 @@ namespace {
 class LevelControllerTest : public BoardScene {
 protected:
     Button* SendButton() const { return controller->_sentButton.Get(); }
-    int ReplyBubbles() const {
-        int n = 0;
-        for (const auto& b : chat->Bubbles()) n += b.kind == MessagerController::BubbleKind::Reply ? 1 : 0;
-        return n;
-    }
+    int ReplyBubbles() const { return ChatProbe::Count(*chat, "ReplyBubble"); }
 };
 
 TEST_F(LevelControllerTest, ThePuzzleEndsOnlyWhenEveryCellHoldsATile) {
@@ -165,10 +161,10 @@ TEST_F(LevelControllerTest, SendingIsPossibleOnceAndAnimated) {
     EXPECT_FLOAT_EQ(send->GetTransform().LocalScale().x, 1);
 
     harness->Tap(send->GetGameObject());
-    harness->StepFrames(1);
+    harness->StepFrames(3);
     EXPECT_EQ(ReplyBubbles(), 1);
-    for (const auto& b : chat->Bubbles()) {
-        if (b.kind == MessagerController::BubbleKind::Reply) {
+    for (const auto& b : ChatProbe::Bubbles(*chat)) {
+        if (b.kind == "ReplyBubble") {
             EXPECT_EQ(b.text, u"cat");
         }
     }
@@ -179,7 +175,7 @@ TEST_F(LevelControllerTest, SendingIsPossibleOnceAndAnimated) {
     EXPECT_EQ(PoolLetters(), "BIG");
 
     harness->Tap(send->GetGameObject());
-    harness->StepFrames(2);
+    harness->StepFrames(4);
     EXPECT_EQ(ReplyBubbles(), 1);
 }
 

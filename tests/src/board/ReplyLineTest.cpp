@@ -29,12 +29,12 @@ protected:
     void PressSend() {
         ASSERT_TRUE(controller->SendEnabled());
         harness->Tap(SendButton()->GetGameObject());
-        harness->StepFrames(1);  // the reply bubble shows
+        harness->StepFrames(3);  // the reply bubble shows (no typing pause here)
     }
     std::vector<std::u16string> Replies() const {
         std::vector<std::u16string> out;
-        for (const auto& b : chat->Bubbles()) {
-            if (b.kind == MessagerController::BubbleKind::Reply) out.push_back(b.text);
+        for (const auto& b : ChatProbe::Bubbles(*chat)) {
+            if (b.kind == "ReplyBubble") out.push_back(b.text);
         }
         return out;
     }

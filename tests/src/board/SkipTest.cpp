@@ -16,11 +16,7 @@ namespace {
 
 class SkipTest : public BoardScene {
 protected:
-    int ReplyBubbles() const {
-        int n = 0;
-        for (const auto& b : chat->Bubbles()) n += b.kind == MessagerController::BubbleKind::Reply ? 1 : 0;
-        return n;
-    }
+    int ReplyBubbles() const { return ChatProbe::Count(*chat, "ReplyBubble"); }
     // Fills the cells in order with the pool tiles of `word`.
     void Solve(const char* word) {
         std::vector<Cell*> cells = CellsOf(0);
@@ -28,7 +24,7 @@ protected:
     }
     void PressSend() {
         harness->Tap(controller->_sentButton->GetGameObject());
-        harness->StepFrames(1);
+        harness->StepFrames(3);  // a reply bubble would show (no typing pause here)
     }
     std::string CellLetters() const {
         std::string out;

@@ -20,6 +20,7 @@
 #include "src/content/ResultMessageData.h"
 #include "src/game/LevelController.h"
 #include "src/messenger/MessagerController.h"
+#include "tests/src/messenger/ChatProbe.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
 
@@ -102,7 +103,8 @@ protected:
         sendButton = send.AddComponent<Button>();
         sendButton->SetInteractable(false);
         controller->_sentButton = sendButton;
-        root.AddComponent<MessagerController>();
+        chat = root.AddComponent<MessagerController>();
+        ChatProbe::GiveTemplates(*chat, root);
         windows = root.AddComponent<WindowManager>();
         for (Windows id : {Windows::Menu, Windows::Gameplay, Windows::Result, Windows::Tutorial2}) {
             GameObject& holder = scene->CreateObject("Screen" + std::to_string(static_cast<int>(id)), &root);
@@ -147,6 +149,7 @@ protected:
     GameManager* manager = nullptr;
     WindowManager* windows = nullptr;
     Button* sendButton = nullptr;
+    MessagerController* chat = nullptr;
     std::vector<int> started;
     std::vector<Finish> finished;
 };
@@ -165,8 +168,9 @@ TEST_F(GameManagerTest, FirstRunStoresTheFirstConversationAndSchedulesTheTutoria
     EXPECT_FALSE(Shown(Windows::Menu));
     Frames(90);  // 1.5 s
     EXPECT_TRUE(Shown(Windows::Menu));
-    ASSERT_FALSE(MessagerController::Instance()->Bubbles().empty());
-    EXPECT_EQ(MessagerController::Instance()->Bubbles()[0].text, u"Dinner?");
+    Frames(2);  // the contact's typing pause, 1.5 s with the default delays
+    ASSERT_FALSE(ChatProbe::Bubbles(*chat).empty());
+    EXPECT_EQ(ChatProbe::Bubbles(*chat)[0].text, u"Dinner?");
 
     // The second run resumes: no new game, no tutorial, the bubbles again.
     log.Clear();
@@ -175,7 +179,7 @@ TEST_F(GameManagerTest, FirstRunStoresTheFirstConversationAndSchedulesTheTutoria
     EXPECT_EQ(log.Count("NEW GAME STARTED"), 0);
     EXPECT_FALSE(Shown(Windows::Menu));
     EXPECT_EQ(started, std::vector<int>{0});
-    EXPECT_EQ(MessagerController::Instance()->Bubbles().size(), 1u);
+    EXPECT_EQ(ChatProbe::Bubbles(*chat).size(), 1u);
 }
 
 TEST_F(GameManagerTest, PuzzlesAdvanceOnSuccessAndRebuildOnFailure) {
@@ -196,7 +200,8 @@ TEST_F(GameManagerTest, PuzzlesAdvanceOnSuccessAndRebuildOnFailure) {
 
 TEST_F(GameManagerTest, FinishingAOneMessageConversationMovesToTheNext) {
     StartRun();
-    Frames(1);
+    Frames(93);  // the contact's first line has arrived
+    ASSERT_EQ(ChatProbe::Count(*chat, "AnswerBubble"), 1);
     SolvePuzzle();
     Send();
     EXPECT_EQ(finished, (std::vector<Finish>{{true, 1, 0}}));
@@ -206,9 +211,13 @@ TEST_F(GameManagerTest, FinishingAOneMessageConversationMovesToTheNext) {
     EXPECT_EQ(PlayerStatistics::CurLevels(), content.FindLevels("conversations/sam"));
     EXPECT_FALSE(MessagerController::shownResult);
 
-    // The reply bubble shows on the next frame; the result screen 0.75 s later.
+    // The reply bubble shows 0.5 s later (default delays); the result
+    // screen 0.75 s after that.
+    Frames(29);
+    EXPECT_FALSE(MessagerController::shownResult);
     Frames(1);
     EXPECT_TRUE(MessagerController::shownResult);
+    EXPECT_EQ(ChatProbe::Count(*chat, "ReplyBubble"), 1);
     Frames(44);
     EXPECT_FALSE(Shown(Windows::Result));
     Frames(2);
@@ -221,11 +230,14 @@ TEST_F(GameManagerTest, FinishingAOneMessageConversationMovesToTheNext) {
     manager->GoToGamePlay();
     EXPECT_FALSE(Shown(Windows::Result));
     EXPECT_EQ(started, (std::vector<int>{0, 1}));
-    Frames(1);
-    const auto& bubbles = MessagerController::Instance()->Bubbles();
-    ASSERT_EQ(bubbles.size(), 1u);
-    EXPECT_EQ(bubbles[0].text, u"Trip?");
-    Frames(90);
+    EXPECT_TRUE(ChatProbe::Bubbles(*chat).empty());  // the old chat is gone
+    Frames(92);
+    // The closing sticker was still on its way: it lands in the emptied
+    // chat, before the next contact's first line.
+    const auto bubbles = ChatProbe::Bubbles(*chat);
+    ASSERT_EQ(bubbles.size(), 2u);
+    EXPECT_EQ(bubbles[0].kind, "ResultBubble");
+    EXPECT_EQ(bubbles[1], (ChatProbe::Shown{"AnswerBubble", u"Trip?"}));
     EXPECT_TRUE(Shown(Windows::Menu));
     EXPECT_FALSE(Shown(Windows::Tutorial2));
 }
@@ -255,9 +267,7 @@ TEST_F(GameManagerTest, SkippingTheLastMessageEndsTheConversationWithoutAReply) 
     // The wait for the reply bubble looks from the next frame on.
     Frames(46);
     EXPECT_TRUE(Shown(Windows::Result));
-    for (const auto& b : MessagerController::Instance()->Bubbles()) {
-        EXPECT_NE(b.kind, MessagerController::BubbleKind::Reply);
-    }
+    EXPECT_EQ(ChatProbe::Count(*chat, "ReplyBubble"), 0);
 }
 
 TEST_F(GameManagerTest, TutorialOverlayRuleWhenReturningToGameplay) {
@@ -296,7 +306,9 @@ TEST_F(GameManagerTest, AStoredLevelPastTheEndStartsTheConversationOver) {
     Frames(2);
     EXPECT_EQ(PlayerStatistics::Level(), 0);
     EXPECT_EQ(log.CountContaining(LogLevel::Warning, ""), 1);
-    EXPECT_EQ(MessagerController::Instance()->Bubbles().at(0).text, u"Dinner?");
+    Frames(92);
+    ASSERT_FALSE(ChatProbe::Bubbles(*chat).empty());
+    EXPECT_EQ(ChatProbe::Bubbles(*chat).at(0).text, u"Dinner?");
 }
 
 }  // namespace

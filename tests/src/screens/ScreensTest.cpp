@@ -14,6 +14,7 @@
 #include "engine/text/FixedMetricsFont.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Text.h"
+#include "src/app/ChatPrefabs.h"
 #include "src/app/GameScene.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
@@ -93,7 +94,10 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
     EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
     EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
-    harness->AdvanceSeconds(0.8);
+    // The closing sticker comes first, then the result screen.
+    harness->AdvanceSeconds(App::kResultScreenDelay - 0.05);
+    EXPECT_FALSE(Shown("Canvas/Result"));
+    harness->AdvanceSeconds(0.1);
     EXPECT_TRUE(Shown("Canvas/Result"));
     EXPECT_TRUE(Shown("Canvas/Gameplay"));  // additive
     // The progress has moved on: the result shows the next contact.
@@ -112,7 +116,7 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
 TEST_F(ScreensTest, OneClickOfSkipSkipsExactlyOneMessage) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" finished
-    harness->AdvanceSeconds(0.8);
+    harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
     harness->Tap(Node("Canvas/Result/Card/Close"));  // "two", message 0
     harness->AdvanceSeconds(1.6);                     // its tutorial overlay
     harness->Tap(Vec2(5, 5));
@@ -175,7 +179,7 @@ TEST_F(ScreensTest, ANegativeFinishedCountStartsTheTableAgain) {
 TEST_F(ScreensTest, ABindingOfADestroyedScreenDoesNothing) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
-    harness->AdvanceSeconds(0.8);
+    harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
     ASSERT_TRUE(Shown("Canvas/Result"));
     game.scene->Destroy(game.scene->FindObjectOfType<TAVU::WindowsManager::Window_Result>());
     harness->StepFrames(1);

@@ -1,0 +1,192 @@
+// The chat of N bubbles as the game builds it (the real bubble templates),
+// alternating sides, with the texts the peer benchmark shows (row i shows
+// line i of bench/data/chat_texts.txt) and an avatar every third row, in a
+// 540x960 window filled by the chat. Each iteration is one frame:
+//   ChatScrollLogic/N  scrolling 7 px a frame, logic and layout only;
+//   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
+//                      renderer offscreen;
+//   ChatIdle/N         nothing changes, drawn;
+//   ChatPost/N         one more bubble posted (logic only).
+// Counters: median_ms and p99_ms of the whole frame; draw_median_ms and
+// logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core (taskset -c 0) to compare.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/core/Time.h"
+#include "engine/core/Utf16.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/LayoutSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/AssetStore.h"
+#include "src/app/ChatPrefabs.h"
+#include "src/messenger/Message.h"
+#include "src/messenger/MessagerController.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr float kStep = 1.0f / 60;
+constexpr float kScrollPixels = 7;
+constexpr int kWarmup = 60;
+
+std::vector<std::u16string> LoadTexts() {
+    std::vector<std::u16string> out;
+    std::ifstream in(std::string(WORDCHAT_SOURCE_DIR) + "/bench/data/chat_texts.txt");
+    for (std::string line; std::getline(in, line);) out.push_back(Utf8ToUtf16(line));
+    return out;
+}
+
+struct Chat {
+    std::unique_ptr<Scene> scene;
+    MessagerController* controller = nullptr;
+    RectTransform* content = nullptr;
+    float maxY = 0;  // content position showing its bottom
+};
+
+Chat BuildChat(int count) {
+    static const std::vector<std::u16string> texts = LoadTexts();
+    Chat chat;
+    chat.scene = std::make_unique<Scene>();
+    Scene& scene = *chat.scene;
+    scene.BeginBuild();
+    GameObject& canvasNode = scene.CreateObject("Canvas");
+    canvasNode.AddComponent<Canvas>()->SetScreenSize({kWidth, kHeight});
+    GameObject& screen = scene.CreateObject("Gameplay", &canvasNode);
+    screen.GetRectTransform()->Stretch();
+    chat.controller = &App::BuildChat(screen, 0, 0);
+    scene.EndBuild();
+    SetScreenSize(scene, kWidth, kHeight);
+    chat.content = chat.controller->_transform.Get();
+    const Sprite* avatar = AssetStore::Shared().GetSprite("emoji:👩");
+    for (int i = 0; i < count; ++i) {
+        const bool mine = i % 2 == 1;
+        const auto& bubble = mine ? chat.controller->_replyTemplate : chat.controller->_answerTemplate;
+        Message* m = bubble.Instantiate(&chat.content->GetGameObject());
+        const std::u16string& text = texts.empty() ? std::u16string(u"Hello there") : texts[i % texts.size()];
+        m->SetUp(text, nullptr, nullptr, i % 3 == 0 ? avatar : nullptr);
+    }
+    chat.controller->FixLayout();
+    const RectTransform* view = chat.content->Parent() ? dynamic_cast<RectTransform*>(chat.content->Parent()) : nullptr;
+    chat.maxY = std::max(0.0f, chat.content->GetRect().height - (view ? view->GetRect().height : 0));
+    // Scrolling starts at the top, as the peer's does.
+    chat.content->SetAnchoredPosition({0, 0});
+    return chat;
+}
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms, const char* median, const char* p99) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[median] = ms[ms.size() / 2];
+    if (p99) state.counters[p99] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void RunChat(benchmark::State& state, bool scroll, bool draw) {
+    std::string error;
+    AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
+    if (!FontLibrary::EnsureShared(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Time::SetFixedStep(kStep);
+    const int count = static_cast<int>(state.range(0));
+    Chat chat = BuildChat(count);
+    std::unique_ptr<OffscreenTarget> target;
+    double drawn = 0;
+    if (draw) {
+        target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
+        chat.scene->SetRenderStep([&] {
+            const auto start = std::chrono::steady_clock::now();
+            target->Renderer().Render(*chat.scene);
+            drawn = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        });
+    }
+    // Pixels to content units.
+    const float perPixel = 1 / Canvas::Of(chat.content->GetGameObject())->ScaleFactor();
+    auto frame = [&] {
+        if (scroll) {
+            Vec2 p = chat.content->AnchoredPosition();
+            p.y += kScrollPixels * perPixel;
+            if (p.y > chat.maxY) p.y = 0;
+            chat.content->SetAnchoredPosition(p);
+        }
+        chat.scene->Frame(kStep);
+    };
+    for (int i = 0; i < kWarmup; ++i) frame();
+    const auto rebuilds = chat.scene->Layout().RebuildCount();
+    std::vector<double> ms, drawMs, logicMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (draw) {
+            drawMs.push_back(drawn);
+            logicMs.push_back(ms.back() - drawn);
+        }
+    }
+    Percentiles(state, ms, "median_ms", "p99_ms");
+    if (draw) {
+        Percentiles(state, drawMs, "draw_median_ms", nullptr);
+        Percentiles(state, logicMs, "logic_median_ms", nullptr);
+    }
+    // Bubbles that do not change are never laid out again.
+    state.counters["layout_rebuilds"] = static_cast<double>(chat.scene->Layout().RebuildCount() - rebuilds);
+    Time::SetFixedStep(0);
+}
+
+// Posting one more bubble into a chat of N: clone, set up, FixLayout (which
+// lays the whole chat out again and scrolls to the bottom), then the frame.
+void ChatPost(benchmark::State& state) {
+    std::string error;
+    AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
+    if (!FontLibrary::EnsureShared(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Time::SetFixedStep(kStep);
+    Chat chat = BuildChat(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmup; ++i) chat.scene->Frame(kStep);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Message* m = chat.controller->_replyTemplate.Instantiate(&chat.content->GetGameObject());
+        m->SetUp(u"One more line for the chat, long enough to wrap once", nullptr, nullptr, nullptr);
+        chat.controller->FixLayout();
+        chat.scene->Frame(kStep);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        chat.scene->Destroy(&m->GetGameObject());
+        chat.scene->Frame(kStep);
+        state.ResumeTiming();
+    }
+    Percentiles(state, ms, "median_ms", "p99_ms");
+    Time::SetFixedStep(0);
+}
+BENCHMARK(ChatPost)->Arg(100)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void ChatScrollLogic(benchmark::State& state) { RunChat(state, true, false); }
+void ChatFullFrame(benchmark::State& state) { RunChat(state, true, true); }
+void ChatIdle(benchmark::State& state) { RunChat(state, false, true); }
+
+// 600 measured frames after 60 of warm-up, as the peer measures.
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 100, 500, 1000}) b->Arg(n);
+    b->Iterations(600)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(ChatScrollLogic)->Apply(Sizes);
+BENCHMARK(ChatFullFrame)->Apply(Sizes);
+BENCHMARK(ChatIdle)->Apply(Sizes);
+
+}  // namespace

@@ -1,0 +1,525 @@
+#include "src/app/ChatPrefabs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "engine/scene/Canvas.h"
+#include "engine/scene/ContentSizeFitter.h"
+#include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/scene/LayoutElement.h"
+#include "engine/scene/LayoutInterfaces.h"
+#include "engine/scene/ScrollRect.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "src/app/Theme.h"
+#include "src/content/ResultMessageData.h"
+#include "src/messenger/Message.h"
+#include "src/messenger/MessagerController.h"
+
+using namespace Engine;
+using namespace App::Theme;
+
+namespace App {
+
+// A bubble's text: as wide as its longest line, up to the bubble's widest.
+// The height is left to the label (at the width the layout gives it).
+class BubbleWidth final : public Component, public ILayoutElement {
+public:
+    float maxWidth = kBubbleMaxWidth;
+    float PreferredWidth() const override {
+        const Text* text = GetComponent<Text>();
+        return text ? std::min(std::ceil(text->PreferredWidth()), maxWidth) : -1;
+    }
+    int LayoutPriority() const override { return 1; }
+};
+
+// The chat content is at least as tall as its viewport, so a short chat
+// gathers its bubbles at the bottom (above the reply line).
+class FillViewportHeight final : public Component, public ILayoutElement {
+public:
+    float MinHeight() const override {
+        const RectTransform* rt = GetRectTransform();
+        const Transform* parent = rt ? rt->Parent() : nullptr;
+        const auto* view = parent ? dynamic_cast<const RectTransform*>(parent) : nullptr;
+        return view ? view->GetRect().height : -1;
+    }
+    int LayoutPriority() const override { return 1; }
+};
+
+// Three dots hopping one after the other while the indicator is shown.
+class TypingDots final : public Component {
+public:
+    std::vector<Ref<RectTransform>> dots;
+
+protected:
+    void OnEnable() override {
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            RectTransform* dot = dots[i].Get();
+            if (!dot) continue;
+            dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
+            TweenManager::Default()
+                .To(
+                    dot, [dot] { return dot->AnchoredPosition(); },
+                    [dot](Vec2 v) { dot->SetAnchoredPosition(v); }, Vec2(dot->AnchoredPosition().x, 14), 0.28f)
+                .SetEase(Ease::OutQuad)
+                .SetDelay(0.14f * static_cast<float>(i))
+                .SetLoops(-1, LoopType::Yoyo);
+        }
+    }
+    void OnDisable() override {
+        for (const auto& ref : dots) {
+            if (RectTransform* dot = ref.Get()) {
+                TweenManager::Default().Kill(dot);
+                dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
+            }
+        }
+    }
+};
+
+// Particle sizes and speeds authored in canvas units, set in pixels of the
+// screen each time the effect is enabled.
+class CanvasScaledParticles final : public Component {
+public:
+    FloatRange size, speed;
+    Vec2 gravity, emitter;
+
+protected:
+    void OnEnable() override {
+        ParticleSystem* particles = GetComponent<ParticleSystem>();
+        const Canvas* canvas = Canvas::Of(GetGameObject());
+        if (!particles || !canvas) return;
+        const float k = canvas->ScaleFactor();
+        particles->SetStartSize({size.min * k, size.max * k});
+        particles->SetStartSpeed({speed.min * k, speed.max * k});
+        particles->SetGravity(gravity * k);
+        particles->SetEmitterSize(emitter * k);
+    }
+};
+
+namespace {
+
+const Engine::Sprite* Picture(std::string_view name) { return AssetStore::Shared().GetSprite(name); }
+
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+
+LayoutElement& Size(GameObject& node, float width, float height) {
+    auto* e = node.AddComponent<LayoutElement>();
+    e->SetMinWidth(width);
+    e->SetPreferredWidth(width);
+    e->SetMinHeight(height);
+    e->SetPreferredHeight(height);
+    return *e;
+}
+
+Image& Rounded(GameObject& node, Color color) {
+    Image* image = node.AddComponent<Image>();
+    image->SetSprite(Picture("image:images/rounded.png"));
+    image->SetType(ImageType::Sliced);
+    image->SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
+    image->SetPixelsPerUnitMultiplier(kImageBorder / kBubbleRadius);
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return *image;
+}
+
+template <typename Group>
+Group& Row(GameObject& node, TextAnchor alignment, float spacing, RectOffset padding = {}) {
+    auto* group = node.AddComponent<Group>();
+    group->SetChildAlignment(alignment);
+    group->SetSpacing(spacing);
+    group->SetPadding(padding);
+    group->SetChildControlWidth(true);
+    group->SetChildControlHeight(true);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    return *group;
+}
+
+// The contact's avatar column: the picture sits at the bubble's bottom.
+Image& Avatar(Scene& scene, GameObject& row) {
+    GameObject& avatar = Node(scene, "Avatar", row);
+    Size(avatar, kBubbleAvatarSize, kBubbleAvatarSize);
+    Image* image = avatar.AddComponent<Image>();
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return *image;
+}
+
+// Keeps a contact bubble without an avatar in line with the others.
+void AvatarSpace(Scene& scene, GameObject& row) { Size(Node(scene, "AvatarSpace", row), kBubbleAvatarSize, 1); }
+
+Text& Label(Scene& scene, GameObject& bubble, Color color) {
+    GameObject& node = Node(scene, "Text", bubble);
+    Text* text = node.AddComponent<Text>();
+    text->SetFontSize(kBodyFont);
+    text->SetColor(color);
+    text->SetAlignment(TextAlignment::UpperLeft);
+    text->SetWrapping(true);
+    text->SetRaycastTarget(false);
+    node.AddComponent<BubbleWidth>();
+    return *text;
+}
+
+// The row of a bubble: the whole width of the chat, its content on one side.
+// Rows that draw inside their rect carry a mask: off screen, the renderer
+// skips them whole.
+Message& BubbleRow(Scene& scene, GameObject* parent, const char* name, bool mine, bool bounded = true) {
+    GameObject& row = scene.CreateObject(name, parent);
+    Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft, kBubbleGap);
+    if (bounded) row.AddComponent<RectMask2D>();
+    return *row.AddComponent<Message>();
+}
+
+GameObject& BubbleBody(Scene& scene, GameObject& row, Color color) {
+    GameObject& body = Node(scene, "Bubble", row);
+    Rounded(body, color);
+    Row<HorizontalLayoutGroup>(body, TextAnchor::LowerRight, 10,
+                               {kBubblePadding, kBubblePadding, kBubblePaddingY, kBubblePaddingY});
+    return body;
+}
+
+Template<Image> SmileTemplate() {
+    return Template<Image>([](Scene& scene, GameObject* parent) {
+        GameObject& node = scene.CreateObject("Smile", parent);
+        node.GetRectTransform()->Place({0.5f, 0.5f}, {kBodyFont * 1.15f, kBodyFont * 1.15f});
+        Image* image = node.AddComponent<Image>();
+        image->SetPreserveAspect(true);
+        image->SetRaycastTarget(false);
+        return image;
+    });
+}
+
+Message* BuildAnswer(Scene& scene, GameObject* parent) {
+    Message& message = BubbleRow(scene, parent, "AnswerBubble", false);
+    GameObject& row = message.GetGameObject();
+    message._avatar = &Avatar(scene, row);
+    GameObject& body = BubbleBody(scene, row, kContactBubble);
+    message._messageHolder = &body;
+    message._text = &Label(scene, body, kContactText);
+    message.AutoNextLineCharsCount = kBubbleLineChars;
+    message.SmileTemplate = SmileTemplate();
+    return &message;
+}
+
+Message* BuildAnswerPicture(Scene& scene, GameObject* parent) {
+    Message& message = BubbleRow(scene, parent, "AnswerPictureBubble", false);
+    GameObject& row = message.GetGameObject();
+    message._avatar = &Avatar(scene, row);
+    GameObject& body = BubbleBody(scene, row, kContactBubble);
+    message._messageHolder = &body;
+    body.GetComponent<HorizontalLayoutGroup>()->SetPadding({16, 16, 16, 16});
+    GameObject& holder = Node(scene, "IconHolder", body);
+    Size(holder, kPictureSize, kPictureSize);
+    message.IconHolder = &holder;
+    GameObject& icon = Node(scene, "Icon", holder);
+    icon.GetRectTransform()->Stretch();
+    Image* picture = icon.AddComponent<Image>();
+    picture->SetPreserveAspect(true);
+    picture->SetRaycastTarget(false);
+    message.Icon = picture;
+    // The label takes no room: a picture bubble has no text.
+    Text& text = Label(scene, body, kContactText);
+    text.GetGameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    message._text = &text;
+    message.AutoNextLineCharsCount = kBubbleLineChars;
+    return &message;
+}
+
+Message* BuildReply(Scene& scene, GameObject* parent) {
+    Message& message = BubbleRow(scene, parent, "ReplyBubble", true);
+    GameObject& row = message.GetGameObject();
+    GameObject& body = BubbleBody(scene, row, kPlayerBubble);
+    message._messageHolder = &body;
+    Text& text = Label(scene, body, kPlayerText);
+    text.GetGameObject().GetComponent<BubbleWidth>()->maxWidth = kBubbleMaxWidth - kSeenSize - 10;
+    message._text = &text;
+    GameObject& seen = Node(scene, "Seen", body);
+    Size(seen, kSeenSize, kSeenSize * 0.625f);
+    Image* check = seen.AddComponent<Image>();
+    check->SetPreserveAspect(true);
+    check->SetRaycastTarget(false);
+    message.seenCheckmark = check;
+    message.seenStage1 = Picture("image:images/check_sent.png");
+    message.seenStage2 = Picture("image:images/check_read.png");
+    message.seenTime = kSeenTime;
+    message.AutoNextLineCharsCount = kBubbleLineChars;
+    message.SmileTemplate = SmileTemplate();
+    return &message;
+}
+
+// One state per sticker: the sticker emoji and a motion of its own. Each
+// loop ends at rest (centred, scale 1), and the motion stops after a few.
+struct StickerMotion {
+    const char* state;
+    const char* emoji;
+    const char* secondEmoji;  // frames alternate with it when set
+};
+constexpr std::array<StickerMotion, 13> kStickerMotions = {{
+    {"Wink", "😉", "🙂"},
+    {"Heart", "❤️", nullptr},
+    {"Glasses", "😎", nullptr},
+    {"Angry", "😠", "😡"},
+    {"Biceps", "💪", nullptr},
+    {"Crying", "😢", "😭"},
+    {"Devil", "😈", nullptr},
+    {"HeartEyes", "😍", nullptr},
+    {"Laughing", "😂", "🤣"},
+    {"Sad", "😞", nullptr},
+    {"Scream", "😱", nullptr},
+    {"SmileWithSweat", "😅", nullptr},
+    {"Smirk", "😏", nullptr},
+}};
+
+struct Motion {
+    RectTransform* rt;
+    TweenManager& tweens;
+    SequenceHandle seq;
+    TweenHandle Move(Vec2 to, float seconds, Ease ease = Ease::InOutSine) {
+        RectTransform* r = rt;
+        return tweens.To(
+                   r, [r] { return r->AnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to, seconds)
+            .SetEase(ease);
+    }
+    TweenHandle Scale(Vec2 to, float seconds, Ease ease = Ease::InOutSine) {
+        RectTransform* r = rt;
+        return tweens.To(
+                   r, [r] { return r->LocalScale(); }, [r](Vec3 v) { r->SetLocalScale(v); }, Vec3(to.x, to.y, 1),
+                   seconds)
+            .SetEase(ease);
+    }
+    Motion& Then(const TweenHandle& t) {
+        seq.Append(t);
+        return *this;
+    }
+    Motion& With(const TweenHandle& t) {
+        seq.Join(t);
+        return *this;
+    }
+};
+
+SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenManager& tweens) {
+    RectTransform* rt = node.GetRectTransform();
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetLocalScale(Vec3::One());
+    Motion m{rt, tweens, tweens.CreateSequence()};
+    const Vec2 rest(0, 0), one(1, 1);
+    int loops = 3;
+    if (state == "Wink") {
+        m.Then(m.Scale({1.15f, 1.15f}, 0.15f, Ease::OutQuad)).Then(m.Scale(one, 0.25f, Ease::OutBack));
+        m.seq.AppendInterval(0.4f);
+    } else if (state == "Heart") {  // a heartbeat: two beats, a pause
+        m.Then(m.Scale({1.28f, 1.28f}, 0.12f, Ease::OutQuad)).Then(m.Scale(one, 0.12f, Ease::InQuad));
+        m.Then(m.Scale({1.18f, 1.18f}, 0.1f, Ease::OutQuad)).Then(m.Scale(one, 0.16f, Ease::InQuad));
+        m.seq.AppendInterval(0.35f);
+    } else if (state == "Glasses") {  // drops in from above and bounces
+        rt->SetAnchoredPosition({0, 140});
+        m.Then(m.Move(rest, 0.8f, Ease::OutBounce));
+        m.seq.AppendInterval(0.5f);
+        loops = 1;
+    } else if (state == "Angry") {  // shakes
+        for (float x : {16.0f, -16.0f, 12.0f, -12.0f, 0.0f}) m.Then(m.Move({x, 0}, 0.05f, Ease::Linear));
+        m.seq.AppendInterval(0.35f);
+    } else if (state == "Biceps") {  // flexes: wide and short, then tall
+        m.Then(m.Scale({1.22f, 0.88f}, 0.16f, Ease::OutQuad)).Then(m.Scale({0.94f, 1.12f}, 0.14f));
+        m.Then(m.Scale(one, 0.2f, Ease::OutBack));
+        m.seq.AppendInterval(0.25f);
+    } else if (state == "Crying") {  // sobs: sinks and squashes
+        m.Then(m.Move({0, -10}, 0.35f)).With(m.Scale({1.04f, 0.94f}, 0.35f));
+        m.Then(m.Move(rest, 0.35f)).With(m.Scale(one, 0.35f));
+    } else if (state == "Devil") {  // sways, grown
+        m.Then(m.Scale({1.12f, 1.12f}, 0.2f)).Then(m.Move({-18, 0}, 0.3f)).Then(m.Move({18, 0}, 0.5f));
+        m.Then(m.Move(rest, 0.3f)).Then(m.Scale(one, 0.2f));
+    } else if (state == "HeartEyes") {  // floats up dreamily, pulsing
+        m.Then(m.Move({0, 26}, 0.5f, Ease::OutSine)).With(m.Scale({1.15f, 1.15f}, 0.5f, Ease::OutSine));
+        m.Then(m.Move(rest, 0.5f, Ease::InSine)).With(m.Scale(one, 0.5f, Ease::InSine));
+    } else if (state == "Laughing") {  // quick hops
+        m.Then(m.Move({0, 20}, 0.1f, Ease::OutQuad)).Then(m.Move(rest, 0.1f, Ease::InQuad));
+        loops = 8;
+    } else if (state == "Sad") {  // droops slowly
+        m.Then(m.Move({0, -22}, 0.8f)).With(m.Scale({0.96f, 0.9f}, 0.8f));
+        m.seq.AppendInterval(0.3f);
+        m.Then(m.Move(rest, 0.6f)).With(m.Scale(one, 0.6f));
+        loops = 2;
+    } else if (state == "Scream") {  // grows in a fright and trembles
+        m.Then(m.Scale({1.4f, 1.4f}, 0.15f, Ease::OutBack));
+        for (float x : {6.0f, -6.0f, 6.0f, -6.0f, 0.0f}) m.Then(m.Move({x, 0}, 0.04f, Ease::Linear));
+        m.Then(m.Scale(one, 0.3f));
+        loops = 2;
+    } else if (state == "SmileWithSweat") {  // a nervous shuffle down and aside
+        m.Then(m.Move({10, -8}, 0.18f)).Then(m.Move({-10, -8}, 0.18f)).Then(m.Move(rest, 0.18f));
+        m.seq.AppendInterval(0.3f);
+    } else if (state == "Smirk") {  // slides aside, leans, comes back
+        m.Then(m.Move({30, 0}, 0.3f, Ease::OutCubic)).With(m.Scale({1.1f, 0.96f}, 0.3f));
+        m.seq.AppendInterval(0.3f);
+        m.Then(m.Move(rest, 0.3f)).With(m.Scale(one, 0.3f));
+        loops = 2;
+    }
+    m.seq.SetLoops(loops, LoopType::Restart);
+    return m.seq;
+}
+
+Message* BuildResult(Scene& scene, GameObject* parent) {
+    // The sticker's motion reaches past its row, so this row is not masked.
+    Message& message = BubbleRow(scene, parent, "ResultBubble", false, false);
+    GameObject& row = message.GetGameObject();
+    AvatarSpace(scene, row);
+    GameObject& column = Node(scene, "Column", row);
+    Row<VerticalLayoutGroup>(column, TextAnchor::LowerLeft, 8);
+    GameObject& holder = Node(scene, "StickerHolder", column);
+    Size(holder, kStickerSize, kStickerSize);
+    GameObject& sticker = Node(scene, "Sticker", holder);
+    sticker.GetRectTransform()->Place({0.5f, 0.5f}, {kStickerSize * 0.9f, kStickerSize * 0.9f});
+    Image* face = sticker.AddComponent<Image>();
+    face->SetPreserveAspect(true);
+    face->SetRaycastTarget(false);
+    Animator* animator = sticker.AddComponent<Animator>();
+    for (const StickerMotion& s : kStickerMotions) {
+        AnimatorState state;
+        state.name = s.state;
+        const std::string first = std::string("emoji:") + s.emoji;
+        state.frames.push_back(Picture(first));
+        if (s.secondEmoji) {
+            const std::string second = std::string("emoji:") + s.secondEmoji;
+            state.frames = {Picture(first), Picture(second), Picture(first), Picture(second), Picture(first)};
+            state.frameRate = 3.5f;
+        }
+        state.loop = false;
+        const std::string name = s.state;
+        state.tweens = [name](GameObject& node, TweenManager& tweens) { return StickerMotionFor(name, node, tweens); };
+        animator->AddState(std::move(state));
+    }
+    message._emojiHolder = animator;
+    GameObject& body = BubbleBody(scene, column, kContactBubble);
+    message._messageHolder = &body;
+    Text& text = Label(scene, body, kContactText);
+    text.SetText(std::string_view("Talk soon!"));
+    message._text = &text;
+    return &message;
+}
+
+// A typing indicator: a small bubble of three hopping dots on one side.
+GameObject& BuildTyping(Scene& scene, GameObject& content, const char* name, bool mine) {
+    GameObject& row = Node(scene, name, content);
+    Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft, kBubbleGap);
+    if (!mine) AvatarSpace(scene, row);
+    GameObject& body = Node(scene, "Bubble", row);
+    Rounded(body, mine ? kPlayerBubble : kContactBubble);
+    Size(body, kTypingWidth, kTypingHeight);
+    auto* dots = body.AddComponent<TypingDots>();
+    const Color dotColor = mine ? kTypingDotMineColor : kTypingDotColor;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dot = Node(scene, "Dot", body);
+        // Anchored on the bubble's middle line; the hop moves y from 0.
+        dot.GetRectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        dot.GetRectTransform()->SetSizeDelta({kTypingDotSize, kTypingDotSize});
+        dot.GetRectTransform()->SetAnchoredPosition({(static_cast<float>(i) - 1) * kTypingDotSize * 1.8f, 0});
+        Image* image = dot.AddComponent<Image>();
+        image->SetSprite(Picture("image:images/circle.png"));
+        image->SetColor(dotColor);
+        image->SetRaycastTarget(false);
+        dots->dots.emplace_back(dot.GetRectTransform());
+    }
+    row.SetActive(false);
+    return row;
+}
+
+// Sparkles from the chat's lower left when the sticker arrives.
+GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
+    GameObject& node = Node(scene, "ResultVFX", chat);
+    node.GetRectTransform()->Place({0, 0}, {10, 10}, {kBubbleAvatarSize + 200, 160});
+    auto* scaled = node.AddComponent<CanvasScaledParticles>();
+    scaled->size = {12, 22};
+    scaled->speed = {500, 900};
+    scaled->gravity = {0, -700};
+    scaled->emitter = {120, 40};
+    ParticleSystem* p = node.AddComponent<ParticleSystem>();
+    p->SetLooping(false);
+    p->SetDuration(1);
+    p->SetEmissionRate(0);
+    p->AddBurst(0, 36);
+    p->SetStartLifetime({0.8f, 1.3f});
+    p->SetDirection(90);
+    p->SetSpread(110);
+    p->SetStartColorRandom(Gradient({{kAccent, 0}, {kTile, 0.5f}, {kRight, 1}}, {}));
+    p->SetColorOverLifetime(Gradient({}, {{1, 0}, {1, 0.6f}, {0, 1}}));
+    p->SetRaycastTarget(false);
+    return node;
+}
+
+}  // namespace
+
+Template<Message> AnswerTemplate() { return Template<Message>(BuildAnswer); }
+Template<Message> AnswerPictureTemplate() { return Template<Message>(BuildAnswerPicture); }
+Template<Message> ReplyTemplate() { return Template<Message>(BuildReply); }
+Template<Message> ResultTemplate() { return Template<Message>(BuildResult); }
+
+const std::vector<std::string>& StickerStates() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const StickerMotion& s : kStickerMotions) out.emplace_back(s.state);
+        return out;
+    }();
+    return names;
+}
+
+MessagerController& BuildChat(GameObject& screen, float bottom, float top) {
+    Scene& scene = screen.GetScene();
+    GameObject& chat = Node(scene, "Chat", screen);
+    chat.GetRectTransform()->Stretch({0, bottom}, {0, top});
+    chat.AddComponent<RectMask2D>();
+    // Catches drags and the wheel between bubbles.
+    Image* hit = chat.AddComponent<Image>();
+    hit->SetColor(Color::Clear());
+    ScrollRect* scroll = chat.AddComponent<ScrollRect>();
+    scroll->SetScrollSensitivity(90);
+
+    GameObject& content = Node(scene, "Content", chat);
+    RectTransform& rt = *content.GetRectTransform();
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({0, 0});
+    auto* list = content.AddComponent<VerticalLayoutGroup>();
+    list->SetPadding({kChatPadding, kChatPadding, kChatPadding, kChatPadding});
+    list->SetSpacing(kSpacing);
+    list->SetChildAlignment(TextAnchor::LowerCenter);
+    list->SetChildControlWidth(true);
+    list->SetChildControlHeight(true);
+    list->SetChildForceExpandWidth(true);
+    list->SetChildForceExpandHeight(false);
+    content.AddComponent<FillViewportHeight>();
+    content.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(&rt);
+
+    GameObject& typing = BuildTyping(scene, content, "Typing", false);
+    GameObject& playerTyping = BuildTyping(scene, content, "PlayerTyping", true);
+    GameObject& effect = BuildResultEffect(scene, chat);
+    // Behind the bubbles: the sparkles burst out from under the sticker.
+    effect.GetTransform().SetSiblingIndex(0);
+
+    MessagerController* controller = chat.AddComponent<MessagerController>();
+    controller->_answerTemplate = AnswerTemplate();
+    controller->_answerPictureTemplate = AnswerPictureTemplate();
+    controller->_replyTemplate = ReplyTemplate();
+    controller->_finalMessage = ResultTemplate();
+    controller->_answerPivot = &rt;
+    controller->_replyPivot = &rt;
+    controller->_transform = &rt;
+    controller->_scroll = scroll;
+    controller->_typing = &typing;
+    controller->_playerTyping = &playerTyping;
+    controller->_vfxSForResult.emplace_back(&effect);
+    controller->_delayBeforeAnswer = kChatDelayBeforeAnswer;
+    controller->_delayBeforeMessage = kChatDelayBeforeMessage;
+    controller->_timeForTypingAnim = kChatTypingTime;
+    return *controller;
+}
+
+}  // namespace App

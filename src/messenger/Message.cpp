@@ -1,0 +1,94 @@
+#include "src/messenger/Message.h"
+
+#include <charconv>
+
+#include "engine/core/Utf16.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Transform.h"
+#include "src/content/ResultMessageData.h"
+#include "src/messenger/StringUtility.h"
+
+namespace {
+
+// The whole id as a decimal integer (an optional minus sign, then digits).
+bool ParseIndex(std::string_view id, long long& value) {
+    if (id.empty()) return false;
+    const char* end = id.data() + id.size();
+    auto [ptr, ec] = std::from_chars(id.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+int Message::VisibleLength(std::u16string_view text) {
+    int length = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'<') {
+            const std::size_t close = text.find(u'>', i + 1);
+            if (close != std::u16string_view::npos) {
+                i = close + 1;
+                continue;
+            }
+        }
+        ++length;
+        ++i;
+    }
+    return length;
+}
+
+void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
+                    const std::vector<const Engine::Sprite*>* smilesPool, const Engine::Sprite* avatar) {
+    std::u16string shown(text);
+    // The decision reads what the player sees; the wrap works on the tags too.
+    if (VisibleLength(shown) > AutoNextLineCharsCount) {
+        static const std::vector<char16_t> kSpaceOnly{u' '};
+        shown = StringUtility::WordWrap(shown, AutoNextLineCharsCount, &kSpaceOnly);
+    }
+    Engine::Text* label = _text.Get();
+    if (label) label->SetText(std::u16string_view(shown));
+    if (Engine::GameObject* holder = IconHolder.Get()) holder->SetActive(icon != nullptr);
+    if (Engine::Image* image = Icon.Get()) image->SetSprite(icon);
+    if (Engine::Image* seen = seenCheckmark.Get()) {
+        seen->SetSprite(seenStage1);
+        StartRoutine(DoSeen(seenTime));
+    }
+    if (SmileTemplate && label && !label->GetText().empty()) MakeSmiles(smilesPool);
+    if (Engine::Image* image = _avatar.Get()) {
+        image->SetSprite(avatar);
+        // No picture shows nothing (not a blank square).
+        image->SetEnabled(avatar != nullptr);
+    }
+}
+
+void Message::SetUp(const ResultMessageData& resultMessage) {
+    if (!resultMessage.winMessage.empty()) {
+        if (Engine::Text* label = _text.Get()) label->SetText(std::u16string_view(resultMessage.winMessage));
+    }
+    if (Engine::Animator* sticker = _emojiHolder.Get()) sticker->Play(StickerName(resultMessage.stiker));
+}
+
+void Message::MakeSmiles(const std::vector<const Engine::Sprite*>* smilesPool) {
+    Engine::Text* label = _text.Get();
+    // Links are known from the markup alone; only a text with links needs
+    // its characters laid out now.
+    if (!label || label->LinkCount() == 0) return;
+    Engine::Canvas::ForceUpdateCanvases();
+    for (int link = 0; link < label->LinkCount(); ++link) {
+        const Engine::CharacterBox box = label->CharacterCorners(label->LinkFirstCharacter(link));
+        long long index = -1;
+        if (!ParseIndex(label->LinkIdUtf8(link), index) || !smilesPool) continue;
+        if (index < 0 || index >= static_cast<long long>(smilesPool->size())) continue;
+        Engine::Image* smile = SmileTemplate.Instantiate(&label->GetGameObject());
+        if (!smile) continue;
+        smile->SetSprite((*smilesPool)[static_cast<std::size_t>(index)]);
+        Engine::Transform& t = smile->GetTransform();
+        const Engine::Vec2 centre = box.Center();
+        t.SetLocalPosition({centre.x + 13, centre.y - 7, t.LocalPosition().z});
+    }
+}
+
+Engine::Routine Message::DoSeen(float delay) {
+    co_await Engine::WaitSeconds(delay);
+    if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
+}

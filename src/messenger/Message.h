@@ -1,0 +1,54 @@
+#pragma once
+// Message: one chat bubble (a contact's line or picture, the player's reply,
+// or the closing sticker). Set up once right after cloning: it wraps its
+// text, shows its picture, lays emoji images over the emoji links of the
+// text, switches its read checkmark after a delay and shows the avatar.
+// Each authored part is optional except the label; a missing one only skips
+// the step that uses it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class ResultMessageData;
+
+class Message : public Engine::Component {
+public:
+    // Authored on the template.
+    Engine::Ref<Engine::Text> _text;
+    Engine::Ref<Engine::Image> Icon;
+    Engine::Ref<Engine::GameObject> IconHolder;
+    Engine::Ref<Engine::Animator> _emojiHolder;
+    Engine::Ref<Engine::GameObject> _messageHolder;
+    int AutoNextLineCharsCount = 0;
+    Engine::Ref<Engine::Image> seenCheckmark;
+    const Engine::Sprite* seenStage1 = nullptr;
+    const Engine::Sprite* seenStage2 = nullptr;
+    float seenTime = 0;
+    Engine::Template<Engine::Image> SmileTemplate;
+    Engine::Ref<Engine::Image> _avatar;
+
+    // A text, picture or reply bubble.
+    void SetUp(std::u16string_view text, const Engine::Sprite* icon = nullptr,
+               const std::vector<const Engine::Sprite*>* smilesPool = nullptr,
+               const Engine::Sprite* avatar = nullptr);
+    // The sticker bubble.
+    void SetUp(const ResultMessageData& resultMessage);
+    // One image per emoji link of the label's text whose id indexes the
+    // pool, 13 right of and 7 below the centre of the link's first character.
+    void MakeSmiles(const std::vector<const Engine::Sprite*>* smilesPool);
+    Engine::Routine DoSeen(float delay);
+
+    // The length of the text with every "<...>" run removed.
+    static int VisibleLength(std::u16string_view text);
+};

@@ -1,0 +1,174 @@
+// The chat inside the real game scene: the contact types while the board
+// hides, the bubbles arrive in order with their pictures, the reply goes
+// right, and the end of a conversation brings the sticker, then the result
+// screen with its confetti, and its restart control.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/Time.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/testing/Harness.h"
+#include "engine/text/FixedMetricsFont.h"
+#include "engine/text/Font.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ParticleSystem.h"
+#include "src/app/GameScene.h"
+#include "src/board/LevelBuilder.h"
+#include "src/content/ContentLoader.h"
+#include "src/content/ContentSet.h"
+#include "src/game/GameManager.h"
+#include "src/messenger/MessagerController.h"
+#include "src/progress/PlayerStatistics.h"
+#include "tests/src/messenger/ChatProbe.h"
+
+using namespace Engine;
+using TAVU::PlayerStats::PlayerStatistics;
+
+namespace {
+
+const Sprite* Emoji(const char* name) { return AssetStore::Shared().GetSprite(name); }
+
+// tests/data/content_good: "one" (no contact line at all), "two" (Tia: a
+// picture, a line and a line with emoji link 2, then a chain), "three".
+class ChatSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Text::SetDefaultFonts(&fonts);
+        std::vector<ContentProblem> problems;
+        ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
+        content.MakeResourceRoot();
+        dir = std::filesystem::temp_directory_path() / ("wordchat-chatscene-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
+        PlayerStatistics::Reset();
+        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        Time::Reset();
+        game = App::BuildGameScene(content);
+        harness = std::make_unique<Harness>(*game.scene);
+        harness->StepFrames(1);
+        chat = MessagerController::Instance();
+        ASSERT_NE(chat, nullptr);
+    }
+    void TearDown() override {
+        harness.reset();
+        game.scene.reset();
+        TweenManager::Default().KillAll();
+        PlayerStatistics::Reset();
+        MessagerController::shownResult = true;
+        LevelBuilder::curWord = 0;
+        LevelBuilder::AdditionalWordsOffset = 0;
+        Text::SetDefaultFonts(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    GameObject& Node(const char* path) {
+        GameObject* node = game.scene->Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return *node;
+    }
+    bool BoardShown() { return LevelBuilder::Instance()->groups.at(0)->Alpha() > 0; }
+    // Closes the first-run tutorial overlay, shown 1.5 s after the start.
+    void CloseTutorial() {
+        harness->AdvanceSeconds(1.6);
+        ASSERT_TRUE(Node("Canvas/Tutorial").ActiveSelf());
+        harness->Tap(Vec2(5, 5));
+    }
+    // Finishes "one" (it has a single message) and goes on to "two".
+    void OnToTia() {
+        CloseTutorial();
+        GameManager::Instance()->SkipLevel();
+        harness->AdvanceSeconds(App::kResultScreenDelay + 0.1);  // the sticker, then the result screen
+        harness->Tap(Node("Canvas/Result/Card/Close"));
+    }
+
+    FixedMetricsFont font;
+    FontSet fonts{font};
+    ContentSet content;
+    std::filesystem::path dir;
+    std::unique_ptr<Prefs> prefs;
+    App::GameScene game;
+    std::unique_ptr<Harness> harness;
+    MessagerController* chat = nullptr;
+};
+
+TEST_F(ChatSceneTest, TheChatSitsOnItsScrollViewWithItsNames) {
+    EXPECT_EQ(&chat->GetGameObject(), &Node("Canvas/Gameplay/Chat"));
+    EXPECT_EQ(chat->_scroll.Get(), Node("Canvas/Gameplay/Chat").GetComponent<ScrollRect>());
+    EXPECT_NE(game.scene->Find("Canvas/Gameplay/Chat/Content/Typing"), nullptr);
+    EXPECT_NE(game.scene->Find("Canvas/Gameplay/Chat/Content/PlayerTyping"), nullptr);
+}
+
+TEST_F(ChatSceneTest, TheContactTypesWhileTheBoardHidesThenTheLinesArriveInOrder) {
+    OnToTia();
+    harness->AdvanceSeconds(1.2);
+    EXPECT_TRUE(Node("Canvas/Gameplay/Chat/Content/Typing").ActiveSelf());
+    EXPECT_TRUE(ChatProbe::Bubbles(*chat).empty());
+    EXPECT_TRUE(chat->EnemyTyping);
+    EXPECT_FALSE(BoardShown());
+    harness->AdvanceSeconds(0.7);
+    EXPECT_FALSE(Node("Canvas/Gameplay/Chat/Content/Typing").ActiveSelf());
+    EXPECT_TRUE(BoardShown());
+    const std::vector<ChatProbe::Shown> expected = {{"AnswerPictureBubble", u""},
+                                                    {"AnswerBubble", u"Which one?"},
+                                                    {"AnswerBubble", u"Quick <link=\"2\">~</link>"}};
+    ASSERT_EQ(ChatProbe::Bubbles(*chat), expected);
+    // The line with emoji link 2 shows the pool's third picture over its '~'.
+    GameObject& line = *chat->_transform->GetGameObject().Child(chat->_transform->ChildCount() - 1);
+    const Message& message = *line.GetComponent<Message>();
+    ASSERT_EQ(message._text->GetGameObject().ChildCount(), 1);
+    EXPECT_EQ(message._text->GetGameObject().Child(0)->GetComponent<Image>()->GetSprite(), Emoji("emoji:😍"));
+    EXPECT_EQ(Harness::TextOf(message._text->GetGameObject()), "Quick ~");
+}
+
+TEST_F(ChatSceneTest, TheRepliesGoRightHoldingTheReplyLine) {
+    harness->AdvanceSeconds(2);
+    const std::u16string line = LevelBuilder::Instance()->TextField();
+    ASSERT_FALSE(line.empty());
+    GameManager::Instance()->FilledMessage();
+    harness->AdvanceSeconds(0.3);
+    EXPECT_TRUE(Node("Canvas/Gameplay/Chat/Content/PlayerTyping").ActiveSelf());
+    harness->AdvanceSeconds(1);
+    const auto bubbles = ChatProbe::Bubbles(*chat);
+    ASSERT_FALSE(bubbles.empty());
+    EXPECT_EQ(bubbles[0], (ChatProbe::Shown{"ReplyBubble", line}));
+    const Rect reply = Harness::WorldRect(*chat->_transform->GetGameObject().Find("ReplyBubble/Bubble"));
+    const Rect view = Harness::WorldRect(chat->GetGameObject());
+    EXPECT_GT(reply.x, view.x + view.width / 2);
+}
+
+TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
+    CloseTutorial();
+    GameManager::Instance()->SkipLevel();
+    GameObject& result = Node("Canvas/Result");
+    // The contact types, then sends the sticker ("plain" keeps the
+    // template's text and plays Wink)...
+    harness->AdvanceSeconds(App::kChatDelayBeforeAnswer + App::kChatDelayBeforeMessage + App::kChatTypingTime + 0.05);
+    ASSERT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
+    const Message& sticker = *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
+    EXPECT_EQ(sticker._emojiHolder->CurrentState(), "Wink");
+    EXPECT_FALSE(result.ActiveSelf());
+    // ...and the result screen opens over it, naming the next contact.
+    harness->AdvanceSeconds(1);
+    ASSERT_TRUE(result.ActiveSelf());
+    EXPECT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
+    EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Name")), "TIA");
+    int particles = 0;
+    for (ParticleSystem* p : Node("Canvas/Result/Confetti").GetComponentsInChildren<ParticleSystem>()) {
+        EXPECT_TRUE(p->IsPlaying());
+        particles += p->ParticleCount();
+    }
+    EXPECT_GT(particles, 0);
+
+    // The restart control closes the result screen.
+    harness->Tap(Node("Canvas/Result/Card/Restart"));
+    EXPECT_FALSE(result.ActiveSelf());
+    EXPECT_TRUE(Node("Canvas/Gameplay").ActiveSelf());
+}
+
+}  // namespace
