@@ -9,6 +9,10 @@ if(WORDCHAT_SANITIZE)
   target_compile_options(wordchat_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(wordchat_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(WORDCHAT_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets link its main.
+  target_compile_options(wordchat_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # wordchat_library(NAME [PUBLIC_DEPS ...] SOURCES ... [DEPS ...]) : one static
 # library per folder. DEPS link PRIVATE; PUBLIC_DEPS are the ones its public

@@ -31,6 +31,8 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const { return _playing; }
+    // A playing sound is fed to the device frame by frame.
+    bool NeedsFrames() const override { return _playing; }
     // Seconds into the clip (clip time: at pitch 2 it runs twice as fast).
     float Time() const;
     void SetTime(float seconds);

@@ -1,12 +1,17 @@
 #pragma once
 // Event<Args...>: a multicast event that always holds a do-nothing handler,
 // so raising it never meets an empty event. Handlers may subscribe or
-// unsubscribe (themselves or others) while the event is being raised.
+// unsubscribe (themselves or others) while the event is being raised. A
+// handler of an object (a component capturing this) is subscribed with its
+// owner and dropped when the owner is destroyed, so it can never run on a
+// freed subscriber.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Ref.h"
 
 namespace Engine {
 
@@ -17,13 +22,21 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() { _handlers.push_back({0, [](Args...) {}, true}); }
+    Event() { _handlers.push_back({0, [](Args...) {}, true, false, {}}); }
 
     // Handlers run in subscription order; one added during a raise first runs
     // on the next raise.
+    // For handlers that capture no object that can be destroyed.
     EventToken Subscribe(Handler handler) {
         EventToken token = ++_nextToken;
-        _handlers.push_back({token, std::move(handler), true});
+        _handlers.push_back({token, std::move(handler), true, false, {}});
+        return token;
+    }
+
+    // Bound to owner's life: never runs once owner is destroyed.
+    EventToken Subscribe(const Object& owner, Handler handler) {
+        EventToken token = ++_nextToken;
+        _handlers.push_back({token, std::move(handler), true, true, Ref<const Object>(&owner)});
         return token;
     }
 
@@ -42,7 +55,7 @@ public:
             // A deque keeps this element in place while handlers subscribe;
             // unsubscribing only marks it.
             Entry& e = _handlers[i];
-            if (e.live) e.handler(args...);
+            if (e.Live()) e.handler(args...);
         }
         if (--_raising == 0) Compact();
     }
@@ -50,7 +63,7 @@ public:
     // Live handlers, the do-nothing one included.
     std::size_t HandlerCount() const {
         std::size_t n = 0;
-        for (const auto& h : _handlers) n += h.live ? 1 : 0;
+        for (const auto& h : _handlers) n += h.Live() ? 1 : 0;
         return n;
     }
 
@@ -65,9 +78,12 @@ private:
         EventToken token;
         Handler handler;
         bool live;
+        bool owned;
+        Ref<const Object> owner;
+        bool Live() const { return live && (!owned || owner); }
     };
     void Compact() {
-        std::erase_if(_handlers, [](const Entry& e) { return !e.live; });
+        std::erase_if(_handlers, [](const Entry& e) { return !e.Live(); });
     }
 
     std::deque<Entry> _handlers;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -102,6 +103,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Object* owner) {
 }
 
 void RoutineScheduler::Resume(Detail::RoutineState& s) {
+    ++_activity;
     s.wait = Detail::WaitKind::None;
     s.condition = nullptr;
     s.running = true;
@@ -150,6 +152,21 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
         if (s->id == handle.id) return !s->finished;
     }
     return false;
+}
+
+double RoutineScheduler::SecondsUntilNextResume() const {
+    const double now = Time::GameTime();
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& s : _states) {
+        if (s->finished) continue;
+        switch (s->wait) {
+            case Detail::WaitKind::Seconds: next = std::min(next, std::max(0.0, s->until - now)); break;
+            case Detail::WaitKind::Frame:
+            case Detail::WaitKind::None: return 0;
+            case Detail::WaitKind::Until: break;
+        }
+    }
+    return next;
 }
 
 std::size_t RoutineScheduler::RunningCount() const {

@@ -137,6 +137,17 @@ public:
     // Time::BeginFrame.
     void Tick();
 
+    // For a frame loop that sleeps when nothing is pending: game seconds
+    // until the earliest timed wait is over (0 when a routine waits for the
+    // next frame; infinity when none is timed). A WaitUntil counts as
+    // pending on nothing: its condition is state, and the state changes only
+    // in frames that run anyway (input, a timed wait); a condition on the
+    // clock must be a WaitSeconds instead.
+    double SecondsUntilNextResume() const;
+    // Grows whenever a routine starts or resumes: a frame in which it grew
+    // changed something.
+    std::uint64_t Activity() const { return _activity; }
+
 private:
     void Resume(Detail::RoutineState& state);
     void Finish(Detail::RoutineState& state);
@@ -144,6 +155,7 @@ private:
 
     std::vector<std::unique_ptr<Detail::RoutineState>> _states;
     std::uint64_t _nextId = 0;
+    std::uint64_t _activity = 0;
     int _ticking = 0;
 };
 

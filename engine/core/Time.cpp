@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -32,14 +33,23 @@ std::uint64_t Time::FrameCount() { return State().frame; }
 void Time::SetFixedStep(float step) { State().fixedStep = std::max(0.0f, step); }
 float Time::FixedStep() { return State().fixedStep; }
 
-void Time::BeginFrame(float realDelta) {
+void Time::BeginFrame(float realDelta, float slept) {
     TimeState& s = State();
-    float real = s.fixedStep > 0 ? s.fixedStep : std::clamp(realDelta, 0.0f, kMaxRealDelta);
+    slept = std::clamp(slept, 0.0f, std::max(0.0f, realDelta));
+    float real = s.fixedStep > 0 ? s.fixedStep : std::clamp(realDelta - slept, 0.0f, kMaxRealDelta) + slept;
     s.unscaledDelta = real;
     s.delta = real * s.scale;
     s.unscaledTime += real;
     s.gameTime += static_cast<double>(real) * s.scale;
     ++s.frame;
+}
+
+double Time::SleepBeforeNextFrame(double wakeGameSeconds, double maxSleep) {
+    const TimeState& s = State();
+    if (!(wakeGameSeconds > 0)) return 0;
+    if (s.fixedStep > 0) return std::isinf(wakeGameSeconds) ? maxSleep : 0;
+    if (s.scale <= 0) return maxSleep;  // game time stands still: only input matters
+    return std::min(wakeGameSeconds / s.scale, maxSleep);
 }
 
 void Time::Reset() {

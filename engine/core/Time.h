@@ -24,8 +24,18 @@ public:
     static float FixedStep();
 
     // Called by the frame loop once per frame with the measured real time
-    // since the previous frame (ignored in fixed-step mode).
-    static void BeginFrame(float realDelta);
+    // since the previous frame (ignored in fixed-step mode). A long frame
+    // counts as at most a quarter second, but `slept` (the part of it the
+    // loop slept on purpose, nothing being pending) counts in full, so that
+    // a wait the loop slept through ends on time.
+    static void BeginFrame(float realDelta, float slept = 0);
+
+    // How long a frame loop may sleep before its next frame, in real seconds
+    // (0: run it at once), given the game seconds until the scene wants a
+    // frame (Scene::SecondsUntilWake). Never more than maxSleep, the net
+    // under a missed wake-up. In fixed-step mode game time moves only with
+    // frames, so a timed wait is run to in frames.
+    static double SleepBeforeNextFrame(double wakeGameSeconds, double maxSleep);
     // Back to time zero, scale 1, frame 0; keeps the fixed step.
     static void Reset();
 };

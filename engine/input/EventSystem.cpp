@@ -9,6 +9,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -190,6 +191,28 @@ void EventSystem::UpdateHover() {
     for (const auto& o : reached) {
         Send<IPointerEnterHandler>(o.Get(), _pointer, &IPointerEnterHandler::OnPointerEnter);
     }
+}
+
+bool EventSystem::Submit(GameObject& target) {
+    if (!IsActiveAndEnabled() || !target.IsAlive() || !target.ActiveInHierarchy()) return false;
+    PointerEventData data;
+    if (const RectTransform* rect = target.GetRectTransform()) {
+        const Rect r = rect->WorldRect();
+        data.position = {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    data.pressPosition = data.position;
+    for (GameObject* o = &target; o; o = o->Parent()) data.hovered.emplace_back(o);
+    data.pointerCurrentRaycast = &target;
+    data.rawPointerPress = &target;
+    data.eligibleForClick = true;
+    data.clickCount = 1;
+    GameObject* press = SendUp<IPointerDownHandler>(&target, data, &IPointerDownHandler::OnPointerDown);
+    if (!press) press = FindHandler<IPointerClickHandler>(&target);
+    data.pointerPress = press;
+    data.pointerDrag = FindHandler<IDragHandler>(&target);
+    Send<IPointerUpHandler>(press, data, &IPointerUpHandler::OnPointerUp);
+    if (!press || FindHandler<IPointerClickHandler>(&target) != press) return false;
+    return Send<IPointerClickHandler>(press, data, &IPointerClickHandler::OnPointerClick);
 }
 
 void EventSystem::Press() {

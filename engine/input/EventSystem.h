@@ -68,6 +68,12 @@ public:
     // One frame of input; the scene's input step calls it.
     void Process();
 
+    // The keyboard's tap: the object gets what a tap at its centre would
+    // give it (pointer-down, pointer-up and click, each to the first handler
+    // up from it), without moving the real pointer. False when no click
+    // handler took it (or the object is inactive).
+    bool Submit(GameObject& target);
+
 protected:
     void Awake() override;
     void OnDisable() override;

@@ -1,5 +1,6 @@
 #include "engine/scene/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -23,7 +24,15 @@ void Canvas::SetScreenSize(Vec2 pixels) {
     Refresh();
 }
 
-Vec2 Canvas::Size() const { return _scaleFactor > 0 ? _screenSize / _scaleFactor : _screenSize; }
+void Canvas::SetKeepReferenceAspect(bool keep) {
+    _keepAspect = keep;
+    Refresh();
+}
+
+Vec2 Canvas::Size() const {
+    if (_keepAspect && _referenceResolution.x > 0 && _referenceResolution.y > 0) return _referenceResolution;
+    return _scaleFactor > 0 ? _screenSize / _scaleFactor : _screenSize;
+}
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return screen / (_scaleFactor > 0 ? _scaleFactor : 1); }
 
@@ -38,7 +47,7 @@ void Canvas::Refresh() {
     if (_referenceResolution.x > 0 && _referenceResolution.y > 0 && _screenSize.x > 0 && _screenSize.y > 0) {
         float logW = std::log2(_screenSize.x / _referenceResolution.x);
         float logH = std::log2(_screenSize.y / _referenceResolution.y);
-        _scaleFactor = std::exp2(Lerp(logW, logH, _match));
+        _scaleFactor = _keepAspect ? std::exp2(std::min(logW, logH)) : std::exp2(Lerp(logW, logH, _match));
     } else {
         _scaleFactor = 1;
     }

@@ -18,6 +18,12 @@ public:
     void SetMatchWidthOrHeight(float match);
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 pixels);
+    // Keeps the reference resolution's aspect: the canvas is then the largest
+    // rect of that shape that fits the screen, centred (a wide or short screen
+    // leaves bands at the sides or the top and bottom, drawn by whatever is
+    // behind the canvas). Off by default: the canvas covers the screen.
+    bool KeepReferenceAspect() const { return _keepAspect; }
+    void SetKeepReferenceAspect(bool keep);
 
     // Pixels per canvas unit.
     float ScaleFactor() const { return _scaleFactor; }
@@ -43,6 +49,7 @@ private:
     float _match = 0.5f;
     Vec2 _screenSize{540, 960};
     float _scaleFactor = 1;
+    bool _keepAspect = false;
 };
 
 }  // namespace Engine

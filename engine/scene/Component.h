@@ -41,6 +41,12 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // True while the component changes what is shown on its own, frame by
+    // frame (an animation, particles, a scroll gliding, a sound to feed):
+    // the frame loop keeps running while any enabled component says so, and
+    // may sleep otherwise.
+    virtual bool NeedsFrames() const { return false; }
+
     // Class name without namespace, as shown by dump-scene.
     std::string TypeName() const;
     // The demangled name with its namespaces ("TAVU::Visual::VFX").

@@ -11,7 +11,12 @@
 namespace Engine {
 
 namespace {
-Scene* gActive = nullptr;
+// Live scenes in creation order; the last is the active one. Scenes may be
+// destroyed in any order.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 
 void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
     for (const auto& c : object.Components()) out.emplace_back(c.get());
@@ -22,8 +27,7 @@ void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
 Scene::Scene() : _layout(std::make_unique<LayoutSystem>(*this)) {
     _root = std::make_unique<GameObject>(GameObject::Key{}, *this, "<root>");
     _root->Attach(std::make_unique<Transform>());
-    _previousActive = gActive;
-    gActive = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -31,10 +35,10 @@ Scene::~Scene() {
     while (!_root->_children.empty()) Destroy(_root->_children.back().get());
     FlushDestroyed();
     _routines.StopEverything();
-    if (gActive == this) gActive = _previousActive;
+    std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Active() { return gActive; }
+Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain) {
     GameObject* target = parent ? parent : _root.get();
@@ -211,9 +215,13 @@ void Scene::MarkLayoutDirty(GameObject& object) {
 
 void Scene::UpdateLayout() { _layout->Update(); }
 
-void Scene::Frame(float realDelta) {
-    Time::BeginFrame(realDelta);
+void Scene::Frame(float realDelta, float slept) {
+    Time::BeginFrame(realDelta, slept);
     if (_inputStep) _inputStep();
+    // What this frame does that may go on in the next one (SecondsUntilWake).
+    const std::uint64_t activity = _routines.Activity();
+    const bool starts = !_startQueue.empty();
+    const bool tweening = (_tweens ? *_tweens : TweenManager::Default()).ActiveCount() > 0;
     RunStarts();
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -227,9 +235,22 @@ void Scene::Frame(float realDelta) {
         Component* c = _components[i];
         if (!c->_destroyed && c->_enabledState && c->_started) c->LateUpdate();
     }
+    const bool relaid = _layout->HasDirty();
     UpdateLayout();
+    _changedLastFrame = starts || tweening || relaid || _routines.Activity() != activity;
     if (_renderStep) _renderStep();
+    if (!_deadObjects.empty() || !_deadComponents.empty()) _changedLastFrame = true;
     FlushDestroyed();
+}
+
+double Scene::SecondsUntilWake() const {
+    // One more frame after any change: a handler or a condition may react to it.
+    if (_changedLastFrame || !_startQueue.empty() || _layout->HasDirty()) return 0;
+    if ((_tweens ? *_tweens : TweenManager::Default()).ActiveCount() > 0) return 0;
+    for (const Component* c : _components) {
+        if (!c->_destroyed && c->_enabledState && c->NeedsFrames()) return 0;
+    }
+    return _routines.SecondsUntilNextResume();
 }
 
 }  // namespace Engine

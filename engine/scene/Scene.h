@@ -66,8 +66,19 @@ public:
     void EndBuild();
     bool IsBuilding() const { return _buildDepth > 0; }
 
-    // One frame; realDelta is the measured time since the last frame.
-    void Frame(float realDelta);
+    // One frame; realDelta is the measured time since the last frame, slept
+    // the part of it the loop slept with nothing pending (Time::BeginFrame).
+    void Frame(float realDelta, float slept = 0);
+    // For a frame loop that sleeps when nothing moves: game seconds until a
+    // frame is due on its own, after the last Frame. 0: at once (something
+    // changed in the last frame and may go on, a tween or an animation runs,
+    // a routine waits for the next frame, layout is dirty); infinity: only
+    // input can change anything; otherwise the earliest timed routine wait.
+    double SecondsUntilWake() const;
+    // During the render step: whether this frame changed anything so far
+    // (a frame run only to make sure, with nothing changed, need not draw).
+    bool FrameChanged() const { return _changedLastFrame; }
+
     // Layout of every dirty node now (also part of each frame).
     void UpdateLayout();
 
@@ -106,7 +117,7 @@ private:
     std::function<void()> _inputStep;
     std::function<void()> _renderStep;
     int _buildDepth = 0;
-    Scene* _previousActive = nullptr;
+    bool _changedLastFrame = true;  // see SecondsUntilWake
 };
 
 }  // namespace Engine

@@ -259,6 +259,7 @@ void ScrollRect::LateUpdate() {
         const Vec2 moved = (content->AnchoredPosition() - _prevPosition) / dt;
         _velocity = Lerp(_velocity, moved, std::min(1.0f, dt * 10));
     }
+    _moving = content->AnchoredPosition() != _prevPosition;
     if (!(_bounds.view == _prevBounds.view) || !(_bounds.content == _prevBounds.content) ||
         content->AnchoredPosition() != _prevPosition) {
         _prevBounds = _bounds;

@@ -53,6 +53,8 @@ public:
     void SetVelocity(Vec2 velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = {}; }
     bool IsDragging() const { return _dragging; }
+    // Gliding or springing back.
+    bool NeedsFrames() const override { return _moving || _velocity != Vec2(); }
 
     // 0..1 per axis: 0 is the left or the bottom end.
     Vec2 NormalizedPosition() const;
@@ -108,6 +110,7 @@ private:
 
     Vec2 _velocity;
     bool _dragging = false;
+    bool _moving = false;  // the content moved in the last LateUpdate
     Vec2 _dragStart;   // content position at the start of the drag
     Vec2 _dragOffset;  // pointer movement since then, in content units
     Bounds _bounds;

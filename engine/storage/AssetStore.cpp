@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/storage/Json.h"
 
 namespace Engine {
 
@@ -81,8 +82,7 @@ const Sprite* AssetStore::GetSprite(std::string_view name) {
     std::string reason;
     if (!ParseSpriteName(name, sprite, reason)) {
         _rejected.emplace(name);
-        std::string shown(name);
-        if (!IsValidUtf8(shown)) shown = Utf16ToUtf8(Utf8ToUtf16(shown));
+        const std::string shown = Excerpt(name);
         Log::Warning("AssetStore: ill-formed sprite name \"" + shown + "\": " + reason +
                      "; write \"emoji:<characters>\" or \"image:<path under assets>\"");
         return nullptr;
@@ -107,6 +107,27 @@ std::string AssetStore::ResolvePath(const Sprite& sprite) const {
     if (sprite.kind != SpriteKind::Image) return {};
     if (_root.empty()) return sprite.path;
     return _root.back() == '/' ? _root + sprite.path : _root + "/" + sprite.path;
+}
+
+std::string AssetStore::ImageScalePath(std::string_view path, int scale) {
+    if (scale >= kImageScales) return std::string(path);
+    const std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) dot = path.size();
+    std::string out(path.substr(0, dot));
+    out += '@';
+    out += static_cast<char>('0' + scale);
+    out += 'x';
+    out += path.substr(dot);
+    return out;
+}
+
+int AssetStore::ImageScaleFor(float outputPixelsPerPixel) {
+    // A hair of tolerance: 360 wide is 1/3 give or take rounding.
+    for (int scale = 1; scale < kImageScales; ++scale) {
+        if (outputPixelsPerPixel * kImageScales <= scale * 1.01f) return scale;
+    }
+    return kImageScales;
 }
 
 }  // namespace Engine

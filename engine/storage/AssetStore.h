@@ -55,6 +55,19 @@ public:
     // The file to load for an image sprite; empty for an emoji.
     std::string ResolvePath(const Sprite& sprite) const;
 
+    // Image sprites may come at three scales, so that each is drawn near the
+    // resolution it is shown at. The file named by the sprite is scale 3, one
+    // pixel per canvas unit of the 1080-wide reference (a 1080 x 1920 screen,
+    // three device pixels per point of a 360-point phone); "NAME@2x.png" and
+    // "NAME@1x.png" beside it are the same picture at two thirds and one
+    // third of that size. Sprite names in content stay the plain file's.
+    static constexpr int kImageScales = 3;
+    // The file of one scale of an image (scale 3: the path itself).
+    static std::string ImageScalePath(std::string_view path, int scale);
+    // The scale to draw from when one sprite pixel of scale 3 covers this
+    // many output pixels: the smallest that is still at least as dense.
+    static int ImageScaleFor(float outputPixelsPerPixel);
+
 private:
     // std::map never moves its elements, which keeps the pointers valid.
     std::map<std::string, Sprite, std::less<>> _sprites;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,8 +60,81 @@ std::string ParseErrorReason(const std::string& what) {
     std::size_t column = what.find("column ");
     std::size_t colon = column == std::string::npos ? column : what.find(": ", column);
     std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    // "last read" quotes the raw input, which may not be valid UTF-8.
-    return IsValidUtf8(reason) ? reason : Utf16ToUtf8(Utf8ToUtf16(reason));
+    // "last read" quotes the raw input: maybe megabytes of it, maybe not UTF-8.
+    const std::string lastRead = "last read: '";
+    std::size_t quoted = reason.find(lastRead);
+    if (quoted == std::string::npos) return Excerpt(reason, 200);
+    std::string_view input = std::string_view(reason).substr(quoted + lastRead.size());
+    if (!input.empty() && input.back() == '\'') input.remove_suffix(1);
+    return Excerpt(std::string_view(reason).substr(0, quoted), 200) + lastRead + Excerpt(input) + "'";
+}
+
+// Line and character column (from 1) of byte at in text.
+std::string LineColumn(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// What the parser must not see: a NUL byte (it ends its input there) or
+// nesting past kMaxJsonDepth. One pass, no memory.
+bool PreScan(std::string_view text, std::string& error) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') {
+            error = LineColumn(text, i) + ": a NUL byte; the file is damaged or not text";
+            return false;
+        }
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                error = LineColumn(text, i) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                        " arrays and objects";
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Follows symbolic links from path to the name that is not one (which may
+// not exist yet). Gives up after 40 hops, as the system does.
+std::string ResolveLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(4096, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0) return path;
+        target.resize(static_cast<std::size_t>(n));
+        if (target[0] == '/') {
+            path = target;
+        } else {
+            std::size_t slash = path.find_last_of('/');
+            path = slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+        }
+    }
+    return path;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -76,33 +150,11 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string ParentFolder(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
-}
-
-bool MakeFolders(const std::string& dir, std::string& error) {
-    if (IsFolder(dir)) return true;
-    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        std::string prefix = dir.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = Failure("could not create folder " + prefix, errno);
-            return false;
-        }
-        if (slash == std::string::npos) break;
-    }
-    if (!IsFolder(dir)) {
-        error = "could not create folder " + dir + ": a file of that name is in the way";
-        return false;
-    }
-    return true;
 }
 
 // Some file systems cannot sync a folder; they say so with EINVAL.
@@ -183,6 +235,7 @@ void ListInto(const std::string& root, const std::string& relative, const std::s
 }  // namespace
 
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
+    if (!PreScan(text, error)) return false;
     const char* first = text.data();
     const char* last = text.data() + text.size();
     Json parsed = Json::parse(first, last, nullptr, false);
@@ -195,23 +248,63 @@ bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
     // The library counts the offending byte as read, and the end of input
     // as one more.
     const std::size_t at = std::min(finder.position > 0 ? finder.position - 1 : 0, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-            ParseErrorReason(finder.message);
+    error = LineColumn(text, at) + ": " + ParseErrorReason(finder.message);
     return false;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string Excerpt(std::string_view text, std::size_t maxChars) {
+    std::string out;
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    while (i < text.size() && chars < maxChars) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::string_view piece = text.substr(i, length == 0 ? 1 : length);
+        if (length == 0 || piece.size() < length || !IsValidUtf8(piece)) {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+            i += 1;
+        } else {
+            // One log line per entry: no line breaks or other controls.
+            out += c < 0x20 || c == 0x7F ? std::string(" ") : std::string(piece);
+            i += length;
+        }
+        ++chars;
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& dir, std::string& error) {
+    if (IsFolder(dir)) return true;
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        std::string prefix = dir.substr(0, slash);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = Failure("could not create folder " + prefix, errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    if (!IsFolder(dir)) {
+        error = "could not create folder " + dir + ": a file of that name is in the way";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
+                  std::size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO returns at once to be refused.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = Failure(path, errno);
         return false;
@@ -228,10 +321,20 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error)
         ::close(fd);
         return false;
     }
+    auto tooLarge = [&](std::size_t size) {
+        error = path + ": is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " a file of this kind may have";
+        ::close(fd);
+        return false;
+    };
+    if (static_cast<std::size_t>(st.st_size) > maxBytes)
+        return tooLarge(static_cast<std::size_t>(st.st_size));
     std::string text;
     text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
+        // It may grow while we read.
+        if (text.size() > maxBytes) return tooLarge(text.size());
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -254,7 +357,9 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::string& error) {
+bool WriteTextFileAtomic(const std::string& givenPath, std::string_view text, std::string& error) {
+    // A rename over a link would replace the link: write its target instead.
+    const std::string path = ResolveLinks(givenPath);
     const std::string dir = ParentFolder(path);
     if (!MakeFolders(dir, error)) return false;
 
@@ -263,6 +368,11 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::st
     if (fd < 0) {
         error = Failure("could not create " + temp, errno);
         return false;
+    }
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Whoever made the file private (or shared) meant it to stay so.
+        ::fchmod(fd, old.st_mode & 07777);
     }
     auto fail = [&](std::string why) {
         if (fd >= 0) ::close(fd);
@@ -305,6 +415,35 @@ void SetFileReplacedListener(FileReplacedListener listener) {
     ReplacedListener() = std::move(listener);
 }
 
+int RemoveStaleTempFiles(const std::string& givenPath) {
+    const std::string path = ResolveLinks(givenPath);
+    const std::string dir = ParentFolder(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // EPERM means the process lives under another user: leave its file.
+        const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        const std::string full = dir + "/" + name;
+        struct stat st {};
+        if (gone && ::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::unlink(full.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(folder);
+    return removed;
+}
+
 void SetAtomicWriteHook(AtomicWriteHook hook) {
     WriteHook() = std::move(hook);
 }
@@ -320,12 +459,13 @@ std::vector<std::string> ListFiles(const std::string& dir, const std::string& ex
 
 JsonPath JsonPath::Key(std::string_view key) const {
     JsonPath child = *this;
-    if (IsPlainName(key)) {
+    // Paths end up in messages: a long key shows as an excerpt.
+    if (IsPlainName(key) && key.size() <= 80) {
         if (!child._text.empty()) child._text += '.';
         child._text += key;
     } else {
         child._text += '[';
-        child._text += Json(std::string(key)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        child._text += Json(Excerpt(key)).dump(-1, ' ', false, Json::error_handler_t::replace);
         child._text += ']';
     }
     return child;

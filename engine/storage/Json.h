@@ -12,17 +12,34 @@
 
 namespace Engine {
 
+// Arrays and objects nested deeper than this are refused before parsing:
+// a file of nothing but '[' would otherwise take gigabytes to reject.
+inline constexpr int kMaxJsonDepth = 64;
+
 // Parses text (a leading UTF-8 byte order mark is allowed). On failure out is
 // left alone and error reads like "line 3, column 7: syntax error while
 // parsing object - unexpected '}'; expected string literal"; columns count
-// characters, from 1.
+// characters, from 1. A NUL byte anywhere is an error (the parser would stop
+// there and take the document before it for the whole file), and so is
+// nesting deeper than kMaxJsonDepth. Quoted input in error is cut to an
+// Excerpt.
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
 
-// Reads a whole regular file. error is "<path>: <reason>" (a folder is refused).
-bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
+// Bad input quoted in a message: at most maxChars characters (UTF-8 kept
+// whole, invalid bytes replaced), "..." appended when cut.
+std::string Excerpt(std::string_view text, std::size_t maxChars = 80);
+
+// Reads a whole regular file of at most maxBytes. error is "<path>: <reason>".
+// Anything but a regular file (a folder, a FIFO, a device) is refused without
+// blocking, and so is a larger file.
+inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
+                  std::size_t maxBytes = kNoSizeLimit);
+
 // True if anything (file, folder, ...) is at path.
 bool PathExists(const std::string& path);
-// Makes the folder and its parents as needed; false with the reason.
+// Makes the folder and its parents as needed; false with the reason (also
+// when something that is not a folder is in the way).
 bool EnsureFolder(const std::string& dir, std::string& error);
 
 // Replaces path with text so that a crash at any moment leaves either the old
@@ -30,7 +47,16 @@ bool EnsureFolder(const std::string& dir, std::string& error);
 // it, renames it over path, then fsyncs the folder. Missing parent folders
 // are created. On failure the old file is untouched, the temporary file is
 // removed, and error names the path that failed and the OS reason.
+// A path that is a symbolic link is written through the link: the file it
+// points at is replaced, and the link stays. A replaced file keeps its
+// permission bits.
 bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::string& error);
+
+// Removes the temporary files that WriteTextFileAtomic left beside path
+// (through a link, beside its target) when a process was killed mid-write:
+// those whose process is gone, or is this one (a write of ours is never in
+// flight when this runs). Returns how many it removed.
+int RemoveStaleTempFiles(const std::string& path);
 
 // Called after every completed WriteTextFileAtomic with the path replaced: a
 // backend whose files live in memory copies them to lasting storage there.

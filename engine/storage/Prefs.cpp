@@ -23,13 +23,15 @@ std::string ValidUtf8(const std::string& text) {
 }  // namespace
 
 Prefs::Prefs(std::string filePath) : _path(std::move(filePath)) {
+    // A process killed mid-write leaves its temporary copy; nothing else would remove it.
+    RemoveStaleTempFiles(_path);
     Load();
 }
 
 void Prefs::Load() {
     std::string text;
     std::string error;
-    if (!ReadTextFile(_path, text, error)) {
+    if (!ReadTextFile(_path, text, error, kMaxFileBytes)) {
         if (!PathExists(_path)) return;  // first run
         MoveAside(error);
         return;
@@ -46,7 +48,8 @@ void Prefs::Load() {
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : doc.items()) {
         if (!value.is_string()) {
-            MoveAside("the value of \"" + key + "\" is " + value.type_name() + ", not a string");
+            MoveAside("the value of \"" + Excerpt(key) + "\" is " + value.type_name() +
+                      ", not a string");
             return;
         }
         values.emplace(key, value.get_ref<const std::string&>());

@@ -2,6 +2,7 @@
 // The preferences store: string keys to string values, kept in one JSON object
 // on disk (DIR/prefs.json) and written through, atomically, on every change.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,12 +11,17 @@ namespace Engine {
 
 class Prefs {
 public:
+    // A larger file is not ours (or is damaged): it is moved aside like one
+    // that does not parse.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // Loads filePath. A missing file is an empty store. A file that cannot be
     // read or is not an object of strings is moved aside to
     // "<filePath>.corrupt-<UTC stamp>" (plus "-2", "-3"... if taken), reported
     // in one error naming both files, and the store starts empty. If even the
     // move fails, the file is left alone and this run saves nothing (the
-    // setters keep changes in memory and return false).
+    // setters keep changes in memory and return false). Temporary files that
+    // interrupted writes of earlier runs left beside it are removed first.
     explicit Prefs(std::string filePath);
 
     bool HasKey(const std::string& key) const;

@@ -72,6 +72,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    bool NeedsFrames() const override { return _framesRunning; }
     void OnDestroy() override;
 
 private:

@@ -23,6 +23,10 @@ ButtonListener Button::AddListener(std::function<void()> listener) {
     return _onClick.Subscribe(std::move(listener));
 }
 
+ButtonListener Button::AddListener(const Object& owner, std::function<void()> listener) {
+    return _onClick.Subscribe(owner, std::move(listener));
+}
+
 bool Button::RemoveListener(ButtonListener token) {
     const std::size_t before = _onClick.HandlerCount();
     _onClick.Unsubscribe(token);

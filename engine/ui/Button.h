@@ -42,6 +42,9 @@ public:
 
     // Bindings run in the order added; one may remove itself or others.
     ButtonListener AddListener(std::function<void()> listener);
+    // Bound to owner's life: dropped once owner is destroyed (a screen or
+    // controller binding a button it does not own).
+    ButtonListener AddListener(const Object& owner, std::function<void()> listener);
     // False when the token is not bound (any more).
     bool RemoveListener(ButtonListener token);
     void RemoveAllListeners();

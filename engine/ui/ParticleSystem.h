@@ -156,6 +156,7 @@ public:
     bool IsPlaying() const { return _playing && IsAlive(); }
     bool IsEmitting() const { return _emitting; }
     bool IsAlive() const { return _emitting || !_particles.empty(); }
+    bool NeedsFrames() const override { return IsAlive(); }
     // Seconds into the current loop.
     float PlaybackTime() const { return _time; }
 

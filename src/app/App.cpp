@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
 #include "src/app/AuthorChecks.h"
@@ -58,12 +59,23 @@ struct Session {
 // Loads the content (refusing content with errors), the progress store and
 // the fonts, and builds the scene. Returns the exit code on failure.
 int OpenSession(const Options& options, Session& session) {
+    // Refused up front: a file in the way would make every save fail quietly.
+    const std::string dataDir = ResolveDataDir(options);
+    if (std::string error; !Engine::EnsureFolder(dataDir, error)) {
+        std::cerr << "wordchat: cannot use the data directory " << dataDir << " (" << error
+                  << "); pass a folder with --data-dir\n";
+        return 1;
+    }
+
     std::vector<ContentProblem> problems;
     const std::string dir = ContentDir(options);
     const bool ok = LoadCheckedContent(dir, session.content, problems);
-    for (const ContentProblem& p : problems) std::cerr << FormatProblem(p) << "\n";
+    // Through the log, so that --log-level and --log-file hold for them too.
+    for (const ContentProblem& p : problems)
+        Engine::Log::Write(p.severity == ProblemSeverity::Warning ? Engine::LogLevel::Warning : Engine::LogLevel::Error,
+                           FormatProblem(p));
     if (!ok || HasErrors(problems)) {
-        std::cerr << "wordchat: the content in " << dir << " has errors; fix them (wordchat check-content lists them)\n";
+        Engine::Log::Error("the content in " + dir + " has errors; fix them (wordchat check-content lists them)");
         return 1;
     }
     session.content.MakeResourceRoot();
@@ -71,11 +83,10 @@ int OpenSession(const Options& options, Session& session) {
 
     std::string fontError;
     if (!Engine::FontLibrary::EnsureShared(fontError)) {
-        std::cerr << "wordchat: " << fontError << "\n";
+        Engine::Log::Error(fontError);
         return 1;
     }
 
-    const std::string dataDir = ResolveDataDir(options);
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
@@ -159,7 +170,7 @@ int Run(const Options& options) {
             std::string error;
             int code = Engine::RunWindowed(*session.game.scene, window, [&session] { Quit(session); }, &error);
             if (code != 0) {
-                std::fprintf(stderr, "wordchat: %s\n", error.c_str());
+                Engine::Log::Error(error);
             }
 #ifdef __EMSCRIPTEN__
             // In the browser the frames run after this returns, for as long
@@ -184,7 +195,7 @@ int Run(const Options& options) {
             const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height, options.out, error);
             Quit(session);
             if (!ok) {
-                std::fprintf(stderr, "wordchat: cannot write the screenshot %s: %s\n", options.out.c_str(), error.c_str());
+                Engine::Log::Error("cannot write the screenshot " + options.out + ": " + error);
                 return 1;
             }
             return 0;

@@ -14,9 +14,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
 #include "src/app/ChainColumnsFit.h"
+#include "src/app/TrayLayout.h"
 #include "src/app/Theme.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
@@ -39,10 +41,18 @@ using TAVU::Animations::TweenAppendSequence;
 
 namespace App {
 
+void SendIconLook::Update() {
+    const Button* target = button.Get();
+    Image* picture = icon.Get();
+    if (!target || !picture) return;
+    const Color wanted = target->IsInteractable() ? kSendIcon : kSendIconDisabled;
+    if (!(picture->GetColor() == wanted)) picture->SetColor(wanted);
+}
+
 namespace {
 
 // Layout of the board below the reply line, in canvas units from its top.
-constexpr float kRowsTop = kBoardPadding;
+constexpr float kRowsTop = kBoardMargin;
 constexpr float kChainTop = kBoardPadding + kChainLabelHeight + kChainLabelGap;
 
 const Sprite* Picture(std::string_view name) { return AssetStore::Shared().GetSprite(name); }
@@ -337,7 +347,13 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     GameObject& node = scene.CreateObject("ChainLabel", parent);
     Rect(node).SetSizeDelta({kChainCellWidth, kChainLabelHeight});
     auto* cell = node.AddComponent<ChainCell>();
-    cell->label = &AddLabel(node, kChainLabelFont, kChainLabel, true);
+    // Large text (its grey needs it), wrapping at spaces; it may reach into
+    // the gaps beside its column so that a long word keeps to one line.
+    GameObject& text = Node(scene, "Text", node);
+    Rect(text).Stretch({-kChainSpacingX / 2 + 4, 0}, {-kChainSpacingX / 2 + 4, 0});
+    cell->label = &AddLabel(text, kChainLabelFont, kChainLabel, true);
+    cell->label->SetWrapping(true);
+    cell->label->SetLineSpacing(0.85f);
     return cell;
 }
 
@@ -373,13 +389,20 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
 
     GameObject& send = Node(scene, "Send", bar);
     Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});
-    AddImage(send, "image:images/circle.png", kAccent, true);
+    // A white disc coloured by the button's state.
+    AddImage(send, "image:images/circle.png", Color::White(), true);
     auto* button = send.AddComponent<Button>();
     ButtonColors colors;
-    colors.disabled = kSendDisabledTint;
+    colors.normal = kAccent;
+    colors.highlighted = kAccent * Color(0.92f, 0.92f, 0.92f, 1);
+    colors.pressed = kAccent * Color(0.8f, 0.8f, 0.8f, 1);
+    colors.disabled = kSendDisabled;
     button->SetColors(colors);
     button->SetInteractable(false);
-    AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}), "image:images/send.png", kSendIcon);
+    auto* look = send.AddComponent<SendIconLook>();
+    look->button = button;
+    look->icon = &AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}), "image:images/send.png",
+                           kSendIconDisabled);
     controller._sentButton = button;
     controller._tweenAppendSequence = &AddAnimator(
         send,
@@ -394,8 +417,12 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
 // when wider than the canvas.
 RectTransform& BuildRow(Scene& scene, GameObject& rows, const char* name) {
     GameObject& row = Node(scene, name, rows);
-    Rect(row).SetPivot({0.5f, 1});
+    // Scaled about its middle, so a scaled-down row stays centred.
+    Rect(row).SetPivot({0.5f, 0.5f});
     auto* layout = row.AddComponent<HorizontalLayoutGroup>();
+    // The margins count in the row's width, so a row fitted to the canvas
+    // keeps them.
+    layout->SetPadding({kBoardMargin, kBoardMargin, 0, 0});
     layout->SetSpacing(kSpacing);
     layout->SetChildAlignment(TextAnchor::LowerCenter);
     layout->SetChildControlWidth(false);
@@ -433,15 +460,23 @@ void BuildBoardArea(GameObject& area) {
     GameObject& board = Node(scene, "Board", area);
     Rect(board).Stretch({0, 0}, {0, kReplyHeight});
     AddImage(board, nullptr, kBoard);
+    // Pieces fly in from outside in the start animation: seen only inside
+    // the board, never over the reply line or below the screen.
+    board.AddComponent<RectMask2D>();
     builder.groups = {board.AddComponent<CanvasGroup>()};
 
-    GameObject& center = TopNode(scene, "Center", board, kCenterFromTop, {0, 0});
+    // Kept between the cells and the tray by the tray's layout.
+    GameObject& center = Node(scene, "Center", board);
+    Rect(center).Place({0.5f, 0}, {0, 0}, {0, kCenterFromBottom});
     builder.Center = &Rect(center);
 
-    GameObject& rows = TopNode(scene, "Rows", board, kRowsTop, {kWordCellWidth, kCellHeight});
+    // The rows of cells, centred in the space above the tray (the tray's
+    // layout keeps the bottom of this node on the tray).
+    GameObject& rows = Node(scene, "Rows", board);
+    Rect(rows).Stretch({0, kCenterFromBottom}, {0, kRowsTop});
     auto* stack = rows.AddComponent<VerticalLayoutGroup>();
     stack->SetSpacing(kRowSpacing);
-    stack->SetChildAlignment(TextAnchor::UpperCenter);
+    stack->SetChildAlignment(TextAnchor::MiddleCenter);
     stack->SetChildControlWidth(false);
     stack->SetChildControlHeight(false);
     stack->SetChildForceExpandWidth(false);
@@ -450,19 +485,21 @@ void BuildBoardArea(GameObject& area) {
     for (const char* name : {"Row0", "Row1", "Row2"}) builder.lines.emplace_back(&BuildRow(scene, rows, name));
     for (std::size_t i = 1; i < builder.lines.size(); ++i) builder.lines[i]->GetGameObject().SetActive(false);
 
-    // The answer pool: a tray along the bottom, seven tiles to a row.
+    // The answer pool: a tray along the bottom, its tiles in balanced rows.
     GameObject& answers = Node(scene, "AnswerPool", board);
     const float padding = kPoolPadding;
-    const float poolWidth = kPoolColumns * kTileSize + (kPoolColumns - 1) * kPoolSpacing + 2 * padding;
-    Rect(answers).Place({0.5f, 0}, {poolWidth, kTileSize + 2 * padding}, {0, kPoolBottom});
+    Rect(answers).Place({0.5f, 0}, {kPoolWidth, kTileSize + 2 * padding}, {0, kBoardMargin});
     AddSliced(answers, "image:images/rounded.png", kPoolTray, true);
-    auto* grid = answers.AddComponent<GridLayoutGroup>();
-    grid->SetPadding({padding, padding, padding, padding});
-    grid->SetCellSize({kTileSize, kTileSize});
-    grid->SetSpacing({kPoolSpacing, kPoolSpacing});
-    grid->SetChildAlignment(TextAnchor::MiddleCenter);
-    grid->SetConstraint(GridLayoutGroup::ConstraintKind::FixedColumnCount);
-    grid->SetConstraintCount(kPoolColumns);
+    auto* tray = answers.AddComponent<TrayLayout>();
+    tray->SetPadding({padding, padding, padding, padding});
+    tray->SetChildAlignment(TextAnchor::MiddleCenter);
+    tray->cellSize = {kTileSize, kTileSize};
+    tray->spacing = kPoolSpacing;
+    tray->cells = builder.lines[0].Get();
+    tray->rows = &Rect(rows);
+    tray->rowsTop = kRowsTop;
+    tray->gap = kBoardMargin;
+    tray->center = &Rect(center);
     answers.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
     answers.AddComponent<BackToPool>();
     builder.linePool = &Rect(answers);

@@ -6,11 +6,27 @@
 // it all under the gameplay screen's board area and hands it to the level
 // builder, the level controller and the unit pool.
 
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
 namespace Engine {
+class Button;
 class GameObject;
-}
+class Image;
+}  // namespace Engine
 
 namespace App {
+
+// The send control's plane: white on the enabled blue disc, grey on the
+// disabled grey one.
+class SendIconLook final : public Engine::Component {
+public:
+    Engine::Ref<Engine::Button> button;
+    Engine::Ref<Engine::Image> icon;
+
+protected:
+    void Update() override;
+};
 
 // Animation groups of the answer tile's animator (on its face, Tile/Body/Face).
 inline constexpr int kTilePressAnim = 0;  // tapped

@@ -1,9 +1,14 @@
 #include "src/app/ChainColumnsFit.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "src/app/Theme.h"
+#include "src/interaction/ChainCell.h"
 
 namespace App {
 
@@ -21,6 +26,24 @@ void ChainColumnsFit::Fit() {
         row->SetCellSize({grid->CellSize().x, row->CellSize().y});
         row->SetSpacing({grid->Spacing().x, row->Spacing().y});
         fitWidth(row->GetRectTransform());
+        FitLabels(*row->GetRectTransform());
+    }
+}
+
+void ChainColumnsFit::FitLabels(Engine::RectTransform& row) {
+    // A label of several words wraps at its spaces; a single word too long
+    // for its room is set smaller until it fits on one line.
+    for (int i = 0; i < row.ChildCount(); ++i) {
+        const ChainCell* cell = row.GetChild(i)->GetGameObject().GetComponent<ChainCell>();
+        Engine::Text* label = cell ? cell->label.Get() : nullptr;
+        if (!label) continue;
+        const float room = label->GetRectTransform()->Size().x;
+        float size = App::Theme::kChainLabelFont;
+        if (label->GetText().find(u' ') == std::u16string::npos && label->FontSize() > 0 && room > 0) {
+            const float wide = label->PreferredWidth() * App::Theme::kChainLabelFont / label->FontSize();
+            if (wide > room) size = App::Theme::kChainLabelFont * room / wide;
+        }
+        if (std::abs(size - label->FontSize()) > 0.01f) label->SetFontSize(size);
     }
 }
 

@@ -9,7 +9,8 @@
 
 namespace Engine {
 class GridLayoutGroup;
-}
+class RectTransform;
+}  // namespace Engine
 
 namespace App {
 
@@ -23,6 +24,9 @@ public:
 
 protected:
     void LateUpdate() override { Fit(); }
+
+private:
+    void FitLabels(Engine::RectTransform& row);
 };
 
 }  // namespace App

@@ -16,7 +16,9 @@
 #include "src/app/BoardPrefabs.h"
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
+#include "src/app/KeyboardFocus.h"
 #include "src/app/Theme.h"
+#include "src/app/TutorialCards.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentSet.h"
 #include "src/game/GameManager.h"
@@ -24,7 +26,6 @@
 #include "src/messenger/MessagerController.h"
 #include "src/screens/WindowManager.h"
 #include "src/screens/Window_Gameplay.h"
-#include "src/screens/Window_Menu.h"
 #include "src/screens/Window_Result.h"
 
 using namespace Engine;
@@ -33,12 +34,15 @@ using TAVU::WindowsManager::IWindow;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 using TAVU::WindowsManager::Window_Gameplay;
-using TAVU::WindowsManager::Window_Menu;
 using TAVU::WindowsManager::Window_Result;
 
 namespace App {
 
 namespace {
+
+// Around the phone-shaped game in a wide or short window: quiet, darker than
+// anything in the game so the game reads as one card.
+constexpr Color kBackdrop = Color::Rgb(0x2B303B);
 
 const Sprite* Rounded() { return AssetStore::Shared().GetSprite("image:images/rounded.png"); }
 
@@ -103,6 +107,30 @@ void BuildHeader(Scene& scene, GameObject& screen, Window_Gameplay& window) {
     window._skipLevelButton = &AddButton(scene, skip, "SKIP", kBackground, kAccent);
 }
 
+// The keyboard's focus ring: four bars, crisp at any scale, above the board
+// and under the overlays. Hidden until there is something to focus.
+RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
+    constexpr float kThickness = 8;
+    GameObject& ring = Node(scene, "FocusRing", canvas);
+    ring.GetRectTransform()->Place({0.5f, 0.5f}, {100, 100});
+    struct Bar {
+        const char* name;
+        Vec2 anchorMin, anchorMax, size;
+    };
+    for (const Bar& bar : {Bar{"Top", {0, 1}, {1, 1}, {0, kThickness}}, Bar{"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
+                           Bar{"Left", {0, 0}, {0, 1}, {kThickness, 0}}, Bar{"Right", {1, 0}, {1, 1}, {kThickness, 0}}}) {
+        GameObject& node = Node(scene, bar.name, ring);
+        RectTransform& rt = *node.GetRectTransform();
+        rt.SetAnchors(bar.anchorMin, bar.anchorMax);
+        rt.SetPivot({0.5f, 0.5f});
+        rt.SetAnchoredPosition({0, 0});
+        rt.SetSizeDelta(bar.size);
+        AddPanel(node, kAccent).SetRaycastTarget(false);
+    }
+    ring.SetActive(false);
+    return *ring.GetRectTransform();
+}
+
 // A full-screen layer that dims what is under it, with a card in the middle.
 GameObject& BuildOverlay(Scene& scene, GameObject& canvas, const char* name, IWindow& window, Windows id,
                          float dim) {
@@ -150,8 +178,15 @@ GameScene BuildGameScene(const ContentSet& content) {
     game.AddComponent<LevelController>();
     WindowManager* windows = game.AddComponent<WindowManager>();
 
+    // The bands around the game when the window is not phone-shaped.
+    GameObject& backdrop = scene.CreateObject("Backdrop");
+    backdrop.AddComponent<Canvas>();
+    AddPanel(backdrop, kBackdrop).SetRaycastTarget(false);
+
     GameObject& canvasNode = scene.CreateObject("Canvas");
-    canvasNode.AddComponent<Canvas>();
+    canvasNode.AddComponent<Canvas>()->SetKeepReferenceAspect(true);
+    // Nothing of the game (a flying tile, a particle) is drawn on the bands.
+    canvasNode.AddComponent<RectMask2D>();
     GameObject& background = Node(scene, "Background", canvasNode);
     background.GetRectTransform()->Stretch();
     AddPanel(background, kBackground).SetRaycastTarget(false);
@@ -173,6 +208,9 @@ GameScene BuildGameScene(const ContentSet& content) {
     boardArea.GetRectTransform()->SetSizeDelta({0, boardTop});
     // The reply line, its send control and the board.
     BuildBoardArea(boardArea);
+
+    auto* keyboard = game.AddComponent<KeyboardFocus>();
+    keyboard->ring = &BuildFocusRing(scene, canvasNode);
 
     // Result screen: the next contact and a close control.
     auto* resultWindow = canvasNode.AddComponent<Window_Result>();
@@ -199,21 +237,10 @@ GameScene BuildGameScene(const ContentSet& content) {
     AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
 
     // Tutorial overlays: close at the next tap.
-    struct Hint {
-        const char* name;
-        Windows id;
-        const char* text;
-    };
-    for (const Hint& hint : {Hint{"Tutorial", Windows::Menu, "Drag each letter into the cell of its emoji"},
-                             Hint{"Tutorial2", Windows::Tutorial2, "Link one emoji from each column"}}) {
-        auto* window = canvasNode.AddComponent<Window_Menu>();
-        GameObject& layer = BuildOverlay(scene, canvasNode, hint.name, *window, hint.id, 0.35f);
-        GameObject& tip = BuildCard(scene, layer, {860, 300});
-        GameObject& label = Node(scene, "Text", tip);
-        label.GetRectTransform()->Stretch({40, 40}, {40, 40});
-        AddLabel(label, hint.text, kBodyFont, kHeaderText).SetWrapping(true);
-        windows->_windows.emplace_back(window);
-    }
+    BuildTutorialOverlays(canvasNode, *windows, boardTop);
+    keyboard->resultScreen = &result;
+    keyboard->resultClose = resultWindow->_closeResult.Get();
+    keyboard->overlays = {scene.Find("Canvas/Tutorial"), scene.Find("Canvas/Tutorial2")};
     windows->_windows.emplace_back(gameplayWindow);
     windows->_windows.emplace_back(resultWindow);
     BuildEffects(scene, game, canvasNode, *resultWindow);

@@ -13,12 +13,12 @@ using Engine::Color;
 inline constexpr Color kBackground = Color::Rgb(0xEEF1F6);
 inline constexpr Color kHeader = Color::Rgb(0xFFFFFF);
 inline constexpr Color kHeaderText = Color::Rgb(0x1F2430);
-inline constexpr Color kSubtleText = Color::Rgb(0x7A8294);
+inline constexpr Color kSubtleText = Color::Rgb(0x5C6478);
 inline constexpr Color kContactBubble = Color::Rgb(0xFFFFFF);
-inline constexpr Color kPlayerBubble = Color::Rgb(0x3D7BF7);
+inline constexpr Color kPlayerBubble = Color::Rgb(0x2563EB);
 inline constexpr Color kContactText = Color::Rgb(0x1F2430);
 inline constexpr Color kPlayerText = Color::Rgb(0xFFFFFF);
-inline constexpr Color kAccent = Color::Rgb(0x3D7BF7);
+inline constexpr Color kAccent = Color::Rgb(0x2563EB);
 inline constexpr Color kDisabled = Color::Rgb(0xB8BECB);
 // Chat details (ChatPrefabs); the checkmarks are baked by tools/make-board-images.
 inline constexpr Color kSeenSent = Color::Rgb(0xC4D7FF);
@@ -32,7 +32,7 @@ inline constexpr Color kCell = Color::Rgb(0xFFFFFF);
 inline constexpr Color kCellBorder = Color::Rgb(0xD5DAE3);
 inline constexpr Color kTile = Color::Rgb(0xFFD866);
 inline constexpr Color kTileText = Color::Rgb(0x1F2430);
-inline constexpr Color kRight = Color::Rgb(0x2BB673);
+inline constexpr Color kRight = Color::Rgb(0x18844F);
 inline constexpr Color kWrong = Color::Rgb(0xE5484D);
 inline constexpr Color kReplyLine = Color::Rgb(0xFFFFFF);
 
@@ -69,12 +69,14 @@ inline constexpr float kTileFont = 80;
 
 // The board in detail (BoardPrefabs). Pictures are white unless noted and
 // tinted by these colours; sliced ones keep kImageBorder pixels at each edge.
+// tools/make-board-images draws each at three scales, so sizes and borders
+// in pixels are multiples of 3.
 inline constexpr float kImageCornerRadius = 28;
-inline constexpr float kImageBorder = 32;
+inline constexpr float kImageBorder = 30;
 inline constexpr Color kReplyText = Color::Rgb(0x1F2430);
 inline constexpr Color kSlot = Color::Rgb(0xFFFFFF);
-inline constexpr Color kSlotBorder = Color::Rgb(0xC9D0DC);
-inline constexpr Color kSlotMark = Color::Rgb(0xB8BECB);
+inline constexpr Color kSlotBorder = Color::Rgb(0x7F889B);
+inline constexpr Color kSlotMark = Color::Rgb(0x868FA2);
 inline constexpr Color kShadow = Color(0.12f, 0.15f, 0.24f, 0.30f);
 inline constexpr Color kPoolTray = Color::Rgb(0xE3E8F0);
 inline constexpr Color kWordText = Color::Rgb(0x1F2430);
@@ -91,7 +93,6 @@ inline constexpr float kHintSize = 96;
 inline constexpr float kHintGap = 10;
 inline constexpr float kCellHeight = kCellSize + kHintGap + kHintSize;
 inline constexpr float kRowSpacing = 14;
-inline constexpr int kPoolColumns = 7;
 inline constexpr float kPoolSpacing = 12;
 inline constexpr float kTileEmojiSize = 100;
 // How far the tile picture (face and shadow) reaches past the tile.
@@ -106,12 +107,14 @@ inline constexpr float kLiftShadowSpread = 14;
 inline constexpr float kLiftShadowDrop = 12;
 inline constexpr Color kLiftShadow = Color(0.12f, 0.15f, 0.24f, 0.45f);
 // The letter a Reverse cell expects, in its empty slot.
-inline constexpr Color kSlotLetter = Color::Rgb(0x9AA2B3);
-inline constexpr float kBadgeSize = 56;
-// The judged outline reaches this far past the tile; its picture keeps
-// kOutlineBorder pixels at each edge (ring corner and badge).
-inline constexpr float kOutlineMargin = 24;
-inline constexpr float kOutlineBorder = 56;
+inline constexpr Color kSlotLetter = Color::Rgb(0x868FA2);
+inline constexpr float kBadgeSize = 42;
+// The judged outline reaches this far past the tile (less than half the
+// spacing between cells, so neighbours' outlines never touch); the badge
+// sits inside the tile's corner. Its picture keeps kOutlineBorder pixels at
+// each edge (ring corner and badge).
+inline constexpr float kOutlineMargin = 6;
+inline constexpr float kOutlineBorder = 57;
 inline constexpr float kWordCellWidth = 800;
 inline constexpr float kWordCellHeight = 200;
 inline constexpr float kWordSlotSize = 160;
@@ -119,8 +122,10 @@ inline constexpr float kWordFont = 76;
 inline constexpr float kFinalWordFont = 46;
 inline constexpr float kChainCellWidth = 220;
 inline constexpr float kChainSpacingX = 56;
-inline constexpr float kChainLabelHeight = 80;
-inline constexpr float kChainLabelFont = 40;
+// Room for a label of two words on two lines.
+inline constexpr float kChainLabelHeight = 120;
+// Large text (bold, 56 and up), as its grey needs.
+inline constexpr float kChainLabelFont = 56;
 inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's height
 inline constexpr float kReplyFont = 48;
 inline constexpr float kReplyMargin = 24;
@@ -128,14 +133,21 @@ inline constexpr float kReplyTextInset = 36;
 inline constexpr float kReplySmileSize = 56;
 inline constexpr float kReplyCaretWidth = 4;
 inline constexpr float kReplyBlankGap = 7;  // between masked letters, and beside spaces
-inline constexpr float kSendIconInset = 28;
-inline constexpr Color kSendDisabledTint = Color(0.85f, 0.87f, 0.9f, 0.55f);
+inline constexpr float kSendIconInset = 24;
+// The send control: a blue disc with a white paper plane when the reply
+// can go, a grey one with a grey plane while it cannot.
+inline constexpr Color kSendDisabled = Color::Rgb(0xDDE2EA);
+inline constexpr Color kSendIconDisabled = Color::Rgb(0x6B7386);
 inline constexpr float kPoolPadding = 12;
-// Board layout from its top: Center lies between the second row of cells
-// and the answer pool, which sits kPoolBottom above the bottom.
-inline constexpr float kCenterFromTop = 547;
-inline constexpr float kPoolBottom = 36;
-inline constexpr float kChainLabelGap = 16;
+// The margin around the board's pieces: the tray's sides and bottom, above
+// the first row of cells, between the cells and the tray (as the reply
+// line's kReplyMargin).
+inline constexpr float kBoardMargin = 24;
+inline constexpr float kPoolWidth = 1080 - 2 * kBoardMargin;
+// Center, which the start animation moves pieces away from, lies between the
+// cells and the tray; this is where it starts, above a one-row tray.
+inline constexpr float kCenterFromBottom = kBoardMargin + kTileSize + 2 * kPoolPadding + kBoardMargin / 2;
+inline constexpr float kChainLabelGap = 12;
 inline constexpr float kChainLineThickness = 22;
 // The chain grid's rows by its tallest column: lower rows for taller ones.
 struct ChainRowSize {
@@ -144,7 +156,7 @@ struct ChainRowSize {
     float spacing;
 };
 inline constexpr ChainRowSize kChainRowSizes[] = {
-    {1, 180, 24}, {2, 180, 24}, {3, 160, 20}, {4, 130, 16}, {5, 110, 12}, {6, 92, 10},
+    {1, 180, 24}, {2, 180, 24}, {3, 160, 20}, {4, 124, 16}, {5, 104, 12}, {6, 86, 10},
 };
 
 }  // namespace App::Theme

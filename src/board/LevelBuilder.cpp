@@ -384,7 +384,19 @@ Engine::Routine LevelBuilder::TypingWatch() {
             PlayStartAnimation(animationTargets);
             hidden = false;
         }
-        co_await Engine::NextFrame();
+        // Woken by a change only, so that an idle window can sleep: typing
+        // starts or ends, or something shows the board while typing goes on.
+        co_await Engine::WaitUntil([this, &hidden] {
+            MessagerController* chat = MessagerController::Instance();
+            const bool typing = chat && chat->EnemyTyping;
+            if (typing != hidden) return true;
+            if (!typing) return false;
+            for (const Engine::Ref<Engine::CanvasGroup>& group : groups) {
+                const Engine::CanvasGroup* g = group.Get();
+                if (g && (g->Alpha() != 0 || g->Interactable())) return true;
+            }
+            return false;
+        });
     }
 }
 

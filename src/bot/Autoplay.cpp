@@ -1,12 +1,15 @@
 #include "src/bot/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "src/bot/Invariants.h"
 
 namespace Bot {
 
@@ -38,9 +41,20 @@ std::string RecordJson(const ConversationRecord& record) {
 int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ostream& out,
                 std::ostream& err) {
     PlayerBot bot(scene, settings.bot);
+    const bool checkInvariants = InvariantChecksWanted();
+    std::vector<std::string> lastBreaks;
     int done = 0;
     while (done < settings.conversations) {
         StepWithBot(scene, bot);
+        if (checkInvariants) {
+            // A break that lasts is reported once, when it starts.
+            std::vector<std::string> breaks = CheckInvariants(scene);
+            for (const std::string& b : breaks) {
+                if (std::find(lastBreaks.begin(), lastBreaks.end(), b) == lastBreaks.end())
+                    Engine::Log::Error("invariant broken: " + b + " (at " + bot.Where() + ")");
+            }
+            lastBreaks = std::move(breaks);
+        }
         for (const ConversationRecord& record : bot.TakeFinished()) {
             if (done == settings.conversations) break;
             out << RecordJson(record) << '\n';

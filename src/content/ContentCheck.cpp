@@ -20,7 +20,7 @@ std::string Utf8(const std::u16string& text) {
 }
 
 std::string Quoted(const std::u16string& text) {
-    return "'" + Utf8(text) + "'";
+    return "'" + Engine::Excerpt(Utf8(text)) + "'";
 }
 
 bool IsLetterPuzzle(MessageType type) {

@@ -1,6 +1,8 @@
 #include "src/content/ContentLoader.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -50,8 +52,15 @@ const char* Describe(const Json& value) {
     }
 }
 
+// Authored text quoted in a problem: an excerpt, however long the text.
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 std::string Quote(std::string_view text) {
-    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Json(Engine::Excerpt(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 template <std::size_t N>
@@ -128,11 +137,29 @@ public:
         out = static_cast<int>(v->get<std::int64_t>());
     }
 
+    // Numbers past the float range (1e39) are errors, not infinities.
     void ReadFloat(const Json& obj, const JsonPath& at, std::string_view key, float& out) {
         const Json* v = Field(obj, key);
         if (!v) return;
         if (!v->is_number()) return TypeError(at.Key(key), "a number", *v);
-        out = v->get<float>();
+        const double value = v->get<double>();
+        if (std::fabs(value) > std::numeric_limits<float>::max())
+            return Error(at.Key(key), "too large a number, found " + Number(value));
+        out = static_cast<float>(value);
+    }
+
+    // A number from min to max inclusive; anything else is an error naming the range.
+    void ReadFloatIn(const Json& obj, const JsonPath& at, std::string_view key, double min,
+                     double max, float& out, const char* unit = "") {
+        const Json* v = Field(obj, key);
+        if (!v) return;
+        if (!v->is_number()) return TypeError(at.Key(key), "a number", *v);
+        const double value = v->get<double>();
+        if (!(value >= min && value <= max)) {
+            return Error(at.Key(key), "must be from " + Number(min) + " to " + Number(max) + unit +
+                                          ", found " + Number(value));
+        }
+        out = static_cast<float>(value);
     }
 
     void ReadBool(const Json& obj, const JsonPath& at, std::string_view key, bool& out) {
@@ -416,6 +443,11 @@ void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
     out = Engine::AnimationCurve(std::move(keys));
 }
 
+constexpr double kMaxAnimationSeconds = 10;
+constexpr double kMaxOffset = 5000;
+constexpr double kMinSymbolSeconds = 0.001;
+constexpr double kMaxSymbolSeconds = 5;
+
 void ReadSettings(FileReader& r, const Json& doc, UISettings& out) {
     const JsonPath top;
     if (!r.ExpectObject(doc, top, {"PuzzleActivateAnimationSettings", "TextFieldSettings"})) return;
@@ -424,17 +456,20 @@ void ReadSettings(FileReader& r, const Json& doc, UISettings& out) {
         auto& s = out.PuzzleActivateAnimationSettings;
         if (r.ExpectObject(*v, at,
                            {"Time", "DelayNext", "VerticalOffset", "ScaleCurve", "FadeTime"})) {
-            r.ReadFloat(*v, at, "Time", s.Time);
-            r.ReadFloat(*v, at, "DelayNext", s.DelayNext);
-            r.ReadFloat(*v, at, "VerticalOffset", s.VerticalOffset);
+            // Beyond these the board would take minutes to appear, or fly in from off screen.
+            r.ReadFloatIn(*v, at, "Time", 0, kMaxAnimationSeconds, s.Time, " seconds");
+            r.ReadFloatIn(*v, at, "DelayNext", 0, kMaxAnimationSeconds, s.DelayNext, " seconds");
+            r.ReadFloatIn(*v, at, "VerticalOffset", -kMaxOffset, kMaxOffset, s.VerticalOffset);
             ReadCurve(r, *v, at, s.ScaleCurve);
-            r.ReadFloat(*v, at, "FadeTime", s.FadeTime);
+            r.ReadFloatIn(*v, at, "FadeTime", 0, kMaxAnimationSeconds, s.FadeTime, " seconds");
         }
     }
     if (const Json* v = r.Field(doc, "TextFieldSettings")) {
         const JsonPath at = top.Key("TextFieldSettings");
         if (r.ExpectObject(*v, at, {"FillTimePerSymbol"})) {
-            r.ReadFloat(*v, at, "FillTimePerSymbol", out.TextFieldSettings.FillTimePerSymbol);
+            // 0 would type a whole reply in one frame; the check wants a visible pace.
+            r.ReadFloatIn(*v, at, "FillTimePerSymbol", kMinSymbolSeconds, kMaxSymbolSeconds,
+                          out.TextFieldSettings.FillTimePerSymbol, " seconds");
         }
     }
 }
@@ -525,7 +560,7 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         file.id = relative.substr(0, relative.size() - 5);
         file.kind = kind;
         std::string text, error;
-        if (!Engine::ReadTextFile(r.File(), text, error)) {
+        if (!Engine::ReadTextFile(r.File(), text, error, kMaxContentFileBytes)) {
             r.Error(top, "cannot read: " + error);
         } else if (!Engine::ParseJson(text, file.doc, error)) {
             r.Error(top, "not valid JSON: " + error);

@@ -5,12 +5,16 @@
 // refer to each other by id (path under the folder without ".json"); a
 // missing field keeps the record's default.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/storage/AssetStore.h"
 #include "src/content/ContentProblem.h"
 #include "src/content/ContentSet.h"
+
+// A content file larger than this is refused; none comes near it.
+inline constexpr std::size_t kMaxContentFileBytes = 4 * 1024 * 1024;
 
 // Clears out and loads dir into it. Loading goes on past errors so that one
 // run reports them all: each problem (file, JSON path, what is wrong) is

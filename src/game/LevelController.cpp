@@ -13,7 +13,7 @@ void LevelController::SetData(Cell* cell) {
     cells.emplace_back(cell);
     // Subscriptions on destroyed cells are of no use any more.
     std::erase_if(_subscriptions, [](const auto& s) { return !s.first; });
-    _subscriptions.emplace_back(cell, cell->OnFilled.Subscribe([this](bool haveLetter) { Item_OnFilled(haveLetter); }));
+    _subscriptions.emplace_back(cell, cell->OnFilled.Subscribe(*this, [this](bool haveLetter) { Item_OnFilled(haveLetter); }));
 }
 
 void LevelController::ClearData() {
@@ -52,7 +52,7 @@ Engine::Routine LevelController::FinishLevel() {
 void LevelController::FilledMessage() {
     if (Engine::Button* button = _sentButton.Get()) {
         button->SetInteractable(true);
-        button->AddListener([this] { SentMessage(); });
+        button->AddListener(*this, [this] { SentMessage(); });
     }
     if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence")) animation->PlayAnim(1);
 }

@@ -51,17 +51,28 @@ void Load() {
     State& s = S();
     s.loaded = true;
     // The events already hold their do-nothing handlers.
+    const std::string text = SaveUtil::GetString(DataKeyText());
+    const std::string corrupt(PlayerStatistics::CorruptDataKey);
     std::string error;
-    std::optional<PlayerStatistics::Data> stored =
-        SaveUtil::GetObjectValue<PlayerStatistics::Data>(DataKeyText(), &error);
-    if (!stored) {
-        if (!error.empty()) {
+    bool repaired = false;
+    std::optional<PlayerStatistics::Data> stored;
+    if (!text.empty()) {
+        PlayerStatistics::Data data;
+        if (PlayerStatistics::Data::FromJson(text, data, error, &repaired)) {
+            stored = data;
+        } else {
             // Keep what was there rather than write over it.
-            const std::string corrupt(PlayerStatistics::CorruptDataKey);
-            SaveUtil::SetString(corrupt, SaveUtil::GetString(DataKeyText()));
+            SaveUtil::SetString(corrupt, text);
             Engine::Log::Error("PlayerData is not valid JSON (" + error + "); kept it under \"" +
                                corrupt + "\" and started a new game");
         }
+    }
+    if (stored && repaired) {
+        // The repaired record is written back at once; the text it came from stays for a look.
+        SaveUtil::SetString(corrupt, text);
+        Engine::Log::Warning("PlayerData: kept the record as it was under \"" + corrupt + "\"");
+    }
+    if (!stored) {
         Engine::Log::Info("NEW GAME STARTED");
         stored = PlayerStatistics::Data();
     }
@@ -78,6 +89,12 @@ State& Loaded() {
 
 using Json = nlohmann::json;
 
+// The finished-conversation counters go from the largest 32-bit value back
+// to 0: a negative count would index the level table out of its range.
+int Next(int count) {
+    return count >= std::numeric_limits<int>::max() || count < 0 ? 0 : count + 1;
+}
+
 // 32-bit arithmetic that wraps instead of overflowing, as the record's
 // counters always did; a stored value near the limits cannot crash the game.
 int Plus(int a, int b) {
@@ -88,7 +105,8 @@ int Minus(int a, int b) {
 }
 
 // Reads an int member; a wrong type keeps the first-run value, with a warning.
-void ReadInt(const Json& doc, const char* key, int& out) {
+// repaired is set when the member was there but could not be taken as it is.
+void ReadInt(const Json& doc, const char* key, int& out, bool& repaired) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
     bool fits =
@@ -100,9 +118,21 @@ void ReadInt(const Json& doc, const char* key, int& out) {
     if (!fits) {
         Engine::Log::Warning(std::string("PlayerData: member '") + key +
                              "' is not a 32-bit integer; it keeps its first-run value");
+        repaired = true;
         return;
     }
     out = static_cast<int>(it->get<std::int64_t>());
+}
+
+// Brings value into [min, max] with a warning.
+void Clamp(const char* key, int min, int max, int& value, bool& repaired) {
+    if (value >= min && value <= max) return;
+    const int mended = value < min ? min : max;
+    Engine::Log::Warning(std::string("PlayerData: member '") + key + "' is " +
+                         std::to_string(value) + ", outside " + std::to_string(min) + " to " +
+                         std::to_string(max) + "; it reads as " + std::to_string(mended));
+    value = mended;
+    repaired = true;
 }
 
 }  // namespace
@@ -123,7 +153,9 @@ std::string PlayerStatistics::Data::ToJson() const {
     return text;
 }
 
-bool PlayerStatistics::Data::FromJson(std::string_view text, Data& out, std::string& error) {
+bool PlayerStatistics::Data::FromJson(std::string_view text, Data& out, std::string& error,
+                                      bool* repairedOut) {
+    bool repaired = false;
     Json doc;
     if (!Engine::ParseJson(text, doc, error)) return false;
     if (!doc.is_object()) {
@@ -131,19 +163,21 @@ bool PlayerStatistics::Data::FromJson(std::string_view text, Data& out, std::str
         return false;
     }
     Data data;
-    ReadInt(doc, "level", data.level);
-    ReadInt(doc, "totalStars", data.totalStars);
-    ReadInt(doc, "money", data.money);
-    ReadInt(doc, "lastEarned", data.lastEarned);
-    ReadInt(doc, "keys", data.keys);
+    ReadInt(doc, "level", data.level, repaired);
+    ReadInt(doc, "totalStars", data.totalStars, repaired);
+    ReadInt(doc, "money", data.money, repaired);
+    ReadInt(doc, "lastEarned", data.lastEarned, repaired);
+    ReadInt(doc, "keys", data.keys, repaired);
     auto cur = doc.find("curLevels");
     if (cur != doc.end()) {
         int instanceID = 0;
         if (cur->is_object())
-            ReadInt(*cur, "instanceID", instanceID);
-        else if (!cur->is_null())
+            ReadInt(*cur, "instanceID", instanceID, repaired);
+        else if (!cur->is_null()) {
             Engine::Log::Warning(
                 "PlayerData: member 'curLevels' is not an object; it reads as none");
+            repaired = true;
+        }
         if (instanceID != 0) {
             const auto& lookup = S().lookup;
             data.curLevels = lookup ? lookup(instanceID) : nullptr;
@@ -153,18 +187,29 @@ bool PlayerStatistics::Data::FromJson(std::string_view text, Data& out, std::str
             }
         }
     }
-    ReadInt(doc, "curCategoryInSequence", data.curCategoryInSequence);
-    ReadInt(doc, "levelToShow", data.levelToShow);
+    ReadInt(doc, "curCategoryInSequence", data.curCategoryInSequence, repaired);
+    ReadInt(doc, "levelToShow", data.levelToShow, repaired);
     auto install = doc.find("isInstall");
     if (install != doc.end()) {
         if (install->is_boolean())
             data.isInstall = install->get<bool>();
-        else
+        else {
             Engine::Log::Warning(
                 "PlayerData: member 'isInstall' is not true or false; it keeps its first-run "
                 "value");
+            repaired = true;
+        }
     }
+    // The bounds the operations keep, and the counters the level table and
+    // the level label rely on. level is mended against its conversation
+    // (MendLevel), which may only be known later.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Clamp("money", 0, kMax, data.money, repaired);
+    Clamp("keys", 0, 3, data.keys, repaired);
+    Clamp("curCategoryInSequence", 0, kMax, data.curCategoryInSequence, repaired);
+    Clamp("levelToShow", 0, kMax, data.levelToShow, repaired);
     out = data;
+    if (repairedOut) *repairedOut = repaired;
     return true;
 }
 
@@ -259,12 +304,12 @@ void PlayerStatistics::UpLevel() {
 }
 
 void PlayerStatistics::UpCategorie() {
-    SetCurCategorieInSequence(Plus(CurCategorieInSequence(), 1));
+    SetCurCategorieInSequence(Next(CurCategorieInSequence()));
     SetLevel(0);
 }
 
 void PlayerStatistics::UpLvlToShow() {
-    SetLevelToShow(Plus(LevelToShow(), 1));
+    SetLevelToShow(Next(LevelToShow()));
 }
 
 void PlayerStatistics::ChangeSendDeviceIdToAttributionState() {

@@ -38,14 +38,18 @@ public:
         // Members missing from text keep their first-run values; others are
         // ignored; a conversation number no loaded conversation has reads as
         // none. A member of the wrong type is logged and keeps its first-run
-        // value. False (with error) when text is not a JSON object.
-        static bool FromJson(std::string_view text, Data& out, std::string& error);
+        // value; one outside its range (negative counts, keys past 0 to 3) is
+        // logged and clamped; *repaired then says so. False (with error) when
+        // text is not a JSON object.
+        static bool FromJson(std::string_view text, Data& out, std::string& error,
+                             bool* repaired = nullptr);
     };
 
     using ConversationLookup = std::function<const LevelsData*(int instanceID)>;
 
     static constexpr std::string_view DataKey = "PlayerData";
-    // Where a "PlayerData" text that is not JSON is kept when a new game starts over it.
+    // Where a "PlayerData" text is kept when loading could not take it as it
+    // was: not JSON (a new game starts over it), or members repaired.
     static constexpr std::string_view CorruptDataKey = "PlayerData.corrupt";
 
     // Where the record lives and how a stored conversation number is found

@@ -21,7 +21,7 @@ void Window_Gameplay::Show() {
     IWindow::Show();
     // Bound once: showing the screen again does not bind a second time.
     if (auto* button = _skipLevelButton.Get(); button && _skipBinding == 0) {
-        _skipBinding = button->AddListener([this] { SkipLevel(); });
+        _skipBinding = button->AddListener(*this, [this] { SkipLevel(); });
     }
     RefreshLevelLabel();
 }
@@ -42,7 +42,7 @@ void Window_Gameplay::SkipLevel() {
 }
 
 void Window_Gameplay::RefreshLevelLabel() {
-    if (auto* label = Engine::Authored(_text, *this, "_text")) label->SetText("LEVEL " + std::to_string(PlayerStatistics::LevelToShow() + 1));
+    if (auto* label = Engine::Authored(_text, *this, "_text")) label->SetText("LEVEL " + std::to_string(static_cast<long long>(PlayerStatistics::LevelToShow()) + 1));
 }
 
 }  // namespace TAVU::WindowsManager

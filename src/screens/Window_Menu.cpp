@@ -14,7 +14,11 @@ void Window_Menu::Show() {
 void Window_Menu::Hide() { IWindow::Hide(); }
 
 Engine::Routine Window_Menu::WaitForTap() {
-    co_await Engine::WaitUntil([] { return Engine::Input::PointerPressedThisFrame(); });
+    // A key closes it too, for keyboard players.
+    co_await Engine::WaitUntil([] {
+        return Engine::Input::PointerPressedThisFrame() || Engine::Input::GetKeyDown(Engine::Key::Escape) ||
+               Engine::Input::GetKeyDown(Engine::Key::Space) || Engine::Input::GetKeyDown(Engine::Key::Enter);
+    });
     Hide();
 }
 

@@ -21,7 +21,7 @@ void Window_Result::SetUp(const Engine::Sprite* image, const std::u16string& nam
 void Window_Result::Show() {
     if (auto* button = Engine::Authored(_closeResult, *this, "_closeResult")) {
         button->GetGameObject().SetActive(true);
-        button->AddListener([this] { CloseResult(); });
+        button->AddListener(*this, [this] { CloseResult(); });
     }
     if (auto* confetti = Engine::Authored(_confetti, *this, "_confetti")) confetti->SetActive(true);
     IWindow::Show();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,18 @@ using Engine::Color;
 using namespace App::Theme;
 using namespace Raster;
 
-int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "assets/images";
+namespace {
+
+// The scale being drawn: 3 is one pixel per canvas unit, 1 a third of that.
+int gScale = 3;
+
+// One scale of every picture.
+bool DrawAll(const std::string& dir) {
     bool ok = true;
     auto save = [&](const Canvas& c, const char* name) {
-        const std::string path = dir + "/" + name;
+        std::string file = name;
+        if (gScale != 3) file.insert(file.rfind('.'), "@" + std::to_string(gScale) + "x");
+        const std::string path = dir + "/" + file;
         if (!WritePng(c, path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ok = false;
@@ -45,28 +53,31 @@ int main(int argc, char** argv) {
         save(c, "rounded.png");
     }
     {
-        Canvas c(64, 64);
-        c.Fill([](float x, float y) { return std::hypot(x - 32, y - 32) - 31; });
+        // The send control's disc, as big as it is shown.
+        const float d = kSendSize;
+        Canvas c(static_cast<int>(d), static_cast<int>(d));
+        c.Fill([&](float x, float y) { return std::hypot(x - d / 2, y - d / 2) - d / 2 + 1; });
         save(c, "circle.png");
     }
     {
-        // Send: a paper plane pointing right.
-        Canvas c(64, 64);
-        c.Fill([](float x, float y) {
-            // Triangle (8,10) (58,32) (8,54) with a notch at the back.
-            auto edge = [&](float ax, float ay, float bx, float by) {
-                const float nx = by - ay, ny = ax - bx, len = std::hypot(nx, ny);
-                return ((x - ax) * nx + (y - ay) * ny) / len;
-            };
-            const float tri = std::max({edge(8, 10, 58, 32), edge(58, 32, 8, 54), edge(8, 54, 20, 32),
-                                        edge(20, 32, 8, 10)});
-            return tri;
+        // Send: a paper plane flying up and right, its fold a thin gap from
+        // the nose back to where the wings meet.
+        const float d = kSendSize - 2 * kSendIconInset, u = d / 24;
+        Canvas c(static_cast<int>(d), static_cast<int>(d));
+        const std::array<float, 2> nose{22 * u, 2 * u}, left{2 * u, 10.5f * u}, fold{10 * u, 14 * u},
+            tail{13.5f * u, 22 * u};
+        // The crease stops short of the nose, which stays one point.
+        const float t0 = 0.3f, cx = nose[0] + (fold[0] - nose[0]) * t0, cy = nose[1] + (fold[1] - nose[1]) * t0;
+        c.Fill([&](float x, float y) {
+            const float wings = std::min(Convex(x, y, {nose, left, fold}), Convex(x, y, {nose, fold, tail}));
+            const float crease = 0.8f * u - Segment(x, y, cx, cy, fold[0], fold[1]);
+            return std::max(wings, crease);
         });
         save(c, "send.png");
     }
     {
-        // Chain emoji backgrounds: plain, picked right (filled, even ring),
-        // picked wrong (filled, dashed ring).
+        // Chain emoji backgrounds: plain, picked right (filled, thick ring),
+        // picked wrong (filled, thin ring in the wrong colour).
         auto box = [&](float x, float y, float inset) {
             return RoundedBox(x, y, s / 2, s / 2, s / 2 - inset, s / 2 - inset, r - inset);
         };
@@ -79,14 +90,8 @@ int main(int argc, char** argv) {
         right.Fill([&](float x, float y) { return box(x, y, 7); }, kChainRightFace);
         save(right, "chain_right.png");
         Canvas wrong(96, 96);
-        wrong.Fill([&](float x, float y) { return box(x, y, 0); }, kChainWrongFace);
-        wrong.Fill(
-            [&](float x, float y) {
-                const float ring = std::fabs(box(x, y, 5)) - 5;
-                const float stripe = std::fmod(std::fabs(x + y) + 1000.0f, 24.0f);
-                return stripe < 8 ? std::max(ring, 1.0f) : ring;
-            },
-            kWrong);
+        wrong.Fill([&](float x, float y) { return box(x, y, 0); }, kWrong);
+        wrong.Fill([&](float x, float y) { return box(x, y, 5); }, kChainWrongFace);
         save(wrong, "chain_wrong.png");
     }
     {
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
         save(tile, "tile.png");
         Canvas slot(96, 96);
         slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2, s / 2, r); }, kSlotBorder);
-        slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2 - 5, s / 2 - 5, r - 5); }, kSlot);
+        slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2 - 4, s / 2 - 4, r - 4); }, kSlot);
         save(slot, "slot.png");
         // The shadow of a lifted tile: a soft white blob, tinted and faded
         // in by the game.
@@ -114,34 +119,34 @@ int main(int argc, char** argv) {
         save(lift, "lift_shadow.png");
     }
     {
-        // Judged outlines: a ring around the tile and a badge on its corner,
-        // sliced at kOutlineBorder. Right: even ring and a check; wrong:
-        // dashed ring and a cross.
-        const float size = 128, m = kOutlineMargin, badge = kBadgeSize / 2;
+        // Judged outlines, sliced at kOutlineBorder: a solid ring hugging the
+        // tile (from just inside its edge to kOutlineMargin past it) and a
+        // badge inside its top right corner. Right: a check; wrong: a cross.
+        const float size = 132, m = kOutlineMargin, badge = kBadgeSize / 2;
         auto ring = [&](float x, float y) {
-            return std::fabs(RoundedBox(x, y, size / 2, size / 2, size / 2 - m + 4, size / 2 - m + 4, r + 4)) - 4;
+            const float outer = RoundedBox(x, y, size / 2, size / 2, size / 2, size / 2, r + m);
+            const float inner = RoundedBox(x, y, size / 2, size / 2, size / 2 - m - 3, size / 2 - m - 3, r - 3);
+            return std::max(outer, -inner);
         };
-        const float bx = size - m - 2, by = m + 2;  // badge centre, top right
+        const float bx = size - m - badge - 4, by = m + badge + 4;  // badge centre, top right
         auto circle = [&](float x, float y) { return std::hypot(x - bx, y - by) - badge; };
-        Canvas right(128, 128);
+        const float g = badge * 0.45f;  // half the glyph's size
+        Canvas right(132, 132);
         right.Fill(ring, kRight);
         right.Fill(circle, kRight);
         right.Fill([&](float x, float y) {
-            return std::min(Segment(x, y, bx - 13, by + 1, bx - 4, by + 10), Segment(x, y, bx - 4, by + 10, bx + 13, by - 8)) -
-                   4;
+            return std::min(Segment(x, y, bx - g, by + 0.1f * g, bx - 0.3f * g, by + 0.75f * g),
+                            Segment(x, y, bx - 0.3f * g, by + 0.75f * g, bx + g, by - 0.65f * g)) -
+                   3.5f;
         });
         save(right, "outline_right.png");
-        Canvas wrong(128, 128);
-        wrong.Fill(
-            [&](float x, float y) {
-                const float stripe = std::fmod(std::fabs(x + y) + 1000.0f, 24.0f);
-                return stripe < 8 ? std::max(ring(x, y) - 1, 1.0f) : ring(x, y) - 1;
-            },
-            kWrong);
+        Canvas wrong(132, 132);
+        wrong.Fill(ring, kWrong);
         wrong.Fill(circle, kWrong);
         wrong.Fill([&](float x, float y) {
-            return std::min(Segment(x, y, bx - 10, by - 10, bx + 10, by + 10), Segment(x, y, bx + 10, by - 10, bx - 10, by + 10)) -
-                   4;
+            const float h = g * 0.8f;
+            return std::min(Segment(x, y, bx - h, by - h, bx + h, by + h), Segment(x, y, bx + h, by - h, bx - h, by + h)) -
+                   3.5f;
         });
         save(wrong, "outline_wrong.png");
     }
@@ -157,6 +162,20 @@ int main(int argc, char** argv) {
         Canvas read(64, 40);
         read.Fill([&](float x, float y) { return std::min(tick(x, y, 2), tick(x, y, 16)); }, kSeenRead);
         save(read, "check_read.png");
+    }
+    return ok;
+}
+
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "assets/images";
+    bool ok = true;
+    for (int scale = 1; scale <= 3; ++scale) {
+        gScale = scale;
+        Canvas::drawScale = static_cast<float>(scale) / 3;
+        ok = DrawAll(dir) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,41 @@ inline float Segment(float x, float y, float ax, float ay, float bx, float by) {
     return std::hypot(px - dx * t, py - dy * t);
 }
 
+// Convex polygon, corners in either winding order.
+inline float Convex(float x, float y, std::initializer_list<std::array<float, 2>> corners) {
+    const std::vector<std::array<float, 2>> p(corners);
+    float area = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        area += a[0] * b[1] - b[0] * a[1];
+    }
+    const float turn = area > 0 ? 1.0f : -1.0f;
+    float d = -1e9f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        const float nx = (b[1] - a[1]) * turn, ny = (a[0] - b[0]) * turn, len = std::hypot(nx, ny);
+        d = std::max(d, ((x - a[0]) * nx + (y - a[1]) * ny) / len);
+    }
+    return d;
+}
+
 // Premultiplied RGBA in floats; shapes are painted over what is there.
+// Shapes and sizes are written at scale 1; a canvas drawn at `scale` has
+// that many pixels per unit (the board's pictures come at 1/3, 2/3 and 1).
 struct Canvas {
+    // The scale new canvases are drawn at.
+    static inline float drawScale = 1;
+
     int width, height;
+    float k;
     std::vector<std::array<float, 4>> px;
-    Canvas(int w, int h) : width(w), height(h), px(static_cast<std::size_t>(w * h), {0, 0, 0, 0}) {}
+    Canvas(int w, int h, float scale = drawScale)
+        : width(static_cast<int>(std::lround(w * scale))),
+          height(static_cast<int>(std::lround(h * scale))),
+          k(scale),
+          px(static_cast<std::size_t>(width * height), {0, 0, 0, 0}) {}
 
     void Paint(int x, int y, Color c, float coverage) {
         const float a = c.a * coverage;
@@ -53,7 +84,7 @@ struct Canvas {
                 int inside = 0;
                 for (int sy = 0; sy < 4; ++sy) {
                     for (int sx = 0; sx < 4; ++sx) {
-                        if (shape(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4) <= 0) ++inside;
+                        if (shape((x + (sx + 0.5f) / 4) / k, (y + (sy + 0.5f) / 4) / k) <= 0) ++inside;
                     }
                 }
                 if (inside) Paint(x, y, color, static_cast<float>(inside) / 16.0f);
@@ -64,7 +95,7 @@ struct Canvas {
     void Soft(const Shape& shape, float blur, float opacity) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                float t = std::clamp(1 - shape(x + 0.5f, y + 0.5f) / blur, 0.0f, 1.0f);
+                float t = std::clamp(1 - shape((x + 0.5f) / k, (y + 0.5f) / k) / blur, 0.0f, 1.0f);
                 Paint(x, y, Color::White(), t * t * (3 - 2 * t) * opacity);
             }
         }

@@ -297,7 +297,7 @@ async function main() {
       return t ? t : (await page.evaluate(() => Module.wordchat.frames) > 240 ? 'none' : null);
     });
     if (tutorial !== 'none') {
-      await touchTap(page, center(toPage(box, find(tutorial, named('Card')).rect)));
+      await touchTap(page, center(toPage(box, find(tutorial, named('Dim')).rect)));
       await waitFor(page, 'the tutorial to close', async () => !find(await scene(page), named('Tutorial')));
       check(true, 'a tap closes the tutorial');
     }

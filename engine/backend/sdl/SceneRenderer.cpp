@@ -308,13 +308,22 @@ void SceneRenderer::DrawImage(const Image& image) {
             continue;
         }
         // Sliced borders keep their pixels; a simple picture uses the
-        // smallest copy that still covers it.
-        const int level = sliced ? 0
-                                 : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
-                                                     dst.h / std::max(q.uv.height, 1e-6f));
-        SDL_Texture* texture = picture->levels[level];
-        const float w = static_cast<float>(picture->widths[level]);
-        const float h = static_cast<float>(picture->heights[level]);
+        // smallest copy that still covers it. An image drawn smaller than its
+        // full scale comes from the scale made for that size, if it has one.
+        const float perPixel =
+            sliced ? std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f)
+                   : dst.w / std::max(q.uv.width * static_cast<float>(picture->Width()), 1e-6f);
+        const int scale = AssetStore::ImageScaleFor(perPixel);
+        const Picture::Scaled* scaled =
+            scale < AssetStore::kImageScales && picture->scaled[static_cast<std::size_t>(scale - 1)].texture
+                ? &picture->scaled[static_cast<std::size_t>(scale - 1)]
+                : nullptr;
+        const int level = sliced || scaled ? 0
+                                           : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
+                                                               dst.h / std::max(q.uv.height, 1e-6f));
+        SDL_Texture* texture = scaled ? scaled->texture : picture->levels[level];
+        const float w = static_cast<float>(scaled ? scaled->width : picture->widths[level]);
+        const float h = static_cast<float>(scaled ? scaled->height : picture->heights[level]);
         const SDL_Rect src{static_cast<int>(std::lround(q.uv.x * w)),
                            static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
                            std::max(1, static_cast<int>(std::lround(q.uv.width * w))),

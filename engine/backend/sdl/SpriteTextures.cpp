@@ -119,6 +119,9 @@ void SpriteTextures::Clear() {
             for (SDL_Texture* t : picture.levels) {
                 if (t) SDL_DestroyTexture(t);
             }
+            for (const Picture::Scaled& scaled : picture.scaled) {
+                if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+            }
         }
         map->clear();
     }
@@ -176,26 +179,52 @@ const Picture& SpriteTextures::MakeEmoji(const std::string& characters,
     return _emoji.emplace(characters, picture).first->second;
 }
 
+SDL_Surface* SpriteTextures::LoadSurface(const Sprite& sprite, const std::string& path, bool quiet) {
+    std::string bytes, error;
+    if (!SdlRuntime::EnsureImage(error)) {
+        if (!quiet) Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+        return nullptr;
+    }
+    if (!ReadTextFile(path, bytes, error)) {
+        if (!quiet) Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() +
+                     "; drawing a placeholder");
+    }
+    return surface;
+}
+
 const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
     Picture picture;
     const std::string path = _assets.ResolvePath(sprite);
-    std::string bytes, error;
-    if (!SdlRuntime::EnsureImage(error)) {
-        Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
-    } else if (!ReadTextFile(path, bytes, error)) {
-        Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+    if (SDL_Surface* surface = LoadSurface(sprite, path, false)) {
+        picture = FromSurface(surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!picture.levels[0]) {
+        picture = Placeholder();
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-        if (!surface) {
-            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() +
-                         "; drawing a placeholder");
-        } else {
-            picture = FromSurface(surface);
+        for (int scale = 1; scale < AssetStore::kImageScales; ++scale) {
+            SDL_Surface* surface = LoadSurface(sprite, AssetStore::ImageScalePath(path, scale), true);
+            if (!surface) continue;
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(surface);
+            if (!argb) continue;
+            Picture::Scaled& out = picture.scaled[static_cast<std::size_t>(scale - 1)];
+            out.texture = SDL_CreateTextureFromSurface(_renderer, argb);
+            if (out.texture) {
+                SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+                out.width = argb->w;
+                out.height = argb->h;
+            }
+            SDL_FreeSurface(argb);
         }
     }
-    if (!picture.levels[0]) picture = Placeholder();
     return _images.emplace(sprite.name, picture).first->second;
 }
 

@@ -30,6 +30,14 @@ struct Picture {
     std::array<int, kLevels> widths{};
     std::array<int, kLevels> heights{};
     bool placeholder = false;
+    // An image's smaller scales, when their files exist (index: scale - 1;
+    // the full scale is levels[0]). See AssetStore::ImageScalePath.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    std::array<Scaled, 2> scaled{};
 
     int Width() const { return widths[0]; }
     int Height() const { return heights[0]; }
@@ -56,6 +64,9 @@ public:
 private:
     const Picture& MakeEmoji(const std::string& characters, const std::string& spriteName);
     const Picture& MakeImage(const Sprite& sprite);
+    // The picture of one file, or null when it cannot be read or decoded;
+    // a missing file is no error when `quiet`.
+    SDL_Surface* LoadSurface(const Sprite& sprite, const std::string& path, bool quiet);
     Picture FromSurface(SDL_Surface* surface);
     Picture Placeholder();
 

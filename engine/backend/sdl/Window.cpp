@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/AssetStore.h"
@@ -82,6 +84,21 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     SDL_FreeSurface(surface);
 }
 
+// --- Sleeping while idle -------------------------------------------------
+// Nothing moving and no input: the desktop loop waits for the next event or
+// the scene's next timed wake (at most kMaxSleep, a net under a missed
+// wake-up) instead of drawing the same frame again.
+constexpr double kMaxSleep = 1.0;
+
+// The display's frame time, for pacing when there is no vsync.
+double DisplayRefreshSeconds(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+// -------------------------------------------------------------------------
+
 void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -118,6 +135,8 @@ public:
         _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
                                        flags));
+        // Smaller than this and the phone-shaped game gets too small to play.
+        if (_window) SDL_SetWindowMinimumSize(_window.get(), 360, 640);
         if (!_window) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use `wordchat screenshot` or `wordchat autoplay`";
@@ -140,7 +159,13 @@ public:
                                                          AssetStore::Shared());
         _pump = std::make_unique<InputPump>(_window.get(), _renderer.get());
         FollowDrawableSize(_scene, _renderer.get());
-        _scene.SetRenderStep([this] { _sceneRenderer->Render(_scene); });
+        // A frame run only as the net under a missed wake-up, in which
+        // nothing changed, draws and presents nothing.
+        _scene.SetRenderStep([this] {
+            _drawn = !_netFrame || _scene.FrameChanged();
+            if (_drawn) _sceneRenderer->Render(_scene);
+        });
+        _refresh = DisplayRefreshSeconds(_window.get());
         _last = SDL_GetPerformanceCounter();
         return true;
     }
@@ -149,25 +174,47 @@ public:
     bool Step() {
         Input::BeginFrame();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) _pump->Handle(event);
+        bool input = false;
+        while (SDL_PollEvent(&event)) input = _pump->Handle(event) || input;
+        if (input) _netFrame = false;
         if (_pump->TakeResize()) FollowDrawableSize(_scene, _renderer.get());
         if (_pump->QuitRequested() || gQuitSignal) return false;
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        const float delta =
-            static_cast<float>(std::min(0.25, static_cast<double>(now - _last) / frequency));
+        const double elapsed = static_cast<double>(now - _last) / frequency;
         _last = now;
-        _scene.Frame(delta);
+        // A long gap counts as at most a quarter second, what was slept in full.
+        _scene.Frame(static_cast<float>(elapsed), static_cast<float>(_slept));
+        _slept = 0;
+        _netFrame = false;
         AudioOutput::Pump();
         ++_frame;
         if (_frame == _options.captureFrame && !_options.capturePath.empty())
             Capture(_renderer.get(), _options.capturePath);
-        SDL_RenderPresent(_renderer.get());
+        if (_drawn) SDL_RenderPresent(_renderer.get());
         if (_options.afterFrame) _options.afterFrame(_frame);
         if (_options.maxFrames > 0 && _frame >= _options.maxFrames) return false;
+        // Input goes on (a finger held down, keys): the next frame at once.
+        _busy = input || Input::PointerHeld() || _options.maxFrames > 0;
         return !gQuitSignal;
     }
+
+    // Real seconds the loop may sleep before the next Step (0: none).
+    double IdleSeconds() const {
+        return _busy ? 0 : Time::SleepBeforeNextFrame(_scene.SecondsUntilWake(), kMaxSleep);
+    }
+    // Waits up to `seconds` for an event, which stays queued for Step; the
+    // time slept counts in full in the next frame's game time.
+    void Sleep(double seconds) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const int ms = static_cast<int>(std::ceil(seconds * 1000));
+        const bool woken = SDL_WaitEventTimeout(nullptr, std::max(1, ms)) == 1;
+        _slept = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+        _netFrame = seconds >= kMaxSleep && !woken;
+    }
+    double RefreshSeconds() const { return _refresh; }
 
     // Ends the loop: onQuit, then the scene lets go of the renderer.
     void Close() {
@@ -193,6 +240,12 @@ private:
     Uint64 _last = 0;
     int _frame = 0;
     bool _hasVsync = false;
+    // Sleeping while idle (desktop): see Sleep and the render step.
+    double _refresh = 1.0 / 60;
+    double _slept = 0;
+    bool _busy = true;
+    bool _netFrame = false;
+    bool _drawn = true;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -239,11 +292,15 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
     while (true) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!loop.Step()) break;
-        if (!loop.HasVsync()) {
-            // No vsync to pace us: about 60 frames a second.
+        // Nothing moves: sleep until input or the scene's next timed event.
+        if (const double idle = loop.IdleSeconds(); idle > 0) {
+            loop.Sleep(idle);
+        } else if (!loop.HasVsync()) {
+            // No vsync to pace us: one frame per refresh of the display.
+            const double refresh = loop.RefreshSeconds();
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                                  static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            if (spent < refresh) SDL_Delay(static_cast<Uint32>((refresh - spent) * 1000));
         }
     }
     loop.Close();

@@ -304,6 +304,66 @@ TEST_F(RenderTest, SlicedImageKeepsItsBorders) {
     EXPECT_FALSE(IsDark(target.Pixel(100, 180))) << "drawn below its rect";
 }
 
+TEST_F(RenderTest, AnImageDrawnSmallComesFromTheScaleMadeForIt) {
+    // One picture at three scales, each its own colour: full (90 px) black,
+    // @2x (60 px) red, @1x (30 px) blue.
+    const std::string root = testing::TempDir() + "render_scaled_assets";
+    std::filesystem::create_directories(root);
+    struct File {
+        const char* name;
+        int size;
+        Color color;
+    };
+    for (const File& f : {File{"pic.png", 90, Color::Black()}, File{"pic@2x.png", 60, Color(1, 0, 0, 1)},
+                          File{"pic@1x.png", 30, Color(0, 0, 1, 1)}}) {
+        Scene art;
+        GameObject& c = art.CreateObject("Canvas");
+        c.AddComponent<Canvas>()->SetReferenceResolution({static_cast<float>(f.size), static_cast<float>(f.size)});
+        GameObject& fill = art.CreateObject("Fill", &c);
+        fill.GetRectTransform()->Stretch();
+        fill.AddComponent<Image>()->SetColor(f.color);
+        std::string error;
+        ASSERT_TRUE(RenderToPng(art, f.size, f.size, root + "/" + f.name, error)) << error;
+    }
+    AssetStore assets;
+    assets.SetAssetRoot(root);
+    const Sprite* sprite = assets.GetSprite("image:pic.png");
+    struct Case {
+        float size;
+        bool sliced;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {90, false, "black"}, {120, false, "black"}, {60, false, "red"},   {45, false, "red"},
+        {30, false, "blue"},  {20, false, "blue"},   {90, true, "black"}, {30, true, "blue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.sliced ? " sliced" : ""));
+        Scene scene;
+        GameObject& canvasNode = scene.CreateObject("Canvas");
+        Canvas* canvas = canvasNode.AddComponent<Canvas>();
+        canvas->SetReferenceResolution({kSize, kSize});
+        canvas->SetScreenSize({kSize, kSize});
+        GameObject& node = scene.CreateObject("Pic", &canvasNode);
+        // A sliced picture keeps its 90 px size and is scaled down instead.
+        const float k = c.sliced ? c.size / 90 : 1;
+        node.GetRectTransform()->Place({0, 0}, {c.sliced ? 90 : c.size, c.sliced ? 90 : c.size}, {10, 10});
+        node.GetTransform().SetLocalScale({k, k, 1});
+        Image* image = node.AddComponent<Image>();
+        image->SetSprite(sprite);
+        if (c.sliced) {
+            image->SetType(ImageType::Sliced);
+            image->SetSlicedBorder(30, 30, 30, 30);
+        }
+        OffscreenTarget target(kSize, kSize, FontLibrary::Shared(), assets);
+        target.Render(scene);
+        const Rgba8 p = target.Pixel(10 + static_cast<int>(c.size / 2), kSize - 10 - static_cast<int>(c.size / 2));
+        const char* seen = p.r > 200 && p.b < 60 ? "red" : p.b > 200 && p.r < 60 ? "blue" : IsDark(p) ? "black" : "?";
+        EXPECT_STREQ(seen, c.expected);
+        EXPECT_EQ(sprite->width, 90) << "the layout sees the full scale";
+    }
+}
+
 TEST_F(RenderTest, LinesAndParticlesAreDrawnWhereTheyAre) {
     GameObject& lineNode = Node("Line", nullptr, 0, 0, kSize, kSize);
     UILineRenderer* line = lineNode.AddComponent<UILineRenderer>();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 using namespace Engine;
 
@@ -65,4 +68,42 @@ TEST(EventTest, ARaiseInsideARaiseKeepsHandlersValid) {
     e.Raise(0);
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
     EXPECT_EQ(e.HandlerCount(), 51u);
+}
+
+namespace {
+// A subscriber whose life the test controls.
+class Listener : public Object {
+public:
+    void Kill() { MarkDestroyed(); }
+};
+}  // namespace
+
+// A handler capturing its subscriber must not outlive it: once the owner is
+// destroyed (even before it is freed) the handler is gone, raised or not.
+TEST(EventTest, OwnedHandlersGoWithTheirOwner) {
+    Event<int> e;
+    std::vector<int> seen;
+    auto owner = std::make_unique<Listener>();
+    Listener stays;
+    e.Subscribe(*owner, [&](int v) { seen.push_back(v); });
+    const EventToken other = e.Subscribe(stays, [&](int v) { seen.push_back(-v); });
+    e.Raise(1);
+    EXPECT_EQ(e.HandlerCount(), 3u);
+
+    owner->Kill();  // destroyed: freed later
+    EXPECT_EQ(e.HandlerCount(), 2u);
+    e.Raise(2);
+    owner.reset();
+    e.Raise(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, -1, -2, -3}));
+
+    // An owner destroyed by a handler of the same raise is skipped at once.
+    auto late = std::make_unique<Listener>();
+    e.Subscribe(stays, [&](int) { late->Kill(); });
+    e.Subscribe(*late, [&](int v) { seen.push_back(v * 100); });
+    seen.clear();
+    e.Raise(4);
+    EXPECT_EQ(seen, (std::vector<int>{-4}));
+    e.Unsubscribe(other);
+    EXPECT_EQ(e.HandlerCount(), 2u);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ TEST_F(SceneTest, LifecycleOrderAcrossFramesAndActivation) {
     EXPECT_EQ(a->updates, 2);
     a->SetEnabled(false);
     EXPECT_EQ(log.back(), "a:OnDisable");
+}
+
+// The active scene is the newest one alive, whatever order scenes go in.
+TEST(SceneActiveTest, NewestLiveSceneInAnyDestructionOrder) {
+    Scene* const before = Scene::Active();
+    auto a = std::make_unique<Scene>();
+    auto b = std::make_unique<Scene>();
+    auto c = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::Active(), c.get());
+    b.reset();
+    EXPECT_EQ(Scene::Active(), c.get());
+    c.reset();  // b is gone: a, not the freed b
+    EXPECT_EQ(Scene::Active(), a.get());
+    auto d = std::make_unique<Scene>();
+    a.reset();
+    EXPECT_EQ(Scene::Active(), d.get());
+    d.reset();
+    EXPECT_EQ(Scene::Active(), before);
 }
 
 TEST_F(SceneTest, InactiveObjectsAwakeOnFirstActivation) {

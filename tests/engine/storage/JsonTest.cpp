@@ -12,6 +12,12 @@
 
 #include "engine/core/Utf16.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 using namespace Engine;
 namespace fs = std::filesystem;
 
@@ -187,4 +193,123 @@ TEST(JsonPathTest, RendersKeysIndicesAndOddKeys) {
     for (const auto& [path, text] : cases) EXPECT_EQ(path.ToString(), text);
     EXPECT_TRUE(top.IsTop());
     EXPECT_FALSE(top.Key("a").IsTop());
+}
+
+// Input that the parser would half-read, or that costs far more to reject
+// than its size: each is refused with a short message saying where.
+TEST(ParseJsonTest, RefusesNulBytesAndDeepNestingCheaply) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"NUL after the document", std::string("{\"a\":\"b\"}\0tail", 14), "line 1, column 10: a NUL byte"},
+        {"NUL between members", std::string("{\"a\":1,\n\0\"b\":2}", 15), "line 2, column 1: a NUL byte"},
+        {"65 levels", std::string(65, '[') + std::string(65, ']'), "nested deeper than 64"},
+        {"a long run of [", std::string(2000000, '['), "line 1, column 65: nested deeper than 64"},
+        // A bracket inside a string is text, not nesting.
+        {"deep after a string", "[\"[[[\"," + std::string(64, '['), "column 71: nested deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json out = "untouched";
+        std::string error;
+        ASSERT_FALSE(ParseJson(c.text, out, error));
+        EXPECT_EQ(out, "untouched");
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    nlohmann::json out;
+    std::string error;
+    const std::string deepest = std::string(64, '[') + "\"]]\"" + std::string(64, ']');
+    EXPECT_TRUE(ParseJson(deepest, out, error)) << error;
+}
+
+TEST(ParseJsonTest, QuotesOnlyAnExcerptOfBadInput) {
+    const std::vector<std::string> cases = {
+        "{\"a\":\"" + std::string(100000, 'x'),               // unterminated string
+        "[" + std::string(50000, '7') + "e]",                   // a number that never ends well
+        "{\"k\":\"" + std::string(3000, '\n') + "\x01\"}",      // controls in the quote
+    };
+    for (const std::string& text : cases) {
+        nlohmann::json out;
+        std::string error;
+        ASSERT_FALSE(ParseJson(text, out, error));
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_TRUE(IsValidUtf8(error));
+    }
+    EXPECT_EQ(Excerpt("short"), "short");
+    EXPECT_EQ(Excerpt(std::string(81, 'a')), std::string(80, 'a') + "...");
+    EXPECT_EQ(Excerpt("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9...");  // whole characters
+    EXPECT_EQ(Excerpt("a\xFF" "b\nc"), "a\xEF\xBF\xBD" "b c");
+}
+
+TEST_F(JsonFilesTest, ReadsOnlyRegularFilesWithinTheLimit) {
+    // Opening a FIFO for reading would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
+    std::string out = "kept";
+    std::string error;
+    EXPECT_FALSE(ReadTextFile(At("fifo"), out, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(ReadTextFile("/dev/null", out, error));
+    EXPECT_EQ(out, "kept");
+
+    Put("big", std::string(1001, 'x'));
+    EXPECT_FALSE(ReadTextFile(At("big"), out, error, 1000));
+    EXPECT_NE(error.find("is 1001 bytes, more than the 1000"), std::string::npos) << error;
+    EXPECT_EQ(out, "kept");
+    EXPECT_TRUE(ReadTextFile(At("big"), out, error, 1001)) << error;
+}
+
+// prefs.json kept elsewhere (a dotfiles folder) and private to its owner.
+TEST_F(JsonFilesTest, AtomicWriteGoesThroughALinkAndKeepsTheMode) {
+    Put("real/prefs.json", "old");
+    fs::permissions(At("real/prefs.json"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(At("data"));
+    fs::create_symlink("../real/prefs.json", At("data/prefs.json"));
+    std::string error;
+    ASSERT_TRUE(WriteTextFileAtomic(At("data/prefs.json"), "new", error)) << error;
+
+    EXPECT_TRUE(fs::is_symlink(At("data/prefs.json")));
+    std::string out;
+    ASSERT_TRUE(ReadTextFile(At("real/prefs.json"), out, error));
+    EXPECT_EQ(out, "new");
+    EXPECT_EQ(fs::status(At("real/prefs.json")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // No temporary file left in either folder.
+    for (const char* folder : {"real", "data"}) {
+        for (const auto& entry : fs::directory_iterator(At(folder)))
+            EXPECT_EQ(entry.path().filename(), "prefs.json");
+    }
+    // A link to a file not made yet: the write makes it there.
+    fs::create_symlink("../real/later.json", At("data/later.json"));
+    ASSERT_TRUE(WriteTextFileAtomic(At("data/later.json"), "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(At("data/later.json")));
+    ASSERT_TRUE(ReadTextFile(At("real/later.json"), out, error));
+    EXPECT_EQ(out, "made");
+}
+
+TEST_F(JsonFilesTest, StaleTempFilesOfDeadProcessesAreRemoved) {
+    // A process id that is surely gone: a child that has exited and been reaped.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string mine = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());  // alive
+    for (const std::string& name :
+         std::vector<std::string>{"prefs.json", "prefs.json.tmp-" + dead, "prefs.json.tmp-" + mine,
+          "prefs.json.tmp-" + parent, "prefs.json.tmp-12x", "other.json.tmp-" + dead})
+        Put(name, "x");
+
+    EXPECT_EQ(RemoveStaleTempFiles(At("prefs.json")), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(_dir)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"other.json.tmp-" + dead, "prefs.json",
+                                         "prefs.json.tmp-" + parent, "prefs.json.tmp-12x"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Json.h"
@@ -173,6 +175,23 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndReported) {
          "\"a\" is object"},
         {"bad UTF-8", [this](const std::string& p) { Put(p, "{\"a\": \"\xC3\"}"); },
          "ill-formed UTF-8"},
+        // Opening it would block start-up until something writes to it.
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is not a regular file"},
+        // The parser stops at a NUL: the tail would be dropped at the next write.
+        {"NUL then more", [this](const std::string& p) { Put(p, std::string("{}\0{\"a\":\"b\"}", 12)); },
+         "a NUL byte"},
+        {"over a megabyte",
+         [this](const std::string& p) { Put(p, "{\"a\": \"" + std::string(1100000, 'x') + "\"}"); },
+         "more than the 1048576"},
+        {"deep nesting", [this](const std::string& p) { Put(p, std::string(500000, '[')); },
+         "nested deeper than 64"},
+        // Quoted back as an excerpt, not a megabyte of log line.
+        {"unterminated string",
+         [this](const std::string& p) { Put(p, "{\"a\": \"" + std::string(900000, 'y')); },
+         "yyyyyyyy..."},
+        {"long key", [this](const std::string& p) { Put(p, "{\"" + std::string(5000, 'k') + "\": 1}"); },
+         "kkkkkkkk...\" is number"},
         {"folder",
          [this](const std::string& p) {
              fs::create_directory(p);
@@ -197,7 +216,8 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndReported) {
         EXPECT_EQ(entry.level, LogLevel::Error);
         EXPECT_NE(entry.message.find(_path + " ("), std::string::npos) << entry.message;
         EXPECT_NE(entry.message.find(aside), std::string::npos) << entry.message;
-        EXPECT_NE(entry.message.find(c.reason), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find(c.reason), std::string::npos) << entry.message.substr(0, 500);
+        EXPECT_LT(entry.message.size(), 600u);
 
         // Play goes on with a fresh file; the old one is left in peace.
         EXPECT_TRUE(prefs.SetString("k", "v"));
@@ -307,8 +327,10 @@ TEST_F(PrefsTest, CrashMidWriteLeavesAWholeFile) {
         SetAtomicWriteHook(nullptr);
         _log.Clear();
 
-        // The next run reads a whole store, whatever the crash left around.
+        // The next run reads a whole store, whatever the crash left around,
+        // and clears away the dead write's temporary file.
         Prefs next(_path);
+        EXPECT_EQ(Names(), std::vector<std::string>{"prefs.json"});
         EXPECT_EQ(next.GetString("PlayerData"), expected);
         EXPECT_EQ(next.GetString("Sound"), "on");
         EXPECT_TRUE(_log.Entries().empty()) << _log.Text();

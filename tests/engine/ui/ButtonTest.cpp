@@ -73,6 +73,22 @@ TEST_F(ButtonTest, ListenersAreAddedAndRemovedOneByOneOrAll) {
     EXPECT_TRUE(_calls.empty());
 }
 
+// A screen binding a button it does not own: once the screen is destroyed
+// its binding is gone, and a click reaches only the others.
+TEST_F(ButtonTest, ABindingGoesWithItsOwner) {
+    GameObject& screen = _scene.CreateObject("Screen", _canvas);
+    Image* owner = screen.AddComponent<Image>();
+    _button->AddListener(*owner, [&] { _calls.push_back("screen"); });
+    _button->AddListener(*_image, [&] { _calls.push_back("own"); });
+    EXPECT_EQ(_button->ListenerCount(), 2u);
+    _scene.Destroy(&screen);
+    EXPECT_EQ(_button->ListenerCount(), 1u);
+    Click();
+    _scene.Frame(0);  // frees the screen
+    Click();
+    EXPECT_EQ(_calls, (std::vector<std::string>{"own", "own"}));
+}
+
 TEST_F(ButtonTest, ListenerMayRemoveItselfDuringTheClick) {
     ButtonListener once = 0;
     once = _button->AddListener([&] {

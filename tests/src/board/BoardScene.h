@@ -60,6 +60,7 @@ enum Case {
     kShuffled = 14,
     kCatTwice = 15,
     kChainThenWord = 16,
+    kSevenLetters = 17,
 };
 
 inline std::string Utf8(const std::u16string& s) {

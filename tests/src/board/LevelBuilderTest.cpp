@@ -329,8 +329,9 @@ TEST_F(LevelBuilderTest, AWideFirstRowIsScaledDownToTheCanvas) {
         int message;
         float row0;  // scale of row 0; the pool and further rows stay at 1
     };
-    // Eight cells of 140 with spacing 16 make a row of 1232 on a 1080 canvas.
-    for (const Case& c : {Case{kCat, 1}, Case{kTwoRows, 1}, Case{kEightLetters, 2 - 1232.0f / 1080}}) {
+    // Eight cells of 140 with spacing 16 and margins of 24 make a row of
+    // 1280 on a 1080 canvas.
+    for (const Case& c : {Case{kCat, 1}, Case{kTwoRows, 1}, Case{kEightLetters, 2 - 1280.0f / 1080}}) {
         SCOPED_TRACE(c.message);
         TearDown();
         SetUp();

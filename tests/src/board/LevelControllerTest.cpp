@@ -58,6 +58,26 @@ TEST_F(LevelControllerTest, ThePuzzleEndsOnlyWhenEveryCellHoldsATile) {
     EXPECT_EQ(LevelBuilder::curWord, 0);
 }
 
+// The send control's binding goes with the controller: pressing send after
+// the controller is destroyed posts nothing and touches no freed memory.
+TEST_F(LevelControllerTest, SendDoesNothingOnceTheControllerIsGone) {
+    StartAt(kCat, "conversations/play");
+    std::vector<Cell*> cells = CellsOf(0);
+    Place(PoolTile(u'C'), cells[0]);
+    Place(PoolTile(u'A'), cells[1]);
+    Place(PoolTile(u'T'), cells[2]);
+    harness->AdvanceSeconds(0.6);
+    Button* send = SendButton();
+    ASSERT_TRUE(controller->SendEnabled());
+    harness->GetScene().Destroy(controller);
+    controller = nullptr;
+    harness->StepFrames(1);
+    EXPECT_EQ(send->ListenerCount(), 0u);
+    harness->Tap(send->GetGameObject());
+    harness->AdvanceSeconds(2);
+    EXPECT_EQ(ReplyBubbles(), 0);
+}
+
 TEST_F(LevelControllerTest, AFullBoardWithOneWrongTileIsColouredAndBuiltAgain) {
     StartAt(kSetUpX);  // cell 0 holds a pre-placed X
     std::vector<Cell*> cells = CellsOf(0);

@@ -4,6 +4,11 @@
 
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using MessageType = LevelsData::MessageType;
@@ -142,6 +147,102 @@ TEST(ContentLoader, MissingFolderIsOneError) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].file, "tests/data/no_such_content");
     EXPECT_EQ(problems[0].path, "(top)");
+}
+
+// A copy of content_good with one file replaced per case.
+class EditedContent : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("wordchat-content-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dir);
+        std::filesystem::copy("tests/data/content_good", _dir,
+                              std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+
+    void Put(const std::string& relative, const std::string& text) {
+        std::ofstream(_dir / relative, std::ios::binary | std::ios::trunc) << text;
+    }
+    // The problems of loading the folder as it is now.
+    std::vector<ContentProblem> Load() {
+        std::vector<ContentProblem> problems;
+        LoadContent(_dir.string(), _content, problems, _assets);
+        return problems;
+    }
+
+    std::filesystem::path _dir;
+    Engine::AssetStore _assets;
+    ContentSet _content;
+};
+
+// Settings past these would stall the board for minutes or never type the
+// reply; the loader says which value and what range it must keep to.
+TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
+    struct Case {
+        const char* settings;
+        const char* path;  // "" when the settings are fine
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"PuzzleActivateAnimationSettings":{"Time":1e39}})", "PuzzleActivateAnimationSettings.Time",
+         "must be from 0 to 10 seconds, found 1e+39"},
+        {R"({"PuzzleActivateAnimationSettings":{"Time":11}})", "PuzzleActivateAnimationSettings.Time", "found 11"},
+        {R"({"PuzzleActivateAnimationSettings":{"DelayNext":-1}})", "PuzzleActivateAnimationSettings.DelayNext",
+         "must be from 0 to 10 seconds, found -1"},
+        {R"({"PuzzleActivateAnimationSettings":{"FadeTime":-0.5}})", "PuzzleActivateAnimationSettings.FadeTime",
+         "found -0.5"},
+        {R"({"PuzzleActivateAnimationSettings":{"VerticalOffset":-1e6}})",
+         "PuzzleActivateAnimationSettings.VerticalOffset", "must be from -5000 to 5000"},
+        {R"({"TextFieldSettings":{"FillTimePerSymbol":0}})", "TextFieldSettings.FillTimePerSymbol",
+         "must be from 0.001 to 5 seconds, found 0"},
+        {R"({"TextFieldSettings":{"FillTimePerSymbol":-2}})", "TextFieldSettings.FillTimePerSymbol", "found -2"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":1e39}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[0].value", "too large a number, found 1e+39"},
+        {R"({"PuzzleActivateAnimationSettings":{"Time":0,"DelayNext":10,"FadeTime":0,"VerticalOffset":5000},)"
+         R"("TextFieldSettings":{"FillTimePerSymbol":0.001}})",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Put("ui_settings.json", c.settings);
+        const std::vector<ContentProblem> problems = Load();
+        if (!*c.path) {
+            EXPECT_FALSE(HasErrors(problems)) << Describe(problems);
+            continue;
+        }
+        ASSERT_TRUE(HasErrors(problems));
+        const std::string expected = "ui_settings.json: " + std::string(c.path) + ": error: ";
+        const std::string text = Describe(problems);
+        const std::size_t at = text.find(expected);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(c.message), std::string::npos) << text;
+    }
+}
+
+// A file the JSON parser would read only in part, or that costs far more to
+// reject than it holds, is refused by name with a short reason.
+TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {std::string("{\"nickName\":\"Mum\"}") + '\0' + "{\"nickName\":2}", "not valid JSON: line 1, column 19: a NUL byte"},
+        {"{\"nickName\":\"" + std::string(5 * 1024 * 1024, 'a') + "\"}", "bytes, more than the 4194304"},
+        {std::string(3000000, '['), "nested deeper than 64"},
+        {"{\"nickName\":\"" + std::string(2000000, 'b'), "bbbbbbbb..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Put("conversations/three.json", c.text);
+        const std::vector<ContentProblem> problems = Load();
+        const std::string text = Describe(problems);
+        EXPECT_NE(text.find("conversations/three.json: (top): error: "), std::string::npos) << text.substr(0, 1000);
+        EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 1000);
+        EXPECT_LT(text.size(), 2000u);
+    }
 }
 
 }  // namespace

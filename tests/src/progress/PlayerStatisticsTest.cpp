@@ -361,3 +361,65 @@ TEST_F(Progress, SaveUtilStoresNoneAsEmptyText) {
 }
 
 }  // namespace
+
+// A record that loads but not as it was written (an edited file, a counter
+// past its range): each member is mended with a warning, play goes on, and
+// the text as stored is kept under "PlayerData.corrupt".
+TEST_F(Progress, RepairedRecordsAreKeptAsTheyWere) {
+    struct Case {
+        const char* stored;
+        const char* warning;
+        std::string loaded;  // the record written back
+    };
+    const Case cases[] = {
+        {R"({"curCategoryInSequence":-1,"levelToShow":7})",
+         "member 'curCategoryInSequence' is -1, outside 0 to 2147483647; it reads as 0",
+         Record(0, 0, 0, 0, 0, 0, 0, 7, false)},
+        {R"({"curCategoryInSequence":-2147483648,"levelToShow":-5})",
+         "member 'levelToShow' is -5", Record(0, 0, 0, 0, 0, 0, 0, 0, false)},
+        {R"({"keys":9,"money":-3,"totalStars":-4})", "member 'keys' is 9, outside 0 to 3",
+         Record(0, -4, 0, 0, 3, 0, 0, 0, false)},
+        {R"({"keys":-1})", "it reads as 0", Record(0, 0, 0, 0, 0, 0, 0, 0, false)},
+        {R"({"level":1,"money":"lots","curCategoryInSequence":2})",
+         "member 'money' is not a 32-bit integer", Record(1, 0, 0, 0, 0, 0, 2, 0, false)},
+        {R"({"isInstall":1,"levelToShow":3})", "member 'isInstall' is not true or false",
+         Record(0, 0, 0, 0, 0, 0, 0, 3, false)},
+        {R"({"curLevels":[1],"levelToShow":3})", "member 'curLevels' is not an object",
+         Record(0, 0, 0, 0, 0, 0, 0, 3, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            Engine::Prefs clean(PrefsFile());
+            clean.DeleteKey("PlayerData.corrupt");
+        }
+        Engine::LogCapture log;
+        StartRunWithStored(c.stored);
+        PlayerStatistics::Record();
+        EXPECT_EQ(log.CountContaining(LogLevel::Warning, c.warning), 1) << log.Text();
+        EXPECT_EQ(log.Count("NEW GAME STARTED"), 0);
+        EXPECT_EQ(StoredOnDisk(), c.loaded);
+        EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), c.stored);
+    }
+    // A record that loads as it is leaves no copy behind.
+    {
+        Engine::Prefs clean(PrefsFile());
+        clean.DeleteKey("PlayerData.corrupt");
+    }
+    StartRunWithStored(R"({"keys":3,"curCategoryInSequence":2147483647})");
+    PlayerStatistics::Record();
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), "<absent>");
+}
+
+// The finished counts pass the largest 32-bit value back to 0, never to a
+// negative table index or level number.
+TEST_F(Progress, FinishedCountsWrapToZero) {
+    StartRunWithStored(R"({"curCategoryInSequence":2147483646,"levelToShow":2147483647})");
+    PlayerStatistics::UpCategorie();
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 2147483647);
+    PlayerStatistics::UpCategorie();
+    PlayerStatistics::UpLvlToShow();
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 0);
+    EXPECT_EQ(PlayerStatistics::LevelToShow(), 0);
+    EXPECT_EQ(StoredOnDisk(), Record(0, 0, 0, 0, 0, 0, 0, 0, false));
+}

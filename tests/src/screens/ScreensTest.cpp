@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
@@ -137,3 +138,56 @@ TEST_F(ScreensTest, AnOverlayShownTwiceClosesAtTheNextTap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts the scene again, as a new run of the program on the same data.
+void Restart(App::GameScene& game, std::unique_ptr<Harness>& harness, ContentSet& content) {
+    harness.reset();
+    game.scene.reset();
+    PlayerStatistics::Reset();
+    game = App::BuildGameScene(content);
+    harness = std::make_unique<Harness>(*game.scene);
+    harness->StepFrames(2);
+}
+
+}  // namespace
+
+// The label shows the finished count plus one, also for the largest count.
+TEST_F(ScreensTest, TheLevelLabelOfTheLargestCount) {
+    PlayerStatistics::SetLevelToShow(2147483647);
+    Restart(game, harness, content);
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2147483648");
+}
+
+// A save whose finished count went negative (edited, or wrapped by an old
+// build) plays again from the table's start instead of locking the game.
+TEST_F(ScreensTest, ANegativeFinishedCountStartsTheTableAgain) {
+    prefs->SetString("PlayerData", R"({"curCategoryInSequence":-1,"levelToShow":4})");
+    LogCapture log;
+    Restart(game, harness, content);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "out of range"), 0) << log.Text();
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), "DAD");
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 5");
+    EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 0);
+    EXPECT_NE(PlayerStatistics::CurLevels(), nullptr);
+}
+
+// The result screen's binding goes with the screen: with the screen
+// destroyed, its close control does nothing instead of calling into freed
+// memory.
+TEST_F(ScreensTest, ABindingOfADestroyedScreenDoesNothing) {
+    CloseTutorial();
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
+    harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
+    ASSERT_TRUE(Shown("Canvas/Result"));
+    game.scene->Destroy(game.scene->FindObjectOfType<TAVU::WindowsManager::Window_Result>());
+    harness->StepFrames(1);
+    const std::string before = Label("Canvas/Gameplay/Header/NickName");
+    harness->Tap(Node("Canvas/Result/Card/Close"));
+    harness->AdvanceSeconds(1);
+    EXPECT_TRUE(Shown("Canvas/Result"));
+    // The next conversation did not start.
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), before);
+    EXPECT_EQ(before, "DAD");
+}

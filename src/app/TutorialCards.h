@@ -1,0 +1,53 @@
+#pragma once
+// The tutorial overlays: one card per kind of board a tutorial explains
+// (letters with hints, without hints, Reverse, picking an emoji, the
+// chain), each with a title, a one-line instruction and a small animated
+// demo of the gesture. The overlay dims the header and the chat and leaves
+// the reply line, the send control and the board in view; a tap anywhere
+// closes it.
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+class UILineRenderer;
+}  // namespace Engine
+
+namespace TAVU::WindowsManager {
+class WindowManager;
+}
+
+namespace App {
+
+// Plays a gesture on a loop: the hand presses at `from`, moves to `to`
+// carrying `carried` (if any), lets go and rests there, then starts again.
+class GestureDemo final : public Engine::Component {
+public:
+    Engine::Ref<Engine::RectTransform> hand;
+    Engine::Ref<Engine::RectTransform> carried;
+    Engine::Ref<Engine::UILineRenderer> trail;  // drawn from `from` to the finger
+    Engine::Vec2 trailOffset{};                  // from the finger to where the line is drawn
+    Engine::Vec2 from{};
+    Engine::Vec2 to{};
+    float period = 2.2f;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Pose(float phase);
+    float _time = 0;
+    Engine::Vec2 _carriedRest{};
+    bool _rested = false;
+};
+
+// Builds the overlays under the canvas and adds them to the manager's
+// screens. boardTop: the height of the reply line and board from the
+// bottom of the screen, which the overlay leaves uncovered.
+void BuildTutorialOverlays(Engine::GameObject& canvas, TAVU::WindowsManager::WindowManager& windows, float boardTop);
+
+}  // namespace App

@@ -1,0 +1,81 @@
+// The chain puzzle from the keyboard, on the real board: Space on an emoji
+// of the first column starts the chain, Space on one of the next column
+// links it, the ring moving on a column each time; Backspace starts over.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/app/KeyboardFocus.h"
+#include "src/board/EmojiControllable.h"
+#include "src/interaction/ChainController.h"
+#include "tests/src/board/BoardScene.h"
+
+using namespace BoardScenario;
+using Engine::Harness;
+using Engine::Key;
+
+namespace {
+
+class KeyboardChainTest : public BoardScene {
+protected:
+    void SetUp() override {
+        BoardScene::SetUp();
+        Engine::GameObject* game = harness->GetScene().Find("Game");
+        ASSERT_NE(game, nullptr);
+        keys = game->AddComponent<App::KeyboardFocus>();
+    }
+    ChainController& Chains() const { return *builder->Chain->GetGameObject().GetComponent<ChainController>(); }
+    Engine::GameObject* Emoji(int column, bool right) const {
+        for (const ChainController::EmojiData& e : Chains().currentEmojies)
+            if (e.Column == column && e.Emoji->IsRight() == right) return &e.Emoji->GetGameObject();
+        return nullptr;
+    }
+    int ColumnOf(const Engine::GameObject* object) const {
+        for (const ChainController::EmojiData& e : Chains().currentEmojies)
+            if (&e.Emoji->GetGameObject() == object) return e.Column;
+        return -1;
+    }
+    // Tab to the emoji, then Space.
+    void Pick(Engine::GameObject* emoji) {
+        ASSERT_NE(emoji, nullptr);
+        for (int i = 0; i < 20 && keys->Focused() != emoji; ++i) harness->TapKey(Key::Tab);
+        ASSERT_EQ(keys->Focused(), emoji);
+        harness->TapKey(Key::Space);
+    }
+    std::string ReplyText() const { return Harness::TextOf(builder->_textField->GetGameObject()); }
+
+    App::KeyboardFocus* keys = nullptr;
+};
+
+TEST_F(KeyboardChainTest, SpaceLinksOneEmojiPerColumnAndARightChainFillsTheReply) {
+    StartAt(kChainLabels);  // "ice+cream cake" over three columns
+    harness->StepFrames(2);
+    ASSERT_NE(keys->Focused(), nullptr);
+    EXPECT_EQ(ColumnOf(keys->Focused()), 0) << "the ring starts on the first column";
+    Pick(Emoji(0, true));
+    EXPECT_EQ(Chains().selected.size(), 1u);
+    EXPECT_EQ(ColumnOf(keys->Focused()), 1) << "the ring goes on to the next column";
+    // An emoji two columns on does not link.
+    Engine::GameObject* far = Emoji(2, true);
+    for (int i = 0; i < 20 && keys->Focused() != far; ++i) harness->TapKey(Key::Tab);
+    harness->TapKey(Key::Space);
+    EXPECT_EQ(Chains().selected.size(), 1u);
+    Pick(Emoji(1, true));
+    Pick(Emoji(2, true));
+    harness->AdvanceSeconds(2);
+    EXPECT_EQ(ReplyText(), "ice cream cake");
+    EXPECT_TRUE(controller->SendEnabled());
+}
+
+TEST_F(KeyboardChainTest, BackspaceStartsTheChainOver) {
+    StartAt(kChainLabels);
+    harness->StepFrames(2);
+    Pick(Emoji(0, true));
+    Pick(Emoji(1, true));
+    ASSERT_EQ(Chains().selected.size(), 2u);
+    harness->TapKey(Key::Backspace);
+    EXPECT_TRUE(Chains().selected.empty());
+    EXPECT_FALSE(Chains().current.has_value());
+}
+
+}  // namespace

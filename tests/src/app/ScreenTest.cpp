@@ -1,0 +1,278 @@
+// The shipped game on screens of any shape, from the keyboard, and at rest:
+// the layout keeps the phone's shape (nothing overlaps at any window size),
+// taps land in the letterboxed game, the keys play the board through the
+// real input path, and a settled scene asks for no frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/headless/SceneDump.h"
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/testing/Harness.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "src/app/GameScene.h"
+#include "src/app/KeyboardFocus.h"
+#include "src/board/Cell.h"
+#include "src/board/ControlableLetter.h"
+#include "src/board/LevelBuilder.h"
+#include "src/content/ContentLoader.h"
+#include "src/content/ContentSet.h"
+#include "src/game/GameManager.h"
+#include "src/game/LevelController.h"
+#include "src/interaction/DragAndDrop.h"
+#include "src/messenger/MessagerController.h"
+#include "src/progress/PlayerStatistics.h"
+
+using namespace Engine;
+using TAVU::PlayerStats::PlayerStatistics;
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;  // pixels, y down
+    bool Overlaps(const Box& o) const {
+        constexpr float e = 0.01f;
+        return x + e < o.x + o.w && o.x + e < x + w && y + e < o.y + o.h && o.y + e < y + h;
+    }
+    bool Inside(const Box& o) const {
+        constexpr float e = 0.01f;
+        return x + e >= o.x && y + e >= o.y && x + w <= o.x + o.w + e && y + h <= o.y + o.h + e;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "]";
+}
+
+// Rects of the first active node of each name, from the scene dump.
+void Collect(const nlohmann::ordered_json& node, std::map<std::string, Box>& out) {
+    const std::string name = node.at("name");
+    if (node.value("active", true) && !out.count(name)) {
+        const auto& r = node.at("rect");
+        out[name] = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    }
+    if (node.contains("children"))
+        for (const auto& child : node.at("children")) Collect(child, out);
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
+        AssetStore::Shared().SetAssetRoot("assets");
+        std::vector<ContentProblem> problems;
+        ASSERT_TRUE(LoadContent("assets/content", content, problems));
+        content.MakeResourceRoot();
+        dir = std::filesystem::temp_directory_path() / ("wordchat-screen-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
+        PlayerStatistics::Reset();
+        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        Random::Seed(3);
+        Time::Reset();
+        game = App::BuildGameScene(content);
+        DragAndDrop::_backToPool.Reset();
+    }
+    void TearDown() override {
+        harness.reset();
+        game.scene.reset();
+        TweenManager::Default().KillAll();
+        PlayerStatistics::Reset();
+        LevelBuilder::curWord = 0;
+        LevelBuilder::AdditionalWordsOffset = 0;
+        LevelController::canChangeLetters = true;
+        MessagerController::shownResult = true;
+        Cell::_cells.reset();
+        GameManager::LevelStarted.Clear();
+        GameManager::LevelFinished.Clear();
+        std::filesystem::remove_all(dir);
+    }
+    void Start(int width, int height) {
+        SetScreenSize(*game.scene, width, height);
+        harness = std::make_unique<Harness>(*game.scene);
+        harness->StepFrames(2);
+    }
+    // Up to the first board with its hint card closed.
+    void ToFirstBoard() {
+        harness->AdvanceSeconds(1.6);
+        ASSERT_TRUE(game.scene->Find("Canvas/Tutorial")->ActiveSelf());
+        harness->TapKey(Key::Escape);
+        harness->AdvanceSeconds(0.5);
+        ASSERT_FALSE(game.scene->Find("Canvas/Tutorial")->ActiveSelf());
+    }
+    std::vector<ControlableLetter*> PoolTiles() const {
+        std::vector<ControlableLetter*> out;
+        for (ControlableLetter* t : game.scene->FindObjectsOfType<ControlableLetter>())
+            if (!t->Cell) out.push_back(t);
+        return out;
+    }
+    ControlableLetter* PoolTile(char16_t letter) const {
+        for (ControlableLetter* t : PoolTiles())
+            if (t->CorrespondingLetter() == letter) return t;
+        return nullptr;
+    }
+    std::vector<Cell*> Cells() const { return game.scene->FindObjectsOfType<Cell>(); }
+    App::KeyboardFocus& Keys() const { return *game.scene->FindObjectOfType<App::KeyboardFocus>(); }
+    int SavedLevel() const {
+        Prefs reread((dir / "prefs.json").string());
+        return nlohmann::json::parse(reread.GetString("PlayerData")).at("level").get<int>();
+    }
+
+    LogCapture quiet;
+    ContentSet content;
+    std::filesystem::path dir;
+    std::unique_ptr<Prefs> prefs;
+    App::GameScene game;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(ScreenTest, AnyWindowShowsThePhoneShapedGameCentredWithNothingOverlapping) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{1200, 400}, Case{360, 640}, Case{800, 700}, Case{1080, 1920}, Case{540, 1200}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        TearDown();
+        SetUp();
+        Start(c.width, c.height);
+        harness->AdvanceSeconds(2);
+        std::map<std::string, Box> rects;
+        Collect(DumpScene(*game.scene, c.width, c.height), rects);
+
+        // The game: 9:16, as large as fits, centred; the backdrop fills the rest.
+        const Box screen{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
+        const Box canvas = rects.at("Canvas");
+        EXPECT_NEAR(canvas.w / canvas.h, 9.0f / 16.0f, 0.002f) << canvas;
+        EXPECT_TRUE(std::abs(canvas.w - screen.w) < 0.5f || std::abs(canvas.h - screen.h) < 0.5f) << canvas;
+        EXPECT_NEAR(canvas.x * 2 + canvas.w, screen.w, 0.5f);
+        EXPECT_NEAR(canvas.y * 2 + canvas.h, screen.h, 0.5f);
+        EXPECT_NEAR(rects.at("Backdrop").w, screen.w, 0.5f);
+
+        const char* parts[] = {"Header", "Chat", "ReplyBar", "Rows", "AnswerPool", "Skip", "Send"};
+        for (const char* part : parts) {
+            ASSERT_TRUE(rects.count(part)) << part;
+            EXPECT_TRUE(rects[part].Inside(canvas)) << part << " " << rects[part] << " outside " << canvas;
+            EXPECT_GT(rects[part].h, 0) << part;
+        }
+        for (std::size_t i = 0; i < 5; ++i) {
+            for (std::size_t j = i + 1; j < 5; ++j)
+                EXPECT_FALSE(rects[parts[i]].Overlaps(rects[parts[j]]))
+                    << parts[i] << " " << rects[parts[i]] << " overlaps " << parts[j] << " " << rects[parts[j]];
+        }
+        EXPECT_TRUE(rects["Skip"].Inside(rects["Header"]));
+        EXPECT_FALSE(rects["Send"].Overlaps(rects["Skip"]));
+    }
+}
+
+TEST_F(ScreenTest, TapsLandOnTheLetterboxedBoard) {
+    Start(1200, 400);
+    harness->AdvanceSeconds(1.6);
+    ASSERT_TRUE(game.scene->Find("Canvas/Tutorial")->ActiveSelf());
+    harness->Tap(Vec2(600, 200));
+    harness->AdvanceSeconds(0.5);
+    const std::vector<Cell*> cells = Cells();
+    ASSERT_FALSE(cells.empty());
+    ControlableLetter* tile = PoolTile(cells[0]->_correctLetter);
+    ASSERT_NE(tile, nullptr);
+    const Vec2 at = Harness::CenterOf(tile->GetGameObject());
+    EXPECT_GT(at.x, 487) << "the tile is in the pillarboxed game, not at the window's left";
+    harness->Tap(at);
+    harness->AdvanceSeconds(0.3);
+    EXPECT_EQ(cells[0]->HoldedLetter(), tile);
+    // A tap on the band beside the game reaches nothing.
+    ControlableLetter* next = PoolTiles().front();
+    harness->Tap(Vec2(100, at.y));
+    harness->AdvanceSeconds(0.3);
+    EXPECT_EQ(next->Cell.Get(), nullptr);
+}
+
+TEST_F(ScreenTest, TheKeyboardPlaysTheFirstMessageThroughTheInputPath) {
+    Start(540, 960);
+    ToFirstBoard();
+    std::vector<ControlableLetter*> pool = PoolTiles();
+    ASSERT_GE(pool.size(), 3u);
+    EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject()) << "the focus starts on the pool's first tile";
+    GameObject* ring = game.scene->Find("Canvas/FocusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->ActiveInHierarchy());
+    EXPECT_TRUE(Harness::WorldRect(*ring).Contains(Harness::CenterOf(pool[0]->GetGameObject())));
+
+    // Arrows and Tab move along the tray; Left at the first tile stays.
+    harness->TapKey(Key::Left);
+    EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject());
+    harness->TapKey(Key::Right);
+    EXPECT_EQ(Keys().Focused(), &pool[1]->GetGameObject());
+    harness->TapKey(Key::Tab);
+    EXPECT_EQ(Keys().Focused(), &pool[2]->GetGameObject());
+    harness->TapKey(Key::Left);
+    EXPECT_EQ(Keys().Focused(), &pool[1]->GetGameObject());
+
+    // Space places the focused tile in the first empty cell, as a tap; the
+    // focus goes to the first tile left. Backspace takes it back.
+    ControlableLetter* placed = pool[1];
+    harness->TapKey(Key::Space);
+    harness->AdvanceSeconds(0.3);
+    ASSERT_NE(placed->Cell.Get(), nullptr);
+    EXPECT_EQ(Cells()[0]->HoldedLetter(), placed);
+    EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject());
+    harness->TapKey(Key::Backspace);
+    harness->AdvanceSeconds(0.3);
+    EXPECT_EQ(placed->Cell.Get(), nullptr);
+
+    // Every board of the message by keys alone: focus the right tile, Space.
+    for (int guard = 0; guard < 40 && !LevelController::Instance()->SendEnabled(); ++guard) {
+        Cell* empty = Cell::GetEmpty();
+        if (!empty) {
+            harness->AdvanceSeconds(0.5);
+            continue;
+        }
+        ControlableLetter* wanted = PoolTile(empty->_correctLetter);
+        ASSERT_NE(wanted, nullptr);
+        for (int step = 0; step < 12 && Keys().Focused() != &wanted->GetGameObject(); ++step) harness->TapKey(Key::Tab);
+        ASSERT_EQ(Keys().Focused(), &wanted->GetGameObject());
+        harness->TapKey(Key::Space);
+        harness->AdvanceSeconds(0.3);
+        EXPECT_EQ(wanted->Cell.Get(), empty);
+    }
+    harness->AdvanceSeconds(1);
+    ASSERT_TRUE(LevelController::Instance()->SendEnabled());
+    EXPECT_EQ(SavedLevel(), 0);
+    harness->TapKey(Key::Enter);
+    harness->StepFrames(1);
+    EXPECT_EQ(SavedLevel(), 1);
+}
+
+TEST_F(ScreenTest, ASettledSceneAsksForNoFramesAndAMovingOneDoes) {
+    Start(540, 960);
+    // The first message types in and its board animates in: frames wanted.
+    harness->AdvanceSeconds(0.5);
+    EXPECT_LT(game.scene->SecondsUntilWake(), 1.0);
+    ToFirstBoard();
+    harness->AdvanceSeconds(3);
+    EXPECT_TRUE(std::isinf(game.scene->SecondsUntilWake())) << game.scene->SecondsUntilWake();
+
+    // A tap animates the tile: frames until it has settled again.
+    harness->TapKey(Key::Space);
+    EXPECT_EQ(game.scene->SecondsUntilWake(), 0);
+    harness->AdvanceSeconds(3);
+    EXPECT_TRUE(std::isinf(game.scene->SecondsUntilWake())) << game.scene->SecondsUntilWake();
+}
+
+}  // namespace
