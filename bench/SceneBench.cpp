@@ -42,6 +42,6 @@ void BM_IdleFrame1000Bubbles(benchmark::State& state) {
     Text::SetDefaultFonts(nullptr);
     Time::SetFixedStep(0);
 }
-BENCHMARK(BM_IdleFrame1000Bubbles)->Arg(1000);
+BENCHMARK(BM_IdleFrame1000Bubbles)->Arg(10)->Arg(1000);
 
 }  // namespace

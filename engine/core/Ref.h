@@ -25,6 +25,8 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return (_life && _life->alive) ? _object : nullptr; }
+    // The pointer as given, even once destroyed: for identity only.
+    T* Unchecked() const { return _object; }
     T* operator->() const {
         T* p = Get();
         assert(p && "dereferencing a Ref that reads none");

@@ -181,11 +181,16 @@ void RoutineScheduler::Tick() {
     const std::uint64_t frame = Time::FrameCount();
     // Routines started during this pass are appended and already ran once.
     const std::size_t count = _states.size();
+    bool ended = false;  // a pass that sees none finished leaves the list alone
     for (std::size_t i = 0; i < count; ++i) {
         Detail::RoutineState& s = *_states[i];
-        if (s.finished) continue;
+        if (s.finished) {
+            ended = true;
+            continue;
+        }
         if (s.hasOwner && !s.owner) {
             Finish(s);
+            ended = true;
             continue;
         }
         if (s.waitFrame >= frame) continue;
@@ -197,9 +202,12 @@ void RoutineScheduler::Tick() {
             case Detail::WaitKind::None: ready = true; break;
         }
         if (ready && !s.finished) Resume(s);
+        if (s.finished) ended = true;
     }
     --_ticking;
-    if (_ticking == 0) Compact();
+    // Routines started in the pass may have finished at once.
+    for (std::size_t i = count; i < _states.size() && !ended; ++i) ended = _states[i]->finished;
+    if (_ticking == 0 && ended) Compact();
 }
 
 void RoutineScheduler::Compact() {

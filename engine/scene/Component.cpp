@@ -19,6 +19,7 @@ Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (_gameObject) _gameObject->MarkSubtreeChanged();
     if (!_destroyed) GetScene().Sync(*this);
 }
 

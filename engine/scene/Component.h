@@ -3,6 +3,7 @@
 // the frame loop calls (Awake, OnEnable, Start, Update, LateUpdate, OnDisable,
 // OnDestroy) and the routines it owns.
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -15,6 +16,10 @@ class GameObject;
 class Transform;
 class RectTransform;
 class Scene;
+
+// What the renderer draws a component as: set once by the drawable classes,
+// so the frame's walk needs no casts to find them.
+enum class DrawKind : std::uint8_t { None, Image, Text, Line, Particles, Mask, Group };
 
 class Component : public Object {
 public:
@@ -31,6 +36,7 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _enabledState; }
+    DrawKind GetDrawKind() const { return _drawKind; }
 
     template <typename T>
     T* GetComponent() const;
@@ -53,18 +59,27 @@ public:
     static std::string QualifiedTypeName(const std::type_info& type);
 
 protected:
+    // None until the component is attached.
+    GameObject* Owner() const { return _gameObject; }
     Component() = default;
+    explicit Component(DrawKind kind) : _drawKind(kind) {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame loop keeps lists of the components that have these: the
+    // empty defaults take a component off the list the first time they run
+    // (so an override never calls them).
+    virtual void Update() { _noUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class LayoutUtility;
+    // LayoutUtility's record of this component's class, found on first use.
+    mutable const void* _layoutFacets = nullptr;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -72,6 +87,9 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyed = false;
+    bool _noUpdate = false;      // found to have no Update of its own
+    bool _noLateUpdate = false;  // found to have no LateUpdate of its own
+    DrawKind _drawKind = DrawKind::None;
 };
 
 }  // namespace Engine

@@ -69,6 +69,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
         _transform->SetPosition(world);
     }
     RefreshActiveInHierarchy();
+    old->MarkSubtreeChanged();
+    MarkStretchedSubtreeChanged();  // a new parent, a new rect for stretched nodes
     _scene->MarkLayoutDirty(*old);
     _scene->MarkLayoutDirty(*this);
     _scene->SyncTree(*this);
@@ -92,9 +94,26 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(current);
 }
 
+void GameObject::MarkStretchedSubtreeChanged() {
+    const std::uint64_t stamp = ++_stampCounter;
+    MarkSubtreeChanged(stamp);
+    MarkStretched(stamp);
+}
+
+void GameObject::MarkStretched(std::uint64_t stamp) {
+    for (const auto& child : _children) {
+        const RectTransform* rt = child->_rectTransform;
+        if (!rt || (rt->AnchorMin().x == rt->AnchorMax().x && rt->AnchorMin().y == rt->AnchorMax().y))
+            continue;
+        child->_subtreeStamp = stamp;  // its parents have it already
+        child->MarkStretched(stamp);
+    }
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active || _destroyed) return;
     _activeSelf = active;
+    MarkSubtreeChanged();
     RefreshActiveInHierarchy();
     if (_parent) _scene->MarkLayoutDirty(*_parent);
     _scene->SyncTree(*this);
@@ -122,6 +141,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         _rectTransform = dynamic_cast<RectTransform*>(_transform);
     }
     _components.push_back(std::move(component));
+    MarkSubtreeChanged();
     _scene->Register(c);
 }
 

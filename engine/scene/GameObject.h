@@ -4,12 +4,14 @@
 // a plain Transform otherwise).
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
@@ -104,7 +106,36 @@ public:
 
     bool IsDestroyed() const { return _destroyed; }
 
+    // Bumped on this node and every parent whenever something under it may
+    // now draw elsewhere: a transform, a graphic, activation, children or
+    // components. Renderers keep what the subtree covers against it.
+    std::uint64_t SubtreeStamp() const { return _subtreeStamp; }
+    void MarkSubtreeChanged() { MarkSubtreeChanged(++_stampCounter); }
+    // Also every node below whose rect stretches with this one's.
+    void MarkStretchedSubtreeChanged();
+    // The node moved or scaled as a whole: what it covers in its own space
+    // is the same, its parents' is not.
+    void MarkMoved() {
+        if (_parent) _parent->MarkSubtreeChanged();
+    }
+    // A renderer's cache of what the subtree covers, in local space; valid
+    // while `stamp` equals SubtreeStamp().
+    struct CoverCache {
+        std::uint64_t stamp = 0;
+        std::uint64_t extra = 0;  // the renderer's own validity key
+        bool bounded = false;
+        bool empty = true;
+        Rect bounds;
+    };
+    CoverCache& Cover() const { return _cover; }
+
 private:
+    void MarkSubtreeChanged(std::uint64_t stamp) {
+        // Parents already carrying this stamp were marked by the same change.
+        for (GameObject* o = this; o && o->_subtreeStamp != stamp; o = o->_parent) o->_subtreeStamp = stamp;
+    }
+    void MarkStretched(std::uint64_t stamp);
+
     friend class Scene;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
@@ -128,6 +159,9 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    std::uint64_t _subtreeStamp = ++_stampCounter;
+    mutable CoverCache _cover;
+    static inline std::uint64_t _stampCounter = 0;
 };
 
 template <typename T>

@@ -39,7 +39,7 @@ void RunControllers(GameObject& node, Axis axis, bool self) {
         if (!LayoutUtility::IsLive(*c)) continue;
         const LayoutCaps caps = LayoutUtility::CapsOf(*c);
         if (!caps.controller || caps.selfController != self) continue;
-        auto* controller = dynamic_cast<ILayoutController*>(c);
+        ILayoutController* controller = LayoutUtility::AsController(*c);
         if (axis == Axis::Horizontal)
             controller->SetLayoutHorizontal();
         else
@@ -58,7 +58,7 @@ void CalculateInputs(GameObject& node, Axis axis, std::vector<GameObject*>& self
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).element) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+        ILayoutElement* e = LayoutUtility::AsElement(*c);
         if (axis == Axis::Horizontal)
             e->CalculateLayoutInputHorizontal();
         else

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutInterfaces.h"
@@ -29,39 +32,71 @@ struct Pick {
     }
 };
 
-// Capabilities by class, open addressing on the type_info's address.
-struct CapsEntry {
-    const std::type_info* type = nullptr;
+// What a class implements, and where each interface sits from its
+// Component part: the same for every object of one most-derived class, so
+// one cast per class finds it.
+struct Facets {
     LayoutCaps caps;
+    std::ptrdiff_t element = 0, controller = 0, ignorer = 0;
 };
-constexpr std::size_t kCapsSlots = 256;
-CapsEntry gCaps[kCapsSlots];
 
-LayoutCaps ComputeCaps(const Component& c) {
-    LayoutCaps caps;
-    caps.element = dynamic_cast<const ILayoutElement*>(&c) != nullptr;
-    caps.controller = dynamic_cast<const ILayoutController*>(&c) != nullptr;
-    caps.selfController = dynamic_cast<const ILayoutSelfController*>(&c) != nullptr;
-    caps.group = dynamic_cast<const ILayoutGroup*>(&c) != nullptr;
-    caps.ignorer = dynamic_cast<const ILayoutIgnorer*>(&c) != nullptr;
-    return caps;
+template <typename I>
+std::ptrdiff_t OffsetOf(const Component& c, bool& has) {
+    const I* i = dynamic_cast<const I*>(&c);
+    has = i != nullptr;
+    return has ? reinterpret_cast<const char*>(i) - reinterpret_cast<const char*>(&c) : 0;
+}
+
+Facets ComputeFacets(const Component& c) {
+    Facets f;
+    f.element = OffsetOf<ILayoutElement>(c, f.caps.element);
+    f.controller = OffsetOf<ILayoutController>(c, f.caps.controller);
+    f.ignorer = OffsetOf<ILayoutIgnorer>(c, f.caps.ignorer);
+    f.caps.selfController = dynamic_cast<const ILayoutSelfController*>(&c) != nullptr;
+    f.caps.group = dynamic_cast<const ILayoutGroup*>(&c) != nullptr;
+    return f;
 }
 
 }  // namespace
 
-LayoutCaps LayoutUtility::CapsOf(const Component& component) {
-    const std::type_info* type = &typeid(component);
-    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kCapsSlots;
-    for (std::size_t probe = 0; probe < kCapsSlots; ++probe, slot = (slot + 1) % kCapsSlots) {
-        CapsEntry& e = gCaps[slot];
-        if (e.type == type) return e.caps;
-        if (!e.type) {
-            e.type = type;
-            e.caps = ComputeCaps(component);
-            return e.caps;
-        }
+namespace {
+const Facets& FacetsOf(const Component& c, const void*& slot) {
+    if (!slot) {
+        // Nodes of a map keep their place, so the component can point at its entry.
+        static std::unordered_map<std::type_index, Facets> byClass;
+        auto it = byClass.find(std::type_index(typeid(c)));
+        if (it == byClass.end()) it = byClass.emplace(std::type_index(typeid(c)), ComputeFacets(c)).first;
+        slot = &it->second;
     }
-    return ComputeCaps(component);
+    return *static_cast<const Facets*>(slot);
+}
+
+template <typename I, typename C>
+I* At(C& c, std::ptrdiff_t offset) {
+    using Byte = std::conditional_t<std::is_const_v<C>, const char, char>;
+    return reinterpret_cast<I*>(reinterpret_cast<Byte*>(&c) + offset);
+}
+}  // namespace
+
+ILayoutElement* LayoutUtility::AsElement(Component& c) {
+    const Facets& f = FacetsOf(c, c._layoutFacets);
+    return f.caps.element ? At<ILayoutElement>(c, f.element) : nullptr;
+}
+const ILayoutElement* LayoutUtility::AsElement(const Component& c) {
+    const Facets& f = FacetsOf(c, c._layoutFacets);
+    return f.caps.element ? At<const ILayoutElement>(c, f.element) : nullptr;
+}
+ILayoutController* LayoutUtility::AsController(Component& c) {
+    const Facets& f = FacetsOf(c, c._layoutFacets);
+    return f.caps.controller ? At<ILayoutController>(c, f.controller) : nullptr;
+}
+const ILayoutIgnorer* LayoutUtility::AsIgnorer(const Component& c) {
+    const Facets& f = FacetsOf(c, c._layoutFacets);
+    return f.caps.ignorer ? At<const ILayoutIgnorer>(c, f.ignorer) : nullptr;
+}
+
+LayoutCaps LayoutUtility::CapsOf(const Component& component) {
+    return FacetsOf(component, component._layoutFacets).caps;
 }
 
 bool LayoutUtility::IsLive(const Component& component) {
@@ -73,7 +108,7 @@ LayoutSizes LayoutUtility::GetSizes(const GameObject& node, Axis axis) {
     const bool horizontal = axis == Axis::Horizontal;
     for (const auto& c : node.Components()) {
         if (!IsLive(*c) || !CapsOf(*c).element) continue;
-        const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = AsElement(*c);
         const int p = e->LayoutPriority();
         min.Offer(horizontal ? e->MinWidth() : e->MinHeight(), p);
         preferred.Offer(horizontal ? e->PreferredWidth() : e->PreferredHeight(), p);
@@ -95,7 +130,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
 bool LayoutUtility::IgnoresLayout(const GameObject& node) {
     for (const auto& c : node.Components()) {
         if (!IsLive(*c) || !CapsOf(*c).ignorer) continue;
-        if (dynamic_cast<const ILayoutIgnorer*>(c.get())->IgnoreLayout()) return true;
+        if (AsIgnorer(*c)->IgnoreLayout()) return true;
     }
     return false;
 }

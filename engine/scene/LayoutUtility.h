@@ -9,6 +9,9 @@ namespace Engine {
 
 class GameObject;
 class Component;
+struct ILayoutController;
+struct ILayoutElement;
+struct ILayoutIgnorer;
 
 // Which layout interfaces a component's class implements.
 struct LayoutCaps {
@@ -43,6 +46,12 @@ public:
     // Looked up once per class: most components on a node are not part of
     // layout, and asking each of them by cast is most of a rebuild's cost.
     static LayoutCaps CapsOf(const Component& component);
+    // The component as that interface (none when its class lacks it),
+    // without a cast each time.
+    static ILayoutElement* AsElement(Component& component);
+    static const ILayoutElement* AsElement(const Component& component);
+    static ILayoutController* AsController(Component& component);
+    static const ILayoutIgnorer* AsIgnorer(const Component& component);
 };
 
 }  // namespace Engine

@@ -50,6 +50,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     target->_children.push_back(std::move(object));
     if (plain) o.Attach(std::make_unique<Transform>());
     else o.Attach(std::make_unique<RectTransform>());
+    o.MarkSubtreeChanged();
     ++Transform::_generation;
     MarkLayoutDirty(*target);
     return o;
@@ -61,6 +62,8 @@ GameObject* Scene::Find(std::string_view path) const { return _root->Find(path);
 
 void Scene::Register(Component& component) {
     _components.push_back(&component);
+    _updaters.push_back(&component);
+    _lateUpdaters.push_back(&component);
     if (_buildDepth > 0) _pendingBuild.emplace_back(&component);
     else Sync(component);
 }
@@ -139,6 +142,7 @@ void Scene::Destroy(GameObject* object) {
     assert(it != siblings.end());
     _deadObjects.push_back(std::move(*it));
     siblings.erase(it);
+    parent->MarkSubtreeChanged();
     ++Transform::_generation;
     MarkLayoutDirty(*parent);
 }
@@ -162,6 +166,7 @@ void Scene::Destroy(Component* component) {
     assert(it != list.end());
     _deadComponents.push_back(std::move(*it));
     list.erase(it);
+    component->_gameObject->MarkSubtreeChanged();
     MarkLayoutDirty(*component->_gameObject);
 }
 
@@ -187,6 +192,8 @@ void Scene::FlushDestroyed() {
             if (c->_awoken) c->OnDestroy();
         }
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_updaters, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_lateUpdaters, [](Component* c) { return c->_destroyed; });
         objects.clear();
         components.clear();
     }
@@ -215,6 +222,29 @@ void Scene::MarkLayoutDirty(GameObject& object) {
 
 void Scene::UpdateLayout() { _layout->Update(); }
 
+void Scene::RunUpdates(std::vector<Component*>& list, bool late) {
+    // Components made during the pass are appended and wait for the next frame.
+    const std::size_t count = list.size();
+    bool lacking = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->_destroyed || !c->_enabledState || !c->_started) continue;
+        if (late) {
+            c->LateUpdate();
+            lacking = lacking || c->_noLateUpdate;
+        } else {
+            c->Update();
+            lacking = lacking || c->_noUpdate;
+        }
+    }
+    if (!lacking) return;
+    if (late) {
+        std::erase_if(list, [](Component* c) { return c->_noLateUpdate; });
+    } else {
+        std::erase_if(list, [](Component* c) { return c->_noUpdate; });
+    }
+}
+
 void Scene::Frame(float realDelta, float slept) {
     Time::BeginFrame(realDelta, slept);
     if (_inputStep) _inputStep();
@@ -223,18 +253,10 @@ void Scene::Frame(float realDelta, float slept) {
     const bool starts = !_startQueue.empty();
     const bool tweening = (_tweens ? *_tweens : TweenManager::Default()).ActiveCount() > 0;
     RunStarts();
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (!c->_destroyed && c->_enabledState && c->_started) c->Update();
-    }
+    RunUpdates(_updaters, false);
     _routines.Tick();
     (_tweens ? *_tweens : TweenManager::Default()).Update(Time::DeltaTime());
-    const std::size_t lateCount = _components.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = _components[i];
-        if (!c->_destroyed && c->_enabledState && c->_started) c->LateUpdate();
-    }
+    RunUpdates(_lateUpdaters, true);
     const bool relaid = _layout->HasDirty();
     UpdateLayout();
     _changedLastFrame = starts || tweening || relaid || _routines.Activity() != activity;

@@ -109,7 +109,12 @@ private:
     RoutineScheduler _routines;
     std::unique_ptr<LayoutSystem> _layout;
     TweenManager* _tweens = nullptr;
+    void RunUpdates(std::vector<Component*>& list, bool late);
+
     std::vector<Component*> _components;  // live, in creation order
+    // Those of them that may have an Update (a LateUpdate), in the same order.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Component>> _pendingBuild;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;

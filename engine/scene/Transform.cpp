@@ -15,12 +15,12 @@ float SafeDivide(float a, float b) { return b != 0 ? a / b : a; }
 
 void Transform::SetLocalPosition(Vec3 position) {
     _localPosition = position;
-    Touch();
+    Changed(Change::Moved);
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
     _localScale = scale;
-    Touch();
+    Changed(Change::Moved);
 }
 
 void Transform::MarkLayoutDirty() { GetScene().MarkLayoutDirty(GetGameObject()); }
@@ -28,6 +28,17 @@ void Transform::MarkLayoutDirty() { GetScene().MarkLayoutDirty(GetGameObject());
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject().Parent();
     return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::Changed(Change change) {
+    Touch();
+    GameObject* owner = Owner();
+    if (!owner) return;
+    switch (change) {
+        case Change::Moved: owner->MarkMoved(); break;
+        case Change::Reshaped: owner->MarkSubtreeChanged(); break;
+        case Change::Resized: owner->MarkStretchedSubtreeChanged(); break;
+    }
 }
 
 Vec3 Transform::LossyScale() const {
@@ -79,13 +90,13 @@ Transform* Transform::Find(std::string_view path) const {
 void RectTransform::SetAnchorMin(Vec2 v) {
     if (v == _anchorMin) return;
     _anchorMin = v;
-    Touch();
+    Changed(Change::Resized);
     MarkLayoutDirty();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
     if (v == _anchorMax) return;
     _anchorMax = v;
-    Touch();
+    Changed(Change::Resized);
     MarkLayoutDirty();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
@@ -95,18 +106,18 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 void RectTransform::SetPivot(Vec2 v) {
     if (v == _pivot) return;
     _pivot = v;
-    Touch();
+    Changed(Change::Reshaped);
     MarkLayoutDirty();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     if (v == _anchoredPosition) return;
     _anchoredPosition = v;
-    Touch();
+    Changed(Change::Moved);
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     if (v == _sizeDelta) return;
     _sizeDelta = v;
-    Touch();
+    Changed(Change::Resized);
     MarkLayoutDirty();
 }
 
@@ -171,7 +182,7 @@ Vec3 RectTransform::LocalPosition() const {
 void RectTransform::SetLocalPosition(Vec3 position) {
     _localPosition.z = position.z;
     SetAnchoredPosition(position.XY() - AnchorReference(ParentRect()));
-    Touch();
+    Changed(Change::Moved);
 }
 
 Rect RectTransform::WorldRect() const {

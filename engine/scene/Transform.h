@@ -42,6 +42,11 @@ public:
 
 protected:
     static void Touch() { ++_generation; }
+    // Touch, and tell the node (and its parents) that it may draw elsewhere.
+    enum class Change { Moved, Reshaped, Resized };
+    // Moved: position or scale; Reshaped: its rect within its own space (the
+    // pivot); Resized: its rect's size, and so the rects that stretch with it.
+    void Changed(Change change);
     // Layout of this node (and the layout that contains it) must be redone.
     void MarkLayoutDirty();
     Vec3 _localPosition{};

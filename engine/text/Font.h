@@ -20,9 +20,15 @@ struct FontMetrics {
 // A font face as layout needs it. Layout asks for the same code point and
 // size over and over; implementations should cache per size (a flat table
 // for ASCII goes a long way).
+class TtfFont;
+
 class IFont {
 public:
     virtual ~IFont() = default;
+
+    // The SDL backend's face behind this font, if it is one: the renderer
+    // asks this instead of casting every frame.
+    virtual const TtfFont* AsTtfFont() const { return nullptr; }
 
     virtual FontMetrics Metrics(float pixelSize) const = 0;
     virtual bool HasGlyph(char32_t codePoint) const = 0;

@@ -8,7 +8,7 @@ std::shared_ptr<Detail::TweenNode> SequenceHandle::Takeable(const TweenHandle& t
     auto sequence = _node.lock();
     auto node = tween._node.lock();
     if (!sequence || !node || !sequence->IsOpen() || !node->CanBeHeld()) return nullptr;
-    if (node->Manager() != sequence->Manager()) return nullptr;
+    if (tween._manager != _manager) return nullptr;
     return node;
 }
 
@@ -40,12 +40,18 @@ SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
 }
 
 SequenceHandle& SequenceHandle::SetDelay(float seconds) {
-    if (auto sequence = _node.lock()) sequence->SetDelay(seconds);
+    if (auto sequence = _node.lock()) {
+        sequence->SetDelay(seconds);
+        sequence->TimingChanged();
+    }
     return *this;
 }
 
 SequenceHandle& SequenceHandle::SetLoops(int count, LoopType type) {
-    if (auto sequence = _node.lock()) sequence->SetLoops(count, type);
+    if (auto sequence = _node.lock()) {
+        sequence->SetLoops(count, type);
+        sequence->TimingChanged();
+    }
     return *this;
 }
 

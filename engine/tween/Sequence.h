@@ -18,6 +18,8 @@
 
 namespace Engine {
 
+class TweenManager;
+
 namespace Detail {
 class SequenceNode;
 }
@@ -57,10 +59,12 @@ public:
 
 private:
     friend class TweenManager;
-    explicit SequenceHandle(std::weak_ptr<Detail::SequenceNode> node) : _node(std::move(node)) {}
+    SequenceHandle(std::weak_ptr<Detail::SequenceNode> node, const TweenManager* manager)
+        : _node(std::move(node)), _manager(manager) {}
     // The tween's node when this sequence may take it now, else null.
     std::shared_ptr<Detail::TweenNode> Takeable(const TweenHandle& tween) const;
     std::weak_ptr<Detail::SequenceNode> _node;
+    const TweenManager* _manager = nullptr;  // identity only
 };
 
 }  // namespace Engine

@@ -65,8 +65,10 @@ public:
 private:
     friend class TweenManager;
     friend class SequenceHandle;
-    explicit TweenHandle(std::weak_ptr<Detail::TweenNode> node) : _node(std::move(node)) {}
+    TweenHandle(std::weak_ptr<Detail::TweenNode> node, const TweenManager* manager)
+        : _node(std::move(node)), _manager(manager) {}
     std::weak_ptr<Detail::TweenNode> _node;
+    const TweenManager* _manager = nullptr;  // identity only
 };
 
 }  // namespace Engine

@@ -17,14 +17,18 @@ TweenManager::TweenManager() = default;
 // Handles only hold weak pointers, so they read as dead once the nodes go.
 TweenManager::~TweenManager() = default;
 
+TweenHandle TweenManager::Adopt(std::shared_ptr<Detail::TweenNode> node) {
+    TweenHandle handle(node, this);
+    _nodes.push_back(std::move(node));
+    return handle;
+}
+
 template <typename T>
 TweenHandle TweenManager::Make(Object* target, std::function<T()> get, std::function<void(T)> set,
                                T end, float duration) {
     assert(get && set && "a tween needs a getter and a setter");
-    auto node = std::make_shared<Detail::ValueTween<T>>(*this, target, std::move(get),
-                                                        std::move(set), end, duration);
-    _nodes.push_back(node);
-    return TweenHandle(node);
+    return Adopt(std::make_shared<Detail::ValueTween<T, std::function<T()>, std::function<void(T)>>>(
+        target, std::move(get), std::move(set), end, duration));
 }
 
 TweenHandle TweenManager::To(Object* target, std::function<float()> get,
@@ -48,20 +52,24 @@ TweenHandle TweenManager::To(Object* target, std::function<Color()> get,
 }
 
 SequenceHandle TweenManager::CreateSequence() {
-    auto node = std::make_shared<Detail::SequenceNode>(*this);
-    _nodes.push_back(node);
-    return SequenceHandle(node);
+    auto node = std::make_shared<Detail::SequenceNode>();
+    SequenceHandle handle(node, this);
+    _nodes.push_back(std::move(node));
+    return handle;
 }
 
 void TweenManager::Update(float deltaTime) {
     ++_walking;
     // Nodes made during the walk are appended and wait for the next Update.
     const std::size_t count = _nodes.size();
+    bool stale = false;
     for (std::size_t i = 0; i < count; ++i) {
         Detail::Node* node = _nodes[i].get();
         if (node->IsAlive() && !node->IsHeld()) node->Advance(deltaTime);
+        if (!node->IsAlive() || node->IsHeld()) stale = true;
     }
     --_walking;
+    if (stale) _stale = true;
     Compact();
 }
 
@@ -72,15 +80,11 @@ int TweenManager::Kill(const Object* target, bool complete) {
     const std::size_t count = _nodes.size();
     for (std::size_t i = 0; i < count; ++i) {
         Detail::Node* node = _nodes[i].get();
-        if (!node->IsAlive() || node->TargetKey() != target) continue;
-        ++killed;
-        if (complete) {
-            node->Complete();
-        } else {
-            node->Kill();
-        }
+        // Held tweens are reached through their sequence.
+        if (node->IsAlive() && !node->IsHeld()) killed += node->KillTarget(target, complete);
     }
     --_walking;
+    _stale = true;
     return killed;
 }
 
@@ -100,20 +104,23 @@ int TweenManager::KillAll(bool complete) {
         }
     }
     --_walking;
+    _stale = true;
     Compact();
     return killed;
 }
 
 int TweenManager::ActiveCount() const {
     int count = 0;
-    for (const auto& node : _nodes) count += node->IsAlive() ? 1 : 0;
+    for (const auto& node : _nodes) count += node->IsHeld() ? 0 : node->LiveCount();
     return count;
 }
 
 void TweenManager::Compact() {
-    if (_walking > 0) return;
-    std::erase_if(_nodes,
-                  [](const std::shared_ptr<Detail::Node>& node) { return !node->IsAlive(); });
+    if (_walking > 0 || !_stale) return;
+    _stale = false;
+    std::erase_if(_nodes, [](const std::shared_ptr<Detail::Node>& node) {
+        return !node->IsAlive() || node->IsHeld();
+    });
 }
 
 }  // namespace Engine

@@ -14,22 +14,22 @@
 // Making, killing and completing tweens from inside a setter or a callback
 // during Update is safe; tweens made there first move on the next Update.
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenNode.h"
 
 namespace Engine {
 
 class Object;
 
-namespace Detail {
-class Node;
-}
 
 class TweenManager {
 public:
@@ -49,6 +49,18 @@ public:
                    Vec3 end, float duration);
     TweenHandle To(Object* target, std::function<Color()> get, std::function<void(Color)> set,
                    Color end, float duration);
+    // The same for any getter and setter (lambdas, say), stored as they are:
+    // no std::function around them, so a tween of captured pointers is one
+    // small allocation.
+    template <typename Get, typename Set, typename T = std::invoke_result_t<Get&>>
+        requires(std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
+                 std::same_as<T, Color>) &&
+                std::invocable<Set&, T>
+    TweenHandle To(Object* target, Get get, Set set, std::type_identity_t<T> end, float duration) {
+        return Adopt(std::make_shared<Detail::ValueTween<T, Get, Set>>(target, std::move(get),
+                                                                       std::move(set), end,
+                                                                       duration));
+    }
 
     SequenceHandle CreateSequence();
 
@@ -68,11 +80,17 @@ private:
     template <typename T>
     TweenHandle Make(Object* target, std::function<T()> get, std::function<void(T)> set, T end,
                      float duration);
+    TweenHandle Adopt(std::shared_ptr<Detail::TweenNode> node);
+    // Drops dead nodes, and tweens a sequence now holds (it owns and drives
+    // them); only when an update saw such a node.
     void Compact();
 
+    // Free-playing tweens and sequences in creation order (and, until the
+    // next compaction, tweens just taken by a sequence).
     std::vector<std::shared_ptr<Detail::Node>> _nodes;
     // Nonzero while nodes are being walked; dead nodes are only dropped at 0.
     int _walking = 0;
+    bool _stale = false;  // _nodes holds dead or held nodes
 };
 
 }  // namespace Engine

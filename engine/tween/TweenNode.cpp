@@ -1,62 +1,59 @@
 #include "engine/tween/TweenNode.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Engine::Detail {
 
-TimelinePoint Locate(double time, double delay, double span, int loops) {
-    TimelinePoint at;
-    double p = time - delay;
-    if (p + kTimeEpsilon < 0) return at;
-    at.waiting = false;
-    p = std::max(p, 0.0);
-    if (span <= 0) {
-        // Nothing to play: an endless one sits at the end of its first loop.
-        at.finished = loops >= 0;
-        at.loop = loops > 0 ? loops - 1 : 0;
-        return at;
-    }
-    if (loops >= 0 && p + kTimeEpsilon >= span * loops) {
-        at.finished = true;
-        at.loop = loops - 1;
-        at.local = span;
-        return at;
-    }
-    // A clock a hair short of a loop boundary counts as past it.
-    const double index = std::floor((p + kTimeEpsilon) / span);
-    at.loop = index < INT_MAX / 2 ? static_cast<int>(index) : INT_MAX / 2;
-    at.local = std::clamp(p - at.loop * span, 0.0, span);
-    return at;
+namespace {
+bool IsDefault(const EaseOptions& o) {
+    const EaseOptions d;
+    return o.overshoot == d.overshoot && o.amplitude == d.amplitude && o.period == d.period &&
+           o.flashes == d.flashes && o.flashDecay == d.flashDecay;
+}
+}  // namespace
+
+Node::~Node() = default;
+
+Node::Extras& Node::GetExtras() {
+    if (!_extras) _extras = std::make_unique<Extras>();
+    return *_extras;
+}
+
+void Node::SetDelay(float seconds) {
+    _delay = seconds > 0 ? seconds : 0;
+    if (_held) ++gHeldTimingEpoch;
 }
 
 void Node::SetLoops(int count, LoopType type) {
     _loops = count < 0 ? -1 : std::max(1, count);
-    _loopType = type;
+    _loopType = static_cast<std::uint8_t>(type);
+    if (_held) ++gHeldTimingEpoch;
+}
+
+void Node::SetOnComplete(std::function<void()> callback) {
+    if (!callback && !_extras) return;
+    GetExtras().onComplete = std::move(callback);
 }
 
 void Node::RunOnComplete() {
-    if (!_onComplete) return;
-    std::function<void()> callback = std::move(_onComplete);
-    _onComplete = nullptr;
+    if (!_extras || !_extras->onComplete) return;
+    std::function<void()> callback = std::move(_extras->onComplete);
+    _extras->onComplete = nullptr;
     callback();
 }
 
-TweenNode::TweenNode(const TweenManager& manager, Object* target, float duration)
-    : Node(manager),
-      _target(target),
-      _targetKey(target),
-      _hasTarget(target != nullptr),
-      _duration(std::max(0.0f, duration)) {}
-
 void TweenNode::SetEase(Ease ease, const EaseOptions& options) {
-    _ease = ease;
-    _easeOptions = options;
-    _curve.reset();
+    _ease = static_cast<std::uint8_t>(ease);
+    if (_extras) {
+        _extras->curve.reset();
+        _extras->easeOptions = options;
+    } else if (!IsDefault(options)) {
+        GetExtras().easeOptions = options;
+    }
 }
 
 void TweenNode::SetEase(const AnimationCurve& curve) {
-    _curve = std::make_shared<const AnimationCurve>(curve);
+    GetExtras().curve = std::make_shared<const AnimationCurve>(curve);
 }
 
 double TweenNode::HeldLength() const {
@@ -64,7 +61,7 @@ double TweenNode::HeldLength() const {
 }
 
 float TweenNode::Elapsed() const {
-    double played = std::max(0.0, _position - _delay);
+    double played = std::max(0.0, _time - _delay);
     if (Loops() >= 0) played = std::min(played, static_cast<double>(_duration) * Loops());
     return static_cast<float>(played);
 }
@@ -73,7 +70,17 @@ bool TweenNode::IsPlaying() const {
     return _alive && _started && (!_held || _phase == Phase::Inside);
 }
 
-bool TweenNode::Begin() {
+int TweenNode::KillTarget(const Object* target, bool complete) {
+    if (!_alive || TargetKey() != target) return 0;
+    if (complete) {
+        Complete();
+    } else {
+        Kill();
+    }
+    return 1;
+}
+
+bool TweenNode::BeginSlow() {
     if (TargetLost()) {
         Kill();
         return false;
@@ -85,61 +92,9 @@ bool TweenNode::Begin() {
     return _alive;
 }
 
-void TweenNode::Show(int loop, double local) {
-    if (TargetLost()) {
-        Kill();
-        return;
-    }
-    float progress = _duration > 0 ? static_cast<float>(local / _duration) : 1.0f;
-    progress = std::clamp(progress, 0.0f, 1.0f);
-    if (_loopType == LoopType::Yoyo && loop % 2 == 1) progress = 1 - progress;
-    const float eased =
-        _curve ? _curve->Evaluate(progress) : Evaluate(_ease, progress, _easeOptions);
-    Write(_loopType == LoopType::Incremental ? loop : 0, eased);
-}
-
-void TweenNode::Advance(float deltaTime) {
-    _updated = true;
-    if (TargetLost()) {
-        Kill();
-        return;
-    }
-    _elapsed += deltaTime;
-    _position = _elapsed;
-    const TimelinePoint at = Locate(_elapsed, _delay, _duration, _loops);
-    if (at.waiting || !Begin()) return;
-    Show(at.loop, at.local);
-    if (at.finished && _alive) Finish();
-}
-
-void TweenNode::Complete() {
-    if (!_alive || !Begin()) return;
-    int loop = Loops() - 1;
-    if (loop < 0) {
-        const TimelinePoint at = Locate(_position, _delay, _duration, -1);
-        loop = at.waiting ? 0 : at.loop;
-    }
-    Show(loop, _duration);
-    if (_alive) Finish();
-}
-
-void TweenNode::Seek(double time) {
-    _position = time;
-    const TimelinePoint at = Locate(time, _delay, _duration, Loops());
-    if (at.waiting || !Begin()) return;
-    // A finished tween is written once, so that later writes by others stand.
-    if (at.finished && _phase == Phase::Done) return;
-    Show(at.loop, at.local);
-    if (!_alive) return;
-    _phase = at.finished ? Phase::Done : Phase::Inside;
-    if (at.finished) RunOnComplete();
-}
-
-void TweenNode::Rewind() {
-    _position = 0;
-    if (_phase != Phase::Inside && _phase != Phase::Done) return;
-    Show(0, 0);
-    _phase = Phase::Before;
+float TweenNode::EasedByExtras(float progress) const {
+    return _extras->curve ? _extras->curve->Evaluate(progress)
+                          : Evaluate(static_cast<Ease>(_ease), progress, _extras->easeOptions);
 }
 
 }  // namespace Engine::Detail

@@ -11,6 +11,7 @@ class GameObject;
 
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup() : Component(DrawKind::Group) {}
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha);
     bool Interactable() const { return _interactable; }

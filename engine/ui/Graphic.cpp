@@ -30,6 +30,11 @@ Color Graphic::EffectiveColor() const {
     return c;
 }
 
+void Graphic::SetVisualDirty() {
+    ++_version;
+    if (GameObject* owner = Owner()) owner->MarkSubtreeChanged();
+}
+
 void Graphic::SetLayoutDirty() {
     SetVisualDirty();
     GetScene().MarkLayoutDirty(GetGameObject());

@@ -35,8 +35,11 @@ public:
     // Bumped whenever something visible changes (colour, sprite, text...).
     std::uint64_t Version() const { return _version; }
 
+    Graphic() = default;
+
 protected:
-    void SetVisualDirty() { ++_version; }
+    explicit Graphic(DrawKind kind) : Component(kind) {}
+    void SetVisualDirty();
     // The preferred size may have changed: redo the layout that holds us.
     void SetLayoutDirty();
 

@@ -31,6 +31,7 @@ struct ImageQuad {
 
 class Image final : public Graphic, public ILayoutElement {
 public:
+    Image() : Graphic(DrawKind::Image) {}
     // None draws a plain rectangle of the colour.
     const Sprite* GetSprite() const { return _sprite; }
     void SetSprite(const Sprite* sprite);

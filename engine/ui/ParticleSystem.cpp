@@ -25,7 +25,7 @@ std::uint64_t NextDefaultSeed() {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() : _random(NextDefaultSeed()) {
+ParticleSystem::ParticleSystem() : Graphic(DrawKind::Particles), _random(NextDefaultSeed()) {
     SetRaycastTarget(false);
 }
 

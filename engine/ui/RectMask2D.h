@@ -12,6 +12,7 @@ class GameObject;
 
 class RectMask2D final : public Component {
 public:
+    RectMask2D() : Component(DrawKind::Mask) {}
     // World rect that children are clipped to.
     Rect ClipRect() const;
     // Intersection of every enabled mask above the object (itself excluded);

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -232,6 +233,8 @@ void Text::ForceMeshUpdate() {
     Layout();
 }
 
+std::uint64_t Text::DefaultFontsGeneration() { return Defaults().generation; }
+
 const std::u16string& Text::VisibleText() const {
     return Parsed().text;
 }
@@ -330,6 +333,15 @@ const std::vector<TextGlyph>& Text::Glyphs() const {
         g.color = tagged ? Color(tagged->r, tagged->g, tagged->b, tagged->a * base.a) : base;
         g.baseline = lines[static_cast<std::size_t>(c.line)].baseline + _offset.y;
         _glyphs.push_back(g);
+    }
+    _glyphBounds = Rect();
+    if (!_glyphs.empty()) {
+        Vec2 lo = _glyphs.front().bottomLeft, hi = _glyphs.front().topRight;
+        for (const TextGlyph& g : _glyphs) {
+            lo = {std::min({lo.x, g.bottomLeft.x, g.topRight.x}), std::min({lo.y, g.bottomLeft.y, g.topRight.y})};
+            hi = {std::max({hi.x, g.bottomLeft.x, g.topRight.x}), std::max({hi.y, g.bottomLeft.y, g.topRight.y})};
+        }
+        _glyphBounds = Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     }
     return _glyphs;
 }

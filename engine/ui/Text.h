@@ -52,10 +52,13 @@ struct TextGlyph {
 
 class Text final : public Graphic, public ILayoutElement {
 public:
+    Text() : Graphic(DrawKind::Text) {}
     // Used by every label without fonts of its own: set by the backend, or by
     // tests (with a FixedMetricsFont). Not owned; nullptr lays text out empty.
     static void SetDefaultFonts(const FontSet* fonts);
     static const FontSet* DefaultFonts();
+    // Bumped whenever the default fonts change (labels may lay out anew).
+    static std::uint64_t DefaultFontsGeneration();
     // This label's fonts; nullptr goes back to the default.
     const FontSet* Fonts() const;
     void SetFonts(const FontSet* fonts);
@@ -111,6 +114,12 @@ public:
     int FindLinkAt(Vec2 localPoint) const;
     // The glyphs to draw, in text order.
     const std::vector<TextGlyph>& Glyphs() const;
+    // The box around every glyph box of Glyphs(), local space (drawn pixels
+    // may reach a little past it); empty when there are none.
+    Rect GlyphBounds() const {
+        Glyphs();
+        return _glyphBounds;
+    }
 
     // Width with no wrapping; height of the text block at the rect's width.
     Vec2 PreferredSize() const;
@@ -153,6 +162,7 @@ private:
     mutable std::vector<TextGlyph> _glyphs;
     mutable Rect _builtRect;
     mutable Rect _glyphRect;
+    mutable Rect _glyphBounds;
     mutable Vec2 _offset;  // from the rect the layout was built in to the current one
     mutable const FontSet* _builtFonts = nullptr;
     mutable std::uint64_t _builtFontsGeneration = 0;

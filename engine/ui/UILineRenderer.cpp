@@ -22,7 +22,7 @@ float Dot(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-UILineRenderer::UILineRenderer() {
+UILineRenderer::UILineRenderer() : Graphic(DrawKind::Line) {
     SetRaycastTarget(false);
 }
 

@@ -65,13 +65,6 @@ SDL_FRect OutputRect(const Placement& p, const Rect& local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Tint and CanvasGroup alpha, without the graphic's own colour.
-Color Modulation(const Graphic& g) {
-    Color m = g.Tint();
-    m.a *= CanvasGroup::AlphaOf(g.GetGameObject());
-    return m;
-}
-
 void SetTextureColor(SDL_Texture* texture, Color c) {
     SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.a));
@@ -105,7 +98,9 @@ void SceneRenderer::Render(const Scene& scene) {
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
     SdlDrew();
-    for (const auto& root : scene.Roots()) DrawNode(*root, Clip{});
+    _groups.clear();
+    _groupStarts.clear();
+    for (const auto& root : scene.Roots()) DrawNode(*root, Clip{}, {0, 0}, {1, 1});
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_direct) BeforeDirect();  // everything is in the surface when this returns
 }
@@ -158,12 +153,17 @@ void SceneRenderer::DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL
     BeforeDirect();
     // Straight-alpha "over" on ARGB8888, as SDL's blend mode does it.
     const unsigned cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+    const Uint32 solid = 0xff000000u | (cr << 16) | (cg << 8) | cb;  // what full cover gives
     for (int py = y0; py < y1; ++py) {
         const std::uint8_t* coverage = glyph.coverage + (py - y) * glyph.stride + (x0 - x);
         Uint32* out = Row(_direct, py);
         for (int px = x0; px < x1; ++px, ++coverage) {
             const unsigned a = (*coverage * ca + 127) / 255;
             if (a == 0) continue;
+            if (a == 255) {
+                out[px] = solid;
+                continue;
+            }
             const Uint32 d = out[px];
             const unsigned inv = 255 - a;
             const unsigned r = (cr * a + ((d >> 16) & 0xff) * inv + 127) / 255;
@@ -180,7 +180,16 @@ void SceneRenderer::RenderSubtree(const GameObject& root) {
     Clip clip;
     Rect world;
     if (RectMask2D::ClipOf(root, world)) clip = ClipTo(Clip{}, world);
-    DrawNode(root, clip);
+    // The groups above the subtree fade it too.
+    std::vector<const GameObject*> above;
+    for (const GameObject* o = root.Parent(); o; o = o->Parent()) above.push_back(o);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) PushGroups(**it);
+    const Transform* parent = root.GetTransform().Parent();
+    const Vec3 origin = parent ? parent->TransformPoint(Vec3(0, 0, 0)) : Vec3(0, 0, 0);
+    const Vec3 scale = parent ? parent->LossyScale() : Vec3(1, 1, 1);
+    DrawNode(root, clip, {origin.x, origin.y}, {scale.x, scale.y});
+    _groups.clear();
+    _groupStarts.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
@@ -231,26 +240,161 @@ bool SceneRenderer::Outside(float x0, float y0, float x1, float y1) const {
     return x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1 || cx1 <= cx0 || cy1 <= cy0;
 }
 
-void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    ApplyClip(clip);
-    const RectMask2D* mask = nullptr;
+void SceneRenderer::PushGroups(const GameObject& object) {
+    bool first = true;
     for (const auto& component : object.Components()) {
         const Component* c = component.get();
-        if (!c->IsAlive()) continue;
-        if (auto* m = dynamic_cast<const RectMask2D*>(c)) {
-            if (m->Enabled() && !mask) mask = m;
+        if (c->GetDrawKind() != DrawKind::Group || !c->IsAlive()) continue;
+        const auto* group = static_cast<const CanvasGroup*>(c);
+        if (!group->Enabled()) continue;
+        if (first) _groupStarts.push_back(_groups.size());
+        first = false;
+        _groups.push_back(group);
+    }
+}
+
+float SceneRenderer::GroupAlpha() const {
+    // From the node up, each node's groups in their order, stopping after
+    // one that ignores its parents: the order CanvasGroup::AlphaOf uses.
+    float alpha = 1;
+    std::size_t end = _groups.size();
+    for (std::size_t s = _groupStarts.size(); s-- > 0;) {
+        for (std::size_t i = _groupStarts[s]; i < end; ++i) {
+            alpha *= _groups[i]->Alpha();
+            if (_groups[i]->IgnoreParentGroups()) return alpha;
+        }
+        end = _groupStarts[s];
+    }
+    return alpha;
+}
+
+namespace {
+// The box of a rect placed at offset with scale (either may flip it).
+Rect Placed(const Rect& r, Vec2 offset, Vec2 scale) {
+    const float x0 = offset.x + r.x * scale.x, x1 = offset.x + (r.x + r.width) * scale.x;
+    const float y0 = offset.y + r.y * scale.y, y1 = offset.y + (r.y + r.height) * scale.y;
+    return Rect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+bool SceneRenderer::Cover(const GameObject& object, bool& empty, Rect& bounds) {
+    GameObject::CoverCache& cache = object.Cover();
+    const std::uint64_t extra = Text::DefaultFontsGeneration();
+    if (cache.stamp != object.SubtreeStamp() || cache.extra != extra) {
+        cache.stamp = object.SubtreeStamp();
+        cache.extra = extra;
+        cache.bounded = true;
+        cache.empty = true;
+        auto add = [&](const Rect& r) {
+            cache.bounds = cache.empty ? r : Union(cache.bounds, r);
+            cache.empty = false;
+        };
+        // Disabled images count too (it costs nothing); a label is laid out
+        // only when it would be drawn. Enabling either marks the node anyway.
+        for (const auto& component : object.Components()) {
+            const Component* c = component.get();
+            switch (c->GetDrawKind()) {
+                case DrawKind::Image:
+                    // Every quad lies inside the rect.
+                    if (const RectTransform* rt = object.GetRectTransform()) add(rt->GetRect());
+                    break;
+                case DrawKind::Text: {
+                    const auto* text = static_cast<const Text*>(c);
+                    if (!text->IsActiveAndEnabled() || text->Glyphs().empty()) break;
+                    // As DrawText culls: drawn pixels stay within two font sizes.
+                    const Rect g = text->GlyphBounds();
+                    const float m = 2 * text->FontSize();
+                    add(Rect(g.x - m, g.y - m, g.width + 2 * m, g.height + 2 * m));
+                    break;
+                }
+                case DrawKind::Line:
+                case DrawKind::Particles: cache.bounded = false; break;
+                default: break;
+            }
+        }
+        for (const auto& child : object.Children()) {
+            if (!cache.bounded) break;
+            if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
+            bool childEmpty = true;
+            Rect childBounds;
+            if (!Cover(*child, childEmpty, childBounds)) {
+                cache.bounded = false;
+                break;
+            }
+            if (childEmpty) continue;
+            const Transform& t = child->GetTransform();
+            const Vec3 p = t.LocalPosition(), s = t.LocalScale();
+            add(Placed(childBounds, {p.x, p.y}, {s.x, s.y}));
+        }
+    }
+    empty = cache.empty;
+    bounds = cache.bounds;
+    return cache.bounded;
+}
+
+void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip, Vec2 parentOrigin,
+                             Vec2 parentScale) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    const Transform& transform = object.GetTransform();
+    const Vec3 local = transform.LocalPosition(), localScale = transform.LocalScale();
+    const Vec2 origin{parentOrigin.x + local.x * parentScale.x, parentOrigin.y + local.y * parentScale.y};
+    const Vec2 scale{parentScale.x * localScale.x, parentScale.y * localScale.y};
+    {
+        // A subtree that lies wholly outside the clip is skipped whole; the
+        // margin covers the rounding of the carried placement.
+        bool empty = true;
+        Rect bounds;
+        if (Cover(object, empty, bounds)) {
+            if (empty) return;
+            const Rect world = Placed(bounds, origin, scale);
+            float cx0 = 0, cy0 = 0, cx1 = _outputWidth, cy1 = _outputHeight;
+            if (clip.on) {
+                cx0 = clip.x0;
+                cy0 = clip.y0;
+                cx1 = clip.x1;
+                cy1 = clip.y1;
+            }
+            const float x0 = world.x, x1 = world.x + world.width;
+            const float y0 = _outputHeight - (world.y + world.height), y1 = _outputHeight - world.y;
+            constexpr float kMargin = 2;
+            if (x1 + kMargin <= cx0 || x0 - kMargin >= cx1 || y1 + kMargin <= cy0 ||
+                y0 - kMargin >= cy1 || cx1 <= cx0 || cy1 <= cy0) {
+                ++_stats.culled;
+                return;
+            }
+        }
+    }
+    ApplyClip(clip);
+    const std::size_t groupCount = _groups.size(), startCount = _groupStarts.size();
+    PushGroups(object);
+    const RectMask2D* mask = nullptr;
+    float alpha = -1;  // worked out for the first graphic that needs it
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        const DrawKind kind = c->GetDrawKind();
+        if (kind == DrawKind::None || kind == DrawKind::Group || !c->IsAlive()) continue;
+        if (kind == DrawKind::Mask) {
+            if (c->Enabled() && !mask) mask = static_cast<const RectMask2D*>(c);
             continue;
         }
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c)) {
-            DrawImage(*image);
-        } else if (auto* text = dynamic_cast<const Text*>(c)) {
-            DrawText(*text);
-        } else if (auto* line = dynamic_cast<const UILineRenderer*>(c)) {
-            DrawLine(*line);
-        } else if (auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
-            DrawParticles(*particles);
+        switch (kind) {
+            case DrawKind::Image:
+                if (alpha < 0) alpha = GroupAlpha();
+                DrawImage(*static_cast<const Image*>(c), alpha);
+                break;
+            case DrawKind::Text:
+                if (alpha < 0) alpha = GroupAlpha();
+                DrawText(*static_cast<const Text*>(c), alpha);
+                break;
+            case DrawKind::Line: DrawLine(*static_cast<const UILineRenderer*>(c)); break;
+            case DrawKind::Particles: DrawParticles(*static_cast<const ParticleSystem*>(c)); break;
+            default: break;
         }
     }
     const Clip inner = mask ? ClipTo(clip, mask->ClipRect()) : clip;
@@ -258,18 +402,172 @@ void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip) {
     // (a long chat's bubbles off screen).
     if (mask && (inner.x1 <= inner.x0 || inner.y1 <= inner.y0)) {
         ++_stats.culled;
-        return;
+    } else {
+        for (const auto& child : object.Children()) DrawNode(*child, inner, origin, scale);
     }
-    for (const auto& child : object.Children()) DrawNode(*child, inner);
+    _groups.resize(groupCount);
+    _groupStarts.resize(startCount);
 }
 
-void SceneRenderer::DrawImage(const Image& image) {
-    const Color color = image.EffectiveColor();
+std::size_t SceneRenderer::RegionHash::operator()(const RegionKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.surface);
+    for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+bool SceneRenderer::UniformColor(SDL_Surface* source, int x, int y, int w, int h,
+                                 std::uint32_t& argb) {
+    if (_regionsGeneration != _sprites->Generation()) {
+        _regions.clear();
+        _regionsGeneration = _sprites->Generation();
+    }
+    const RegionKey key{source, x, y, w, h};
+    auto it = _regions.find(key);
+    if (it == _regions.end()) {
+        Region region{false, 0};
+        if (x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= source->w && y + h <= source->h) {
+            region.uniform = true;
+            region.argb = Row(source, y)[x];
+            for (int py = y; py < y + h && region.uniform; ++py) {
+                const Uint32* row = Row(source, py);
+                for (int px = x; px < x + w; ++px) {
+                    if (row[px] != region.argb) {
+                        region.uniform = false;
+                        break;
+                    }
+                }
+            }
+        }
+        it = _regions.emplace(key, region).first;
+    }
+    argb = it->second.argb;
+    return it->second.uniform;
+}
+
+namespace {
+// Modulation and straight-alpha "over" on ARGB8888, as SDL's blend mode
+// does it, for one pixel already modulated.
+inline Uint32 Over(Uint32 d, unsigned r, unsigned g, unsigned b, unsigned a) {
+    const unsigned inv = 255 - a;
+    const unsigned outR = (r * a + ((d >> 16) & 0xff) * inv + 127) / 255;
+    const unsigned outG = (g * a + ((d >> 8) & 0xff) * inv + 127) / 255;
+    const unsigned outB = (b * a + (d & 0xff) * inv + 127) / 255;
+    const unsigned outA = a + ((d >> 24) * inv + 127) / 255;
+    return (outA << 24) | (outR << 16) | (outG << 8) | outB;
+}
+inline unsigned Modulate(unsigned v, unsigned m) { return (v * m + 127) / 255; }
+}  // namespace
+
+void SceneRenderer::DirectBlend(int x0, int y0, int x1, int y1, std::uint32_t argb) {
+    if (!ClipSpan(x0, y0, x1, y1, _current.on, _current.x0, _current.y0, _current.x1, _current.y1,
+                  _direct->w, _direct->h))
+        return;
+    const unsigned a = argb >> 24;
+    if (a == 0) return;
+    BeforeDirect();
+    if (a == 255) {
+        for (int y = y0; y < y1; ++y) std::fill(Row(_direct, y) + x0, Row(_direct, y) + x1, argb);
+        return;
+    }
+    const unsigned r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    for (int y = y0; y < y1; ++y) {
+        Uint32* out = Row(_direct, y);
+        for (int x = x0; x < x1; ++x) out[x] = Over(out[x], r, g, b, a);
+    }
+}
+
+void SceneRenderer::DirectCopy(SDL_Surface* source, int sx, int sy, int x0, int y0, int w, int h,
+                               const SDL_Color& m) {
+    int cx0 = x0, cy0 = y0, cx1 = x0 + w, cy1 = y0 + h;
+    if (!ClipSpan(cx0, cy0, cx1, cy1, _current.on, _current.x0, _current.y0, _current.x1,
+                  _current.y1, _direct->w, _direct->h))
+        return;
+    BeforeDirect();
+    for (int y = cy0; y < cy1; ++y) {
+        const Uint32* in = Row(source, sy + (y - y0)) + sx + (cx0 - x0);
+        Uint32* out = Row(_direct, y);
+        for (int x = cx0; x < cx1; ++x, ++in) {
+            const Uint32 p = *in;
+            const unsigned a = Modulate(p >> 24, m.a);
+            if (a == 0) continue;
+            const unsigned r = Modulate((p >> 16) & 0xff, m.r), g = Modulate((p >> 8) & 0xff, m.g),
+                           b = Modulate(p & 0xff, m.b);
+            out[x] = a == 255 ? (0xff000000u | (r << 16) | (g << 8) | b) : Over(out[x], r, g, b, a);
+        }
+    }
+}
+
+bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
+                                     const Image& image, Color color) {
+    if (!_direct || picture.placeholder) return false;
+    const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
+    // The scale of the image made for this size, as the SDL path picks it.
+    const float perPixel = std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f);
+    const int scale = AssetStore::ImageScaleFor(perPixel);
+    const Picture::Scaled* scaled =
+        scale < AssetStore::kImageScales && picture.scaled[static_cast<std::size_t>(scale - 1)].texture
+            ? &picture.scaled[static_cast<std::size_t>(scale - 1)]
+            : nullptr;
+    SDL_Surface* pixels = scaled ? scaled->pixels : picture.pixels;
+    SDL_Texture* texture = scaled ? scaled->texture : picture.levels[0];
+    if (!pixels) return false;
+    const SDL_Color m = ToSdl(color);  // tint and alpha, once for the image
+    const float w = static_cast<float>(pixels->w), h = static_cast<float>(pixels->h);
+    for (const ImageQuad& q : quads) {
+        const SDL_FRect dst = OutputRect(place, q.rect);
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
+            ++_stats.culled;
+            continue;
+        }
+        const SDL_Rect src{static_cast<int>(std::lround(q.uv.x * w)),
+                           static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
+                           std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
+                           std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
+        // Edges snapped as the SDL path snaps them.
+        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const int x1 = static_cast<int>(std::lround(dst.x + dst.w)),
+                  y1 = static_cast<int>(std::lround(dst.y + dst.h));
+        if (x1 <= x0 || y1 <= y0) continue;
+        std::uint32_t argb = 0;
+        if (x1 - x0 == src.w && y1 - y0 == src.h && src.x + src.w <= pixels->w &&
+            src.y + src.h <= pixels->h) {
+            DirectCopy(pixels, src.x, src.y, x0, y0, src.w, src.h, m);  // a corner, 1:1
+        } else if (UniformColor(pixels, src.x, src.y, src.w, src.h, argb)) {
+            // A flat edge or middle: stretching it is a fill.
+            const unsigned a = Modulate(argb >> 24, m.a);
+            const unsigned r = Modulate((argb >> 16) & 0xff, m.r),
+                           g = Modulate((argb >> 8) & 0xff, m.g), b = Modulate(argb & 0xff, m.b);
+            DirectBlend(x0, y0, x1, y1, (a << 24) | (r << 16) | (g << 8) | b);
+        } else {
+            SetTextureColor(texture, color);
+            const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(_renderer, texture, &src, &snapped);
+            SdlDrew();
+        }
+        ++_stats.images;
+    }
+    return true;
+}
+
+void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
+    // As Graphic::EffectiveColor, with the group alpha found on the way down.
+    Color color = image.GetColor() * image.Tint();
+    color.a *= groupAlpha;
     if (color.a <= 0) return;
+    // Every quad lies inside the node's rect: cull by it first.
+    const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
+    if (const RectTransform* rt = image.GetRectTransform()) {
+        const SDL_FRect whole = OutputRect(place, rt->GetRect());
+        if (Outside(whole.x - 1, whole.y - 1, whole.x + whole.w + 1, whole.y + whole.h + 1)) {
+            ++_stats.culled;
+            return;
+        }
+    }
     const Sprite* sprite = image.GetSprite();
     const Picture* picture = sprite ? &_sprites->Get(*sprite) : nullptr;  // learns the size first
-    const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
     const std::vector<ImageQuad> quads = image.Quads();
+    if (picture && quads.size() > 1 && DrawSlicedDirect(*picture, quads, image, color)) return;
     if (!picture) {
         const SDL_Color c = ToSdl(color);
         const bool direct = _direct && c.a == 255;
@@ -341,21 +639,52 @@ void SceneRenderer::DrawImage(const Image& image) {
     }
 }
 
-void SceneRenderer::DrawText(const Text& text) {
+void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
     const std::vector<TextGlyph>& glyphs = text.Glyphs();
     if (glyphs.empty()) return;
-    const Color modulation = Modulation(text);
+    // Tint and group alpha, without the graphic's own colour.
+    Color modulation = text.Tint();
+    modulation.a *= groupAlpha;
     if (modulation.a <= 0) return;
     const Placement place = PlacementOf(text.GetTransform(), _outputHeight);
     const float fontSize = text.FontSize();
     const float outputSize = fontSize * std::abs(place.scale.y);
     if (outputSize < 0.5f) return;
+    {
+        // The whole label first: drawn pixels stay well within a font size
+        // of the glyph boxes (bitmap overhang, an emoji's own ascent).
+        Rect bounds = text.GlyphBounds();
+        bounds = Rect(bounds.x - 2 * fontSize, bounds.y - 2 * fontSize, bounds.width + 4 * fontSize,
+                      bounds.height + 4 * fontSize);
+        const SDL_FRect whole = OutputRect(place, bounds);
+        if (Outside(whole.x, whole.y, whole.x + whole.w, whole.y + whole.h)) {
+            _stats.culled += static_cast<int>(glyphs.size());
+            return;
+        }
+    }
     const std::u16string& visible = text.VisibleText();
 
+    // Font, face and raster size change only between runs of glyphs.
+    const IFont* runFont = nullptr;
+    FontStyle runStyle = FontStyle::Regular;
+    bool inRun = false;
+    const TtfFont* ttf = nullptr;
+    TtfFont* face = nullptr;
+    int rasterSize = 0;
     for (const TextGlyph& g : glyphs) {
         const Color color = g.color * modulation;
         if (color.a <= 0) continue;
-        auto* ttf = dynamic_cast<const TtfFont*>(g.font);
+        if (!inRun || g.font != runFont || g.style != runStyle) {
+            inRun = true;
+            runFont = g.font;
+            runStyle = g.style;
+            ttf = g.font ? g.font->AsTtfFont() : nullptr;
+            // A font that is not ours (a test font) draws with our face.
+            face = ttf && !ttf->IsBitmap() ? const_cast<TtfFont*>(ttf)
+                   : _fonts.IsLoaded()     ? _fonts.Face(g.style)
+                                           : nullptr;
+            rasterSize = face ? face->RasterSizeFor(outputSize) : 0;
+        }
         if (g.source == GlyphSource::Fallback && (!ttf || ttf->IsBitmap())) {
             // Emoji: the whole sequence as one colour picture, on the emoji
             // face's own ascent and descent.
@@ -381,12 +710,8 @@ void SceneRenderer::DrawText(const Text& text) {
             ++_stats.glyphs;
             continue;
         }
-        // Text glyph. A font that is not ours (a test font) draws with our face.
-        TtfFont* face = ttf && !ttf->IsBitmap() ? const_cast<TtfFont*>(ttf)
-                        : _fonts.IsLoaded()     ? _fonts.Face(g.style)
-                                                : nullptr;
+        // Text glyph.
         if (!face) continue;
-        const int rasterSize = face->RasterSizeFor(outputSize);
         const AtlasGlyph& atlasGlyph = _atlas->Get(*face, rasterSize, g.codePoint);
         if (!atlasGlyph.texture) continue;
         const float k = outputSize / static_cast<float>(rasterSize);

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
@@ -18,11 +21,14 @@ namespace Engine {
 
 class AssetStore;
 struct AtlasGlyph;
+class CanvasGroup;
 class FontLibrary;
 class GameObject;
 class GlyphAtlas;
 class Image;
 class ParticleSystem;
+struct Picture;
+struct ImageQuad;
 class Scene;
 class SpriteTextures;
 class Text;
@@ -69,7 +75,12 @@ private:
     };
 
     void BeginOutput();
-    void DrawNode(const GameObject& object, const Clip& clip);
+    // origin and scale: roughly where the node's local space lands (world
+    // units), carried down the walk for culling only.
+    void DrawNode(const GameObject& object, const Clip& clip, Vec2 origin, Vec2 scale);
+    // What the subtree may draw, in the node's local space (cached on the
+    // node); false when that has no bound (particles, lines).
+    bool Cover(const GameObject& object, bool& empty, Rect& bounds);
     void ApplyClip(const Clip& clip);
     Clip ClipTo(const Clip& outer, const Rect& world) const;
     bool Outside(float x0, float y0, float x1, float y1) const;
@@ -80,9 +91,24 @@ private:
     void BeforeDirect();
     void DirectFill(const SDL_FRect& dst, const SDL_Color& color);
     void DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL_Color& color);
+    // Source pixels (ARGB8888) copied 1:1, modulated by the colour and
+    // blended over; and a fill of one straight-alpha colour blended over.
+    void DirectCopy(SDL_Surface* source, int sx, int sy, int x0, int y0, int w, int h,
+                    const SDL_Color& modulation);
+    void DirectBlend(int x0, int y0, int x1, int y1, std::uint32_t argb);
+    // The one ARGB colour of a source rect, or none when it has several.
+    bool UniformColor(SDL_Surface* source, int x, int y, int w, int h, std::uint32_t& argb);
+    // A sliced sprite drawn into _direct; false leaves it to SDL.
+    bool DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
+                          const Image& image, Color color);
 
-    void DrawImage(const Image& image);
-    void DrawText(const Text& text);
+    // CanvasGroup alpha of the node being drawn, from the groups met on the
+    // way down (combined from the node up, as CanvasGroup::AlphaOf does).
+    void PushGroups(const GameObject& object);
+    float GroupAlpha() const;
+
+    void DrawImage(const Image& image, float groupAlpha);
+    void DrawText(const Text& text, float groupAlpha);
     void DrawLine(const UILineRenderer& line);
     void DrawParticles(const ParticleSystem& particles);
 
@@ -101,6 +127,24 @@ private:
     Clip _sdlClip;
     struct Buffers;  // vertex scratch space, reused every frame
     std::unique_ptr<Buffers> _buffers;
+    // Enabled groups of the nodes on the path being drawn, and where each
+    // node's groups begin.
+    std::vector<const CanvasGroup*> _groups;
+    std::vector<std::size_t> _groupStarts;
+    struct RegionKey {
+        const SDL_Surface* surface;
+        int x, y, w, h;
+        friend bool operator==(const RegionKey&, const RegionKey&) = default;
+    };
+    struct RegionHash {
+        std::size_t operator()(const RegionKey& k) const;
+    };
+    struct Region {
+        bool uniform;
+        std::uint32_t argb;
+    };
+    std::unordered_map<RegionKey, Region, RegionHash> _regions;
+    std::uint64_t _regionsGeneration = 0;  // of the sprite pictures they were read from
 };
 
 }  // namespace Engine

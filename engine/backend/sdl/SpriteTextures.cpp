@@ -119,15 +119,25 @@ void SpriteTextures::Clear() {
             for (SDL_Texture* t : picture.levels) {
                 if (t) SDL_DestroyTexture(t);
             }
+            if (picture.pixels) SDL_FreeSurface(picture.pixels);
             for (const Picture::Scaled& scaled : picture.scaled) {
                 if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+                if (scaled.pixels) SDL_FreeSurface(scaled.pixels);
             }
         }
         map->clear();
     }
+    _bySprite.clear();
+    ++_generation;
 }
 
 const Picture& SpriteTextures::Get(const Sprite& sprite) {
+    if (auto it = _bySprite.find(&sprite); it != _bySprite.end() && it->second.name == sprite.name) {
+        const Picture& known = *it->second.picture;
+        if (sprite.width != known.Width() || sprite.height != known.Height())
+            _assets.SetSpriteSize(sprite, known.Width(), known.Height());
+        return known;
+    }
     const Picture* picture = nullptr;
     if (sprite.kind == SpriteKind::Emoji) {
         auto it = _emoji.find(sprite.emoji);
@@ -138,6 +148,7 @@ const Picture& SpriteTextures::Get(const Sprite& sprite) {
     }
     if (sprite.width != picture->Width() || sprite.height != picture->Height())
         _assets.SetSpriteSize(sprite, picture->Width(), picture->Height());
+    _bySprite.insert_or_assign(&sprite, Known{picture, sprite.name});
     return *picture;
 }
 
@@ -221,8 +232,10 @@ const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
                 SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
                 out.width = argb->w;
                 out.height = argb->h;
+                out.pixels = argb;
+            } else {
+                SDL_FreeSurface(argb);
             }
-            SDL_FreeSurface(argb);
         }
     }
     return _images.emplace(sprite.name, picture).first->second;
@@ -242,7 +255,11 @@ Picture SpriteTextures::FromSurface(SDL_Surface* source) {
         SDL_Surface* next = (current->w >= 16 && current->h >= 16 && level + 1 < Picture::kLevels)
                                 ? Halve(current)
                                 : nullptr;
-        SDL_FreeSurface(current);
+        if (level == 0) {
+            picture.pixels = current;
+        } else {
+            SDL_FreeSurface(current);
+        }
         current = next;
     }
     if (current) SDL_FreeSurface(current);

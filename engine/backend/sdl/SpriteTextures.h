@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,12 +31,16 @@ struct Picture {
     std::array<int, kLevels> widths{};
     std::array<int, kLevels> heights{};
     bool placeholder = false;
+    // Level 0 as an ARGB8888 surface, for renderers that draw into memory
+    // themselves (owned by SpriteTextures).
+    SDL_Surface* pixels = nullptr;
     // An image's smaller scales, when their files exist (index: scale - 1;
     // the full scale is levels[0]). See AssetStore::ImageScalePath.
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        SDL_Surface* pixels = nullptr;  // the same as ARGB8888, as `pixels` below
     };
     std::array<Scaled, 2> scaled{};
 
@@ -60,6 +65,8 @@ public:
     // Pictures made so far (tests check the cache).
     int EmojiRenders() const { return _emojiRenders; }
     void Clear();
+    // Bumped by Clear: pictures read before are gone.
+    std::uint64_t Generation() const { return _generation; }
 
 private:
     const Picture& MakeEmoji(const std::string& characters, const std::string& spriteName);
@@ -75,7 +82,15 @@ private:
     AssetStore& _assets;
     std::map<std::string, Picture, std::less<>> _emoji;   // by characters
     std::map<std::string, Picture, std::less<>> _images;  // by sprite name
+    // Sprites are compared by identity; the name guards against a sprite of
+    // another asset store at a freed one's address.
+    struct Known {
+        const Picture* picture;
+        std::string name;
+    };
+    std::unordered_map<const Sprite*, Known> _bySprite;
     int _emojiRenders = 0;
+    std::uint64_t _generation = 1;
 };
 
 }  // namespace Engine

@@ -23,6 +23,7 @@ namespace Engine {
 
 class TtfFont final : public IFont {
 public:
+    const TtfFont* AsTtfFont() const override { return this; }
     // strikeSize 0: a scalable font. Otherwise a bitmap font that only opens
     // at that pixel size (109 for Noto Color Emoji). Returns nullptr and an
     // error naming the file on failure.

@@ -435,6 +435,195 @@ TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
     EXPECT_GT(CountInside({10, 40, 160, 190}, IsDark), 100);
 }
 
+// A 24x24 sprite saved as PNG: a 6 px frame with half-transparent red
+// corners around a white middle; with a stripe, the middle is not flat.
+const Sprite* FrameSprite(AssetStore& assets, const std::string& root, const char* file,
+                          bool stripe) {
+    Scene art;
+    GameObject& c = art.CreateObject("Canvas");
+    Canvas* canvas = c.AddComponent<Canvas>();
+    canvas->SetReferenceResolution({24, 24});
+    auto piece = [&](const char* name, float x, float y, float w, float h, Color color) {
+        GameObject& node = art.CreateObject(name, &c);
+        node.GetRectTransform()->Place({0, 0}, {w, h}, {x, y});
+        node.AddComponent<Image>()->SetColor(color);
+    };
+    piece("Frame", 0, 0, 24, 24, Color(0.1f, 0.2f, 0.6f));
+    piece("Middle", 6, 6, 12, 12, Color::White());
+    for (float x : {0.0f, 20.0f})
+        for (float y : {0.0f, 20.0f}) piece("Corner", x, y, 4, 4, Color(1, 0, 0, 0.5f));
+    if (stripe) piece("Stripe", 11, 6, 2, 12, Color::Black());
+    std::filesystem::create_directories(root);
+    OffscreenTarget target(24, 24, FontLibrary::Shared(), assets);
+    target.Renderer().SetClearColor(Color(0, 0, 0, 0));
+    target.Render(art);
+    std::string error;
+    EXPECT_TRUE(target.SavePng(root + "/" + file, error)) << error;
+    return assets.GetSprite(std::string("image:") + file);
+}
+
+// Sliced sprites are drawn into the surface by the renderer itself (corners
+// copied, flat pieces filled); SDL's own drawing must give the same picture.
+TEST_F(RenderTest, SlicedSpritesDrawnDirectlyMatchSdlDrawing) {
+    const std::string root = testing::TempDir() + "render_direct_sliced";
+    AssetStore assets;
+    assets.SetAssetRoot(root);
+    const Sprite* flat = FrameSprite(assets, root, "flat.png", false);
+    const Sprite* striped = FrameSprite(assets, root, "striped.png", true);
+    OffscreenTarget target(kSize, kSize, FontLibrary::Shared(), assets);
+    Colored("Backdrop", nullptr, 0, 0, kSize, kSize, Color(0.3f, 0.8f, 0.4f));
+    GameObject& mask = Node("Mask", nullptr, 5, 5, 190, 170);
+    mask.AddComponent<RectMask2D>();
+    GameObject& group = Node("Faded", &mask, 0, 0, 190, 170);
+    group.AddComponent<CanvasGroup>()->SetAlpha(0.7f);
+    struct Piece {
+        const Sprite* sprite;
+        float x, y, w, h, pixelsPerUnit;
+        Color color;
+    };
+    const Piece pieces[] = {
+        {flat, -10, 10, 120, 50, 1, Color(0.5f, 1, 0.5f)},    // corners 1:1, cut by the mask
+        {flat, 100, 20, 70, 90, 0.5f, Color::White()},        // corners scaled up
+        {striped, 20, 80, 150, 60, 1, Color(1, 1, 1, 0.6f)},  // a middle that is not flat
+    };
+    for (const Piece& p : pieces) {
+        Image* image = Colored("Bubble", &group, p.x, p.y, p.w, p.h, p.color);
+        image->SetSprite(p.sprite);
+        image->SetType(ImageType::Sliced);
+        image->SetSlicedBorder(6, 6, 6, 6);
+        image->SetPixelsPerUnitMultiplier(p.pixelsPerUnit);
+    }
+    target.Render(_scene);
+    std::vector<Rgba8> direct;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) direct.push_back(target.Pixel(x, y));
+    target.Renderer().SetDirectTarget(nullptr);
+    target.Render(_scene);
+    int differing = 0, tinted = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const Rgba8 a = direct[static_cast<std::size_t>(y * kSize + x)], b = target.Pixel(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 3) ++differing;
+            if (a.r > 150 && a.g > 200 && a.b > 150 && a.b < 220) ++tinted;  // the first bubble's middle
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(tinted, 1000);
+}
+
+// A long list in a masked viewport, like the chat: culling whole rows off
+// screen must not change a pixel of what is on it.
+TEST_F(RenderTest, ScrollingRowsOutAndBackLeavesTheFrameUnchanged) {
+    GameObject& view = Node("View", nullptr, 10, 10, 180, 180);
+    view.AddComponent<RectMask2D>();
+    GameObject& content = Node("Content", &view, 0, 0, 180, 1600);
+    for (int i = 0; i < 40; ++i) {
+        GameObject& row = Node("Row", &content, i % 2 ? 30 : 5, 1600 - 40.0f * (i + 1), 140, 36);
+        row.AddComponent<Image>()->SetColor(i % 2 ? Color(0.2f, 0.5f, 0.9f) : Color(0.9f, 0.9f, 0.9f));
+        Text* text = Node("Label", &row, 6, 4, 128, 28).AddComponent<Text>();
+        text->SetText("Row " + std::to_string(i) + ": hello there \xF0\x9F\x98\x80");
+        text->SetFontSize(16);
+        text->SetColor(Color::Black());
+    }
+    RectTransform* rt = content.GetRectTransform();
+    const Vec2 home(0, -1420);  // shows rows 1 to 5
+    rt->SetAnchoredPosition(home);
+    Render();
+    const int drawnAtHome = _target.Renderer().Stats().images;
+    std::vector<Rgba8> before;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) before.push_back(_target.Pixel(x, y));
+    EXPECT_GT(CountInside({10, 10, 190, 190}, IsDark), 100);
+    EXPECT_LT(drawnAtHome, 12);
+    EXPECT_GT(_target.Renderer().Stats().culled, 30);
+
+    for (const Vec2 away : {Vec2(0, 0), Vec2(0, -1393), Vec2(37, -1420), home}) {
+        rt->SetAnchoredPosition(away);
+        Render();
+    }
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) differing += before[static_cast<std::size_t>(y * kSize + x)] == _target.Pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(_target.Renderer().Stats().images, drawnAtHome);
+}
+
+// Subtrees are skipped by bounds kept on each node; every change below one
+// that can bring drawing into view must show in the next frame.
+TEST_F(RenderTest, SkippedSubtreesShowWhatChangesBringIntoView) {
+    struct Case {
+        const char* what;
+        // Builds under `outside` (a node left of the view) and returns the change.
+        std::function<std::function<void()>(GameObject& outside)> build;
+        bool redBefore;
+    };
+    const Case cases[] = {
+        {"a child reaching out of its parent",
+         [this](GameObject& outside) {
+             Colored("Far", &outside, 350, 0, 40, 40, Color::Red());
+             return std::function<void()>([] {});
+         },
+         true},
+        {"a grandchild moved into view",
+         [this](GameObject& outside) {
+             GameObject& mid = Node("Mid", &outside, 0, 0, 10, 10);
+             Image* red = Colored("Red", &mid, 0, 0, 40, 40, Color::Red());
+             return std::function<void()>([red] { red->GetRectTransform()->SetAnchoredPosition({350, 0}); });
+         },
+         false},
+        {"a parent grown, with a child that stretches",
+         [this](GameObject& outside) {
+             GameObject& mid = Node("Mid", &outside, 0, 0, 10, 10);
+             Image* red = Colored("Red", &mid, 0, 0, 10, 10, Color::Red());
+             red->GetRectTransform()->Stretch();
+             return std::function<void()>([&mid] { mid.GetRectTransform()->SetSizeDelta({400, 60}); });
+         },
+         false},
+        {"a child made active",
+         [this](GameObject& outside) {
+             Image* red = Colored("Red", &outside, 350, 0, 40, 40, Color::Red());
+             red->GetGameObject().SetActive(false);
+             return std::function<void()>([red] { red->GetGameObject().SetActive(true); });
+         },
+         false},
+        {"an image enabled",
+         [this](GameObject& outside) {
+             Image* red = Colored("Red", &outside, 350, 0, 40, 40, Color::Red());
+             red->SetEnabled(false);
+             return std::function<void()>([red] { red->SetEnabled(true); });
+         },
+         false},
+        {"a child added",
+         [this](GameObject& outside) {
+             return std::function<void()>([this, &outside] { Colored("Red", &outside, 350, 0, 40, 40, Color::Red()); });
+         },
+         false},
+        {"a label given a longer text",
+         [this](GameObject& outside) {
+             Text* text = Node("Label", &outside, 0, 0, 50, 40).AddComponent<Text>();
+             text->SetWrapping(false);
+             text->SetFontSize(30);
+             text->SetColor(Color::Red());
+             text->SetText("W");
+             return std::function<void()>([text] { text->SetText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"); });
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& outside = Node("Outside", nullptr, -300, 80, 50, 50);
+        const std::function<void()> change = c.build(outside);
+        Render();
+        EXPECT_EQ(CountInside({50, 60, 100, 120}, IsRed) > 0, c.redBefore);
+        change();
+        Render();
+        EXPECT_GT(CountInside({50, 60, 100, 120}, IsRed), 0);
+        _scene.Destroy(&outside);
+        _scene.FlushDestroyed();
+    }
+}
+
 // The dump's rects and the pixels of the same scene agree.
 TEST_F(RenderTest, DumpRectsMatchTheRenderedPixels) {
     Colored("A", nullptr, 10, 10, 50, 30, Color::Red());

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -179,6 +181,72 @@ TEST_F(SceneTest, DestroyTakesTheObjectOutAtOnceAndFreesItAtFrameEnd) {
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"v:OnDisable", "v:OnDestroy"}));
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+// Logs its Update and LateUpdate as "name:U" and "name:L"; may act on others
+// from its Update.
+class Stepper : public Component {
+public:
+    std::string label;
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        gLog->push_back(label + ":U");
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override { gLog->push_back(label + ":L"); }
+};
+
+class UpdateOnly : public Component {
+protected:
+    void Update() override { gLog->push_back("u:U"); }
+};
+
+class LateOnly : public Component {
+protected:
+    void LateUpdate() override { gLog->push_back("l:L"); }
+};
+
+// The frame keeps lists of the components with an Update or LateUpdate; they
+// must behave as a walk over every component in creation order would.
+TEST_F(SceneTest, UpdateListsFollowCreationOrderAndChangesMidFrame) {
+    GameObject& o = scene.CreateObject("o");
+    Stepper* first = o.AddComponent<Stepper>();
+    first->label = "first";
+    o.AddComponent<Other>();  // has neither
+    o.AddComponent<UpdateOnly>();
+    o.AddComponent<LateOnly>();
+    Stepper* later = o.AddComponent<Stepper>();
+    later->label = "later";
+    Stepper* early = nullptr;
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
+
+    // Disabled for a few frames, it comes back in its place.
+    later->SetEnabled(false);
+    Frame();
+    Frame();
+    log.clear();
+    // From first's Update: a new component waits for the next frame (Start
+    // first); one enabled again later in the order runs in this very frame.
+    first->onUpdate = [&] {
+        early = o.AddComponent<Stepper>();
+        early->label = "new";
+        later->SetEnabled(true);
+    };
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
+    log.clear();
+    // One disabled by an earlier one's Update misses this frame.
+    first->onUpdate = [&] { later->SetEnabled(false); };
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "new:U", "first:L", "l:L", "new:L"}));
+    log.clear();
+    scene.Destroy(early);
+    later->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
 }
 
 TEST_F(SceneTest, DestroyingOneComponentKeepsTheObject) {

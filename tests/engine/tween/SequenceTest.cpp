@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,6 +280,115 @@ TEST_F(TweenSequenceTest, CallbacksInsideASequenceMayKillIt) {
     Frames(4);
     EXPECT_EQ(box.value, 1);
     EXPECT_TRUE(log.empty());
+}
+
+// Many small frames through every stretch of a timeline: most frames show
+// only the tween playing then, so this checks that the others still start,
+// finish and rewind where they should, forwards and backwards.
+TEST_F(TweenSequenceTest, SmallFramesFollowTheTimelineExactly) {
+    // 0..1 a: 0 -> 1; 1..1.5 nothing; 1.5..2.5 b: 1 -> 3, together with c
+    // (a second box) from 2 to 2.5 in the joined case.
+    auto expected = [](double t) {
+        if (t <= 1) return t;
+        if (t <= 1.5) return 1.0;
+        return 1 + 2 * std::min(1.0, t - 1.5);
+    };
+    struct Case {
+        const char* name;
+        LoopType type;
+        bool joined;
+    };
+    const Case cases[] = {
+        {"restart", LoopType::Restart, false},
+        {"yoyo", LoopType::Yoyo, false},
+        {"yoyo, two playing at once", LoopType::Yoyo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box other;
+        box.value = 0;
+        SequenceHandle seq = manager.CreateSequence();
+        seq.Append(Value(box, 1, 1)).AppendInterval(0.5f).Append(Value(box, 3, 1));
+        if (c.joined) seq.Insert(2, Value(other, 1, 0.5f));
+        seq.SetLoops(3, c.type);
+        const double length = 2.5, delta = 0.03125;  // exact in binary
+        for (int frame = 1; frame * delta < 3 * length; ++frame) {
+            manager.Update(static_cast<float>(delta));
+            const double time = frame * delta;
+            const int loop = static_cast<int>(time / length);
+            double local = time - loop * length;
+            if (c.type == LoopType::Yoyo && loop % 2 == 1) local = length - local;
+            ASSERT_NEAR(box.value, expected(local), 1e-5) << "at " << time;
+            if (c.joined) {
+                ASSERT_NEAR(other.value, std::clamp((local - 2) * 2, 0.0, 1.0), 1e-5) << "at " << time;
+            }
+        }
+        manager.Update(1);
+        EXPECT_FALSE(seq.IsActive());
+        EXPECT_FLOAT_EQ(box.value, 3);  // three loops end forwards either way
+    }
+}
+
+// The sequence's own delay and loops may change while it plays.
+TEST_F(TweenSequenceTest, ChangingASequencesTimingWhilePlayingTakesEffect) {
+    struct Case {
+        const char* name;
+        int framesBefore;
+        std::function<void(SequenceHandle&)> change;
+        std::vector<float> values;  // frames of 0.25 s after the change
+    };
+    // Two chained tweens of one value, 0 -> 1 -> 2, a second each.
+    const Case cases[] = {
+        // At 0.5 s: waits until 1 s, then starts over.
+        {"a later start", 2, [](SequenceHandle& s) { s.SetDelay(1); }, {0.5f, 0, 0.25f, 0.5f}},
+        // At 2.5 s, halfway into the second loop, which now plays backwards:
+        // the second tween is shown first, then the first at its end.
+        {"yoyo in the second loop", 10, [](SequenceHandle& s) { s.SetLoops(2, LoopType::Yoyo); },
+         {1, 1, 0.75f, 0.5f, 0.25f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.value = 0;
+        SequenceHandle seq = manager.CreateSequence();
+        seq.Append(Value(box, 1, 1)).Append(Value(box, 2, 1)).SetLoops(2);
+        Trace(c.framesBefore, 0.25f);
+        c.change(seq);
+        EXPECT_EQ(Trace(static_cast<int>(c.values.size()), 0.25f), c.values);
+        seq.Kill();
+    }
+}
+
+// A held tween's timing may still change once its sequence plays.
+TEST_F(TweenSequenceTest, ChangingAHeldTweensDelayMovesItOnTheTimeline) {
+    SequenceHandle seq = manager.CreateSequence();
+    TweenHandle late = Value(box, 1, 1);
+    seq.Append(late);
+    Frames(1);  // 0.25 s
+    EXPECT_FLOAT_EQ(box.value, 0.25f);
+    late.SetDelay(1);
+    EXPECT_FLOAT_EQ(seq.Duration(), 2);
+    Frames(4);  // 1.25 s: a quarter of the way again
+    EXPECT_FLOAT_EQ(box.value, 0.25f);
+    Frames(3);
+    EXPECT_EQ(box.value, 1);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+// Killing the tween that plays now leaves the others to play on.
+TEST_F(TweenSequenceTest, KillingThePlayingTweenLetsTheNextOneStart) {
+    Box other;
+    SequenceHandle seq = manager.CreateSequence();
+    TweenHandle first = Value(box, 1, 1);
+    seq.Append(first).Append(Value(other, 1, 1));
+    Frames(2);
+    first.Kill();
+    Frames(1);
+    EXPECT_FLOAT_EQ(box.value, 0.5f);
+    EXPECT_EQ(other.value, 0);
+    Frames(3);  // 1.5 s
+    EXPECT_FLOAT_EQ(box.value, 0.5f);
+    EXPECT_FLOAT_EQ(other.value, 0.5f);
+    EXPECT_EQ(manager.ActiveCount(), 2);  // the sequence and other's tween
 }
 
 }  // namespace

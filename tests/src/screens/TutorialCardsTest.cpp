@@ -24,7 +24,6 @@
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenManager.h"
-#include "src/app/ChatPrefabs.h"
 #include "src/app/GameScene.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
@@ -107,8 +106,12 @@ protected:
     void FinishConversation() {
         harness->AdvanceSeconds(0.5);
         harness->TapKey(Key::N);
-        harness->AdvanceSeconds(App::kResultScreenDelay + 0.15);  // the sticker, then the result
-        GameObject* close = game.scene->Find("Canvas/Result/Card/Close");
+        // The closing sticker comes first; then the result opens.
+        GameObject* close = nullptr;
+        for (int i = 0; i < 100 && !(close && close->ActiveInHierarchy()); ++i) {
+            harness->AdvanceSeconds(0.1);
+            close = game.scene->Find("Canvas/Result/Card/Close");
+        }
         ASSERT_TRUE(close && close->ActiveInHierarchy());
         if (!_resultShot) Shot("result");
         _resultShot = true;
