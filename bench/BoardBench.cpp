@@ -36,7 +36,9 @@ using TAVU::PlayerStats::PlayerStatistics;
 
 namespace {
 
-const Sprite* Emoji(const char* name) { return AssetStore::Shared().GetSprite(name); }
+const Sprite* Emoji(const char* name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
 // A scene with the board area, and a conversation with the two boards.
 class Board {
@@ -44,9 +46,11 @@ public:
     Board() {
         Text::SetDefaultFonts(&_fonts);
         AlphabetDictionary& abc = _content.AddAlphabet("alphabets/abc");
-        const char* hints[] = {"emoji:🍎", "emoji:🐝", "emoji:🐱", "emoji:🐶", "emoji:🥚", "emoji:🐸",
-                               "emoji:🍇", "emoji:🏠", "emoji:🍦", "emoji:🕹️", "emoji:🔑", "emoji:🦁"};
-        for (int i = 0; i < 12; ++i) abc.AddLetter(static_cast<char16_t>(u'A' + i), {Emoji(hints[i]), Emoji("emoji:⭐")});
+        const char* hints[] = {"emoji:🍎",    "emoji:🐝",       "emoji:🐱", "emoji:🐶",
+                               "emoji:🥚", "emoji:🐸",       "emoji:🍇", "emoji:🏠",
+                               "emoji:🍦",    "emoji:🕹️", "emoji:🔑", "emoji:🦁"};
+        for (int i = 0; i < 12; ++i)
+            abc.AddLetter(static_cast<char16_t>(u'A' + i), {Emoji(hints[i]), Emoji("emoji:⭐")});
         LevelsData& talk = _content.AddLevels("conversations/bench");
         talk.SetLevelsDictinary(&abc);
         LevelsData::Words letters;
@@ -74,7 +78,8 @@ public:
         std::filesystem::remove_all(_dir);
         _prefs = std::make_unique<Prefs>((_dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(_prefs.get(), [this](int id) { return _content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(_prefs.get(),
+                                [this](int id) { return _content.FindLevelsByInstanceID(id); });
         PlayerStatistics::SetCurLevels(&talk);
 
         _scene.BeginBuild();
@@ -140,10 +145,12 @@ void BM_LongChainGesture(benchmark::State& state) {
     board.Build(2);
     Harness harness(board.GetScene());
     harness.AdvanceSeconds(0.5);
-    ChainController& chains = *board.builder->Chain->GetGameObject().GetComponent<ChainController>();
+    ChainController& chains =
+        *board.builder->Chain->GetGameObject().GetComponent<ChainController>();
     std::vector<Vec2> right(4);
     for (const ChainController::EmojiData& e : chains.currentEmojies) {
-        if (e.Emoji->IsRight()) right[static_cast<std::size_t>(e.Column)] = Harness::CenterOf(e.Emoji->GetGameObject());
+        if (e.Emoji->IsRight())
+            right[static_cast<std::size_t>(e.Column)] = Harness::CenterOf(e.Emoji->GetGameObject());
     }
     int drags = 0;
     auto move = [&](Vec2 to) {
@@ -167,7 +174,8 @@ void BM_LongChainGesture(benchmark::State& state) {
         }
     }
     state.counters["drags"] = benchmark::Counter(drags, benchmark::Counter::kAvgIterations);
-    state.counters["line_objects"] = static_cast<double>(chains.linePool ? chains.linePool->Capacity() : 0);
+    state.counters["line_objects"] =
+        static_cast<double>(chains.linePool ? chains.linePool->Capacity() : 0);
 }
 BENCHMARK(BM_LongChainGesture)->Unit(benchmark::kMillisecond);
 

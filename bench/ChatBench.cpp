@@ -8,7 +8,8 @@
 //   ChatIdle/N         nothing changes, drawn;
 //   ChatPost/N         one more bubble posted (logic only).
 // Counters: median_ms and p99_ms of the whole frame; draw_median_ms and
-// logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core (taskset -c 0) to compare.
+// logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core
+// (taskset -c 0) to compare.
 
 #include <benchmark/benchmark.h>
 
@@ -73,20 +74,25 @@ Chat BuildChat(int count) {
     const Sprite* avatar = AssetStore::Shared().GetSprite("emoji:👩");
     for (int i = 0; i < count; ++i) {
         const bool mine = i % 2 == 1;
-        const auto& bubble = mine ? chat.controller->_replyTemplate : chat.controller->_answerTemplate;
+        const auto& bubble =
+            mine ? chat.controller->_replyTemplate : chat.controller->_answerTemplate;
         Message* m = bubble.Instantiate(&chat.content->GetGameObject());
-        const std::u16string& text = texts.empty() ? std::u16string(u"Hello there") : texts[i % texts.size()];
+        const std::u16string& text =
+            texts.empty() ? std::u16string(u"Hello there") : texts[i % texts.size()];
         m->SetUp(text, nullptr, nullptr, i % 3 == 0 ? avatar : nullptr);
     }
     chat.controller->FixLayout();
-    const RectTransform* view = chat.content->Parent() ? dynamic_cast<RectTransform*>(chat.content->Parent()) : nullptr;
-    chat.maxY = std::max(0.0f, chat.content->GetRect().height - (view ? view->GetRect().height : 0));
+    const RectTransform* view =
+        chat.content->Parent() ? dynamic_cast<RectTransform*>(chat.content->Parent()) : nullptr;
+    chat.maxY =
+        std::max(0.0f, chat.content->GetRect().height - (view ? view->GetRect().height : 0));
     // Scrolling starts at the top, as the peer's does.
     chat.content->SetAnchoredPosition({0, 0});
     return chat;
 }
 
-void Percentiles(benchmark::State& state, std::vector<double>& ms, const char* median, const char* p99) {
+void Percentiles(benchmark::State& state, std::vector<double>& ms, const char* median,
+                 const char* p99) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     state.counters[median] = ms[ms.size() / 2];
@@ -110,7 +116,9 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
         chat.scene->SetRenderStep([&] {
             const auto start = std::chrono::steady_clock::now();
             target->Renderer().Render(*chat.scene);
-            drawn = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            drawn =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
         });
     }
     // Pixels to content units.
@@ -130,7 +138,9 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (draw) {
             drawMs.push_back(drawn);
             logicMs.push_back(ms.back() - drawn);
@@ -142,7 +152,8 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
         Percentiles(state, logicMs, "logic_median_ms", nullptr);
     }
     // Bubbles that do not change are never laid out again.
-    state.counters["layout_rebuilds"] = static_cast<double>(chat.scene->Layout().RebuildCount() - rebuilds);
+    state.counters["layout_rebuilds"] =
+        static_cast<double>(chat.scene->Layout().RebuildCount() - rebuilds);
     Time::SetFixedStep(0);
 }
 
@@ -162,10 +173,13 @@ void ChatPost(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Message* m = chat.controller->_replyTemplate.Instantiate(&chat.content->GetGameObject());
-        m->SetUp(u"One more line for the chat, long enough to wrap once", nullptr, nullptr, nullptr);
+        m->SetUp(u"One more line for the chat, long enough to wrap once", nullptr, nullptr,
+                 nullptr);
         chat.controller->FixLayout();
         chat.scene->Frame(kStep);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         state.PauseTiming();
         chat.scene->Destroy(&m->GetGameObject());
         chat.scene->Frame(kStep);
@@ -176,9 +190,15 @@ void ChatPost(benchmark::State& state) {
 }
 BENCHMARK(ChatPost)->Arg(100)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-void ChatScrollLogic(benchmark::State& state) { RunChat(state, true, false); }
-void ChatFullFrame(benchmark::State& state) { RunChat(state, true, true); }
-void ChatIdle(benchmark::State& state) { RunChat(state, false, true); }
+void ChatScrollLogic(benchmark::State& state) {
+    RunChat(state, true, false);
+}
+void ChatFullFrame(benchmark::State& state) {
+    RunChat(state, true, true);
+}
+void ChatIdle(benchmark::State& state) {
+    RunChat(state, false, true);
+}
 
 // 600 measured frames after 60 of warm-up, as the peer measures.
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -43,8 +43,8 @@ struct EffectsScene {
         const auto dir = std::filesystem::temp_directory_path() / "wordchat-bench-effects";
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Engine::Prefs>((dir / "prefs.json").string());
-        TAVU::PlayerStats::PlayerStatistics::SetUp(prefs.get(),
-                                                   [this](int id) { return content.FindLevelsByInstanceID(id); });
+        TAVU::PlayerStats::PlayerStatistics::SetUp(
+            prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
         Engine::Time::SetFixedStep(1.0f / 60.0f);
         game = App::BuildGameScene(content);
         Engine::SetScreenSize(*game.scene, 540, 960);
@@ -53,13 +53,16 @@ struct EffectsScene {
     }
     // Everything playing again: each type once, and the result confetti.
     void PlayAll() {
-        const Type types[] = {Type::hair, Type::spray, Type::plusOne, Type::coinShower, Type::flyingCoins};
-        for (int i = 0; i < 5; ++i) effects->SetVFX(Engine::Vec3(100.0f + 80 * i, 500, 0), types[i]);
+        const Type types[] = {Type::hair, Type::spray, Type::plusOne, Type::coinShower,
+                              Type::flyingCoins};
+        for (int i = 0; i < 5; ++i)
+            effects->SetVFX(Engine::Vec3(100.0f + 80 * i, 500, 0), types[i]);
         game.manager->GoToResult(true);
     }
     int Particles() const {
         int n = 0;
-        for (auto* s : game.scene->FindObjectsOfType<Engine::ParticleSystem>()) n += s->ParticleCount();
+        for (auto* s : game.scene->FindObjectsOfType<Engine::ParticleSystem>())
+            n += s->ParticleCount();
         return n;
     }
 };

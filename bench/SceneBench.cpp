@@ -38,7 +38,8 @@ void BM_IdleFrame1000Bubbles(benchmark::State& state) {
     scene.Frame(0);  // first layout
     const auto rebuilds = scene.Layout().RebuildCount();
     for (auto _ : state) scene.Frame(0);
-    if (scene.Layout().RebuildCount() != rebuilds) state.SkipWithError("an idle frame rebuilt the layout");
+    if (scene.Layout().RebuildCount() != rebuilds)
+        state.SkipWithError("an idle frame rebuilt the layout");
     Text::SetDefaultFonts(nullptr);
     Time::SetFixedStep(0);
 }

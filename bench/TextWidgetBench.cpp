@@ -51,7 +51,8 @@ struct Fixture {
         Text* label = node.AddComponent<Text>();
         label->SetFontSize(40);
         label->SetText(message);
-        node.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        node.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
         return label;
     }
 };

@@ -59,14 +59,30 @@ void* operator new[](std::size_t n) {
     if (void* p = CountedAlloc(n)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return CountedAlloc(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return CountedAlloc(n);
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    CountedFree(p);
+}
 
 using namespace Engine;
 
@@ -156,9 +172,15 @@ void StepLoop(benchmark::State& state, Make make) {
     state.counters["allocs_per_update"] = updates > 0 ? (gAllocs.load() - allocs) / updates : 0.0;
 }
 
-void BM_Step(benchmark::State& state) { StepLoop(state, MakeStep1); }
-void BM_Step3(benchmark::State& state) { StepLoop(state, MakeStep3); }
-void BM_Sequence(benchmark::State& state) { StepLoop(state, MakeSequence); }
+void BM_Step(benchmark::State& state) {
+    StepLoop(state, MakeStep1);
+}
+void BM_Step3(benchmark::State& state) {
+    StepLoop(state, MakeStep3);
+}
+void BM_Sequence(benchmark::State& state) {
+    StepLoop(state, MakeSequence);
+}
 BENCHMARK(BM_Step)->Arg(1)->Arg(100)->Arg(5000);
 BENCHMARK(BM_Step3)->Arg(1)->Arg(100)->Arg(5000);
 BENCHMARK(BM_Sequence)->Arg(100)->Arg(5000);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               std::filesystem::copy_options::recursive);
         return d;
     }();
-    Fuzz::WriteFile(dir + "/" + WORDCHAT_FUZZ_FILE, std::string(reinterpret_cast<const char*>(data), size));
+    Fuzz::WriteFile(dir + "/" + WORDCHAT_FUZZ_FILE,
+                    std::string(reinterpret_cast<const char*>(data), size));
     Engine::LogCapture log;
     const std::vector<std::string> first = Problems(dir);
     for (const std::string& line : first) {

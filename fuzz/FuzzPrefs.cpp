@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Check(prefs.Keys().empty(), "a refused file left values");
         bool keptAside = false;
         for (const std::string& name : Engine::ListFiles(Fuzz::ScratchDir(), ""))
-            keptAside = keptAside || (name.starts_with("prefs.json.corrupt-") && Contents(Fuzz::ScratchDir() + "/" + name) == bytes);
+            keptAside = keptAside || (name.starts_with("prefs.json.corrupt-") &&
+                                      Contents(Fuzz::ScratchDir() + "/" + name) == bytes);
         Fuzz::Check(keptAside, "a refused file was not kept whole");
     }
     Fuzz::CheckLogLines(log);

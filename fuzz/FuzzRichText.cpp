@@ -24,16 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Check(at < source.size(), "a visible character is not from the source");
         ++at;
     }
-    if (source.find(u'<') == std::u16string::npos) Fuzz::Check(rich.text == source, "plain text changed");
+    if (source.find(u'<') == std::u16string::npos)
+        Fuzz::Check(rich.text == source, "plain text changed");
 
     int previousEnd = 0;
     for (std::size_t i = 0; i < rich.links.size(); ++i) {
         const Engine::TextLink& link = rich.links[i];
-        Fuzz::Check(link.firstCharacter >= previousEnd && link.characterCount >= 0 &&
-                        link.firstCharacter + link.characterCount <= static_cast<int>(rich.text.size()),
-                    "a link outside the text or out of order");
+        Fuzz::Check(
+            link.firstCharacter >= previousEnd && link.characterCount >= 0 &&
+                link.firstCharacter + link.characterCount <= static_cast<int>(rich.text.size()),
+            "a link outside the text or out of order");
         for (int k = 0; k < link.characterCount; ++k)
-            Fuzz::Check(rich.styles[static_cast<std::size_t>(link.firstCharacter + k)].link == static_cast<int>(i),
+            Fuzz::Check(rich.styles[static_cast<std::size_t>(link.firstCharacter + k)].link ==
+                            static_cast<int>(i),
                         "a link's character does not point back at it");
         previousEnd = link.firstCharacter + link.characterCount;
     }

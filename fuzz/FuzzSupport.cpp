@@ -10,8 +10,9 @@
 namespace Fuzz {
 
 void Fail(std::string_view what, std::string_view detail) {
-    std::fprintf(stderr, "fuzz property broken: %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(detail.size() > 2000 ? 2000 : detail.size()), detail.data());
+    std::fprintf(stderr, "fuzz property broken: %.*s\n%.*s\n", static_cast<int>(what.size()),
+                 what.data(), static_cast<int>(detail.size() > 2000 ? 2000 : detail.size()),
+                 detail.data());
     std::abort();
 }
 
@@ -40,7 +41,8 @@ void EmptyScratch() {
 
 void WriteFile(const std::string& path, std::string_view bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void CheckLogLines(const Engine::LogCapture& log) {

@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Engine::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     const std::u16string wrapped = StringUtility::WordWrap(text, width);
     const std::string shown = Engine::Utf16ToUtf8(wrapped.substr(0, 200));
-    Fuzz::Check(WithoutSeparators(wrapped) == WithoutSeparators(text), "the wrap changed the words", shown);
-    Fuzz::Check(wrapped.size() <= 2 * text.size() + 1, "the wrap grew the text past a break a piece", shown);
+    Fuzz::Check(WithoutSeparators(wrapped) == WithoutSeparators(text), "the wrap changed the words",
+                shown);
+    Fuzz::Check(wrapped.size() <= 2 * text.size() + 1,
+                "the wrap grew the text past a break a piece", shown);
     if (width == 0 || static_cast<long long>(text.size()) <= width) {
         Fuzz::Check(wrapped == text, "a text that fits came back changed", shown);
     }

@@ -21,7 +21,8 @@ void AudioMixer::Mix(float* stereo, int frames, int sampleRate) {
     std::fill(stereo, stereo + 2 * frames, 0.0f);
     std::erase_if(_sources, [](const Ref<AudioSource>& s) { return !s; });
     for (const auto& s : _sources) s->MixInto(stereo, frames, sampleRate);
-    for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i] * _masterVolume, -1.0f, 1.0f);
+    for (int i = 0; i < 2 * frames; ++i)
+        stereo[i] = std::clamp(stereo[i] * _masterVolume, -1.0f, 1.0f);
 }
 
 void AudioMixer::Advance(double seconds) {

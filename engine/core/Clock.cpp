@@ -34,9 +34,15 @@ TimePoint Clock::LocalNow() {
     return now + LocalOffset(now);
 }
 
-void Clock::Override(TimePoint utc, std::chrono::seconds localOffset) { State() = {true, utc, localOffset}; }
-void Clock::Advance(std::chrono::milliseconds by) { State().utc += by; }
-void Clock::Restore() { State() = ClockState{}; }
+void Clock::Override(TimePoint utc, std::chrono::seconds localOffset) {
+    State() = {true, utc, localOffset};
+}
+void Clock::Advance(std::chrono::milliseconds by) {
+    State().utc += by;
+}
+void Clock::Restore() {
+    State() = ClockState{};
+}
 
 std::string Clock::CompactUtcStamp(TimePoint utc) {
     std::time_t t = std::chrono::system_clock::to_time_t(utc);

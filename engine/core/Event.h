@@ -22,7 +22,9 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() { _handlers.push_back({0, [](Args...) {}, true, false, {}}); }
+    Event() {
+        _handlers.push_back({0, [](Args...) {}, true, false, {}});
+    }
 
     // Handlers run in subscription order; one added during a raise first runs
     // on the next raise.

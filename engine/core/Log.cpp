@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -38,9 +41,15 @@ bool ParseLogLevel(std::string_view text, LogLevel& level) {
     return false;
 }
 
-void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
-void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+void Log::Info(std::string_view message, const Object* context) {
+    Write(LogLevel::Info, message, context);
+}
+void Log::Warning(std::string_view message, const Object* context) {
+    Write(LogLevel::Warning, message, context);
+}
+void Log::Error(std::string_view message, const Object* context) {
+    Write(LogLevel::Error, message, context);
+}
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogState& s = State();
@@ -50,11 +59,14 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     }
     if (level < s.minimum) return;
     std::FILE* out = s.file ? s.file : stderr;
-    std::fprintf(out, "%s %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(out, "%s %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                 message.data());
     std::fflush(out);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
 
 bool Log::OpenFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "a");
@@ -71,8 +83,12 @@ void Log::UseStandardError() {
     s.file = nullptr;
 }
 
-LogCapture::LogCapture(bool echo) : _outer(State().capture), _echo(echo) { State().capture = this; }
-LogCapture::~LogCapture() { State().capture = _outer; }
+LogCapture::LogCapture(bool echo) : _outer(State().capture), _echo(echo) {
+    State().capture = this;
+}
+LogCapture::~LogCapture() {
+    State().capture = _outer;
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;
@@ -82,11 +98,14 @@ int LogCapture::Count(std::string_view text) const {
 
 int LogCapture::CountContaining(LogLevel level, std::string_view text) const {
     int n = 0;
-    for (const auto& e : _entries) n += (e.level == level && e.message.find(text) != std::string::npos) ? 1 : 0;
+    for (const auto& e : _entries)
+        n += (e.level == level && e.message.find(text) != std::string::npos) ? 1 : 0;
     return n;
 }
 
-bool LogCapture::Has(LogLevel level, std::string_view text) const { return CountContaining(level, text) > 0; }
+bool LogCapture::Has(LogLevel level, std::string_view text) const {
+    return CountContaining(level, text) > 0;
+}
 
 std::string LogCapture::Text() const {
     std::string out;

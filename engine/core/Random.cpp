@@ -11,7 +11,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 RandomGenerator::RandomGenerator(std::uint64_t seed) {
@@ -48,7 +50,9 @@ int RandomGenerator::Next(int min, int max) {
     return min + Next(max - min);
 }
 
-double RandomGenerator::NextDouble() { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
+double RandomGenerator::NextDouble() {
+    return static_cast<double>(NextBits() >> 11) * 0x1.0p-53;
+}
 
 RandomGenerator& Random::Shared() {
     static RandomGenerator generator(
@@ -56,15 +60,23 @@ RandomGenerator& Random::Shared() {
     return generator;
 }
 
-void Random::Seed(std::uint64_t seed) { Shared() = RandomGenerator(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Shared() = RandomGenerator(seed);
+}
 void Random::SeedFromClock() {
     Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
-int Random::Range(int n) { return Shared().Next(n); }
-int Random::Range(int min, int max) { return Shared().Next(min, max); }
+int Random::Range(int n) {
+    return Shared().Next(n);
+}
+int Random::Range(int min, int max) {
+    return Shared().Next(min, max);
+}
 float Random::Range(float min, float max) {
     return min + static_cast<float>(Shared().NextDouble()) * (max - min);
 }
-double Random::Value() { return Shared().NextDouble(); }
+double Random::Value() {
+    return Shared().NextDouble();
+}
 
 }  // namespace Engine

@@ -83,7 +83,9 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     s.waitFrame = Time::FrameCount();
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Object* owner) {
     if (!routine.IsValid()) return {};
@@ -160,10 +162,14 @@ double RoutineScheduler::SecondsUntilNextResume() const {
     for (const auto& s : _states) {
         if (s->finished) continue;
         switch (s->wait) {
-            case Detail::WaitKind::Seconds: next = std::min(next, std::max(0.0, s->until - now)); break;
+            case Detail::WaitKind::Seconds:
+                next = std::min(next, std::max(0.0, s->until - now));
+                break;
             case Detail::WaitKind::Frame:
-            case Detail::WaitKind::None: return 0;
-            case Detail::WaitKind::Until: break;
+            case Detail::WaitKind::None:
+                return 0;
+            case Detail::WaitKind::Until:
+                break;
         }
     }
     return next;
@@ -196,10 +202,18 @@ void RoutineScheduler::Tick() {
         if (s.waitFrame >= frame) continue;
         bool ready = false;
         switch (s.wait) {
-            case Detail::WaitKind::Seconds: ready = now + kTimeEpsilon >= s.until; break;
-            case Detail::WaitKind::Frame: ready = true; break;
-            case Detail::WaitKind::Until: ready = s.condition(); break;
-            case Detail::WaitKind::None: ready = true; break;
+            case Detail::WaitKind::Seconds:
+                ready = now + kTimeEpsilon >= s.until;
+                break;
+            case Detail::WaitKind::Frame:
+                ready = true;
+                break;
+            case Detail::WaitKind::Until:
+                ready = s.condition();
+                break;
+            case Detail::WaitKind::None:
+                ready = true;
+                break;
         }
         if (ready && !s.finished) Resume(s);
         if (s.finished) ended = true;

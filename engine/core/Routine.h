@@ -104,14 +104,14 @@ struct RoutineState {
     std::uint64_t id = 0;
     Ref<Object> owner;
     bool hasOwner = false;
-    Routine::Handle top;            // destroying it frees the whole chain
-    Co::coroutine_handle<> leaf;    // the innermost routine, resumed next
+    Routine::Handle top;          // destroying it frees the whole chain
+    Co::coroutine_handle<> leaf;  // the innermost routine, resumed next
     WaitKind wait = WaitKind::None;
     double until = 0;
-    std::uint64_t waitFrame = 0;    // the frame the wait began in
+    std::uint64_t waitFrame = 0;  // the frame the wait began in
     std::function<bool()> condition;
     bool running = false;
-    bool finished = false;          // ran to its end or was stopped
+    bool finished = false;  // ran to its end or was stopped
 };
 }  // namespace Detail
 

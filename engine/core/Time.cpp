@@ -23,20 +23,39 @@ TimeState& State() {
 constexpr float kMaxRealDelta = 0.25f;
 }  // namespace
 
-double Time::GameTime() { return State().gameTime; }
-float Time::DeltaTime() { return State().delta; }
-float Time::UnscaledDeltaTime() { return State().unscaledDelta; }
-double Time::UnscaledTime() { return State().unscaledTime; }
-float Time::TimeScale() { return State().scale; }
-void Time::SetTimeScale(float scale) { State().scale = std::max(0.0f, scale); }
-std::uint64_t Time::FrameCount() { return State().frame; }
-void Time::SetFixedStep(float step) { State().fixedStep = std::max(0.0f, step); }
-float Time::FixedStep() { return State().fixedStep; }
+double Time::GameTime() {
+    return State().gameTime;
+}
+float Time::DeltaTime() {
+    return State().delta;
+}
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDelta;
+}
+double Time::UnscaledTime() {
+    return State().unscaledTime;
+}
+float Time::TimeScale() {
+    return State().scale;
+}
+void Time::SetTimeScale(float scale) {
+    State().scale = std::max(0.0f, scale);
+}
+std::uint64_t Time::FrameCount() {
+    return State().frame;
+}
+void Time::SetFixedStep(float step) {
+    State().fixedStep = std::max(0.0f, step);
+}
+float Time::FixedStep() {
+    return State().fixedStep;
+}
 
 void Time::BeginFrame(float realDelta, float slept) {
     TimeState& s = State();
     slept = std::clamp(slept, 0.0f, std::max(0.0f, realDelta));
-    float real = s.fixedStep > 0 ? s.fixedStep : std::clamp(realDelta - slept, 0.0f, kMaxRealDelta) + slept;
+    float real =
+        s.fixedStep > 0 ? s.fixedStep : std::clamp(realDelta - slept, 0.0f, kMaxRealDelta) + slept;
     s.unscaledDelta = real;
     s.delta = real * s.scale;
     s.unscaledTime += real;

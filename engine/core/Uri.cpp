@@ -6,19 +6,36 @@ namespace Engine {
 
 namespace {
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHex(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return c - 'A' + 10;
 }
-bool IsUnreserved(char c) { return IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool IsUnreserved(char c) {
+    return IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
 bool IsSubDelim(char c) {
     switch (c) {
-        case '!': case '$': case '&': case '\'': case '(': case ')':
-        case '*': case '+': case ',': case ';': case '=':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
+        case '=':
             return true;
         default:
             return false;
@@ -63,7 +80,8 @@ bool ParseAuthority(std::string_view authority, std::string& host) {
         if (close == std::string_view::npos) return false;
         const std::string_view literal = rest.substr(1, close - 1);
         for (char c : literal) {
-            if (!IsHex(c) && c != ':' && c != '.' && c != 'v' && c != 'V' && !IsUnreserved(c) && !IsSubDelim(c))
+            if (!IsHex(c) && c != ':' && c != '.' && c != 'v' && c != 'V' && !IsUnreserved(c) &&
+                !IsSubDelim(c))
                 return false;
         }
         host = std::string(rest.substr(0, close + 1));
@@ -74,7 +92,8 @@ bool ParseAuthority(std::string_view authority, std::string& host) {
         }
     } else {
         const auto colon = rest.rfind(':');
-        const std::string_view name = colon == std::string_view::npos ? rest : rest.substr(0, colon);
+        const std::string_view name =
+            colon == std::string_view::npos ? rest : rest.substr(0, colon);
         if (colon != std::string_view::npos) port = rest.substr(colon + 1);
         if (!AllOf(name, "")) return false;
         host = std::string(name);
@@ -107,7 +126,8 @@ std::optional<Uri> Uri::ParseAbsolute(std::string_view text) {
     Uri uri;
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || !ValidScheme(text.substr(0, colon))) return std::nullopt;
-    for (char c : text.substr(0, colon)) uri._scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : text.substr(0, colon))
+        uri._scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string_view rest = text.substr(colon + 1);
 
     if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
@@ -126,7 +146,8 @@ std::optional<Uri> Uri::ParseAbsolute(std::string_view text) {
     if (rest.substr(0, 2) == "//") {
         rest = rest.substr(2);
         const auto slash = rest.find('/');
-        const std::string_view authority = slash == std::string_view::npos ? rest : rest.substr(0, slash);
+        const std::string_view authority =
+            slash == std::string_view::npos ? rest : rest.substr(0, slash);
         if (!ParseAuthority(authority, uri._host)) return std::nullopt;
         uri._hasAuthority = true;
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);

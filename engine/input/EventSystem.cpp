@@ -206,7 +206,8 @@ bool EventSystem::Submit(GameObject& target) {
     data.rawPointerPress = &target;
     data.eligibleForClick = true;
     data.clickCount = 1;
-    GameObject* press = SendUp<IPointerDownHandler>(&target, data, &IPointerDownHandler::OnPointerDown);
+    GameObject* press =
+        SendUp<IPointerDownHandler>(&target, data, &IPointerDownHandler::OnPointerDown);
     if (!press) press = FindHandler<IPointerClickHandler>(&target);
     data.pointerPress = press;
     data.pointerDrag = FindHandler<IDragHandler>(&target);
@@ -223,13 +224,15 @@ void EventSystem::Press() {
 
     GameObject* hit = TopHit();
     _pointer.rawPointerPress = hit;
-    if (GameObject* down = FindHandler<IPointerDownHandler>(hit)) Notify(PointerEventKind::Down, *down);
+    if (GameObject* down = FindHandler<IPointerDownHandler>(hit))
+        Notify(PointerEventKind::Down, *down);
     GameObject* target =
         SendUp<IPointerDownHandler>(hit, _pointer, &IPointerDownHandler::OnPointerDown);
     if (!target) target = FindHandler<IPointerClickHandler>(hit);
 
     const double now = Time::UnscaledTime();
-    const bool again = target && _lastClickTarget == target && now - _lastClickTime < kMultiClickSeconds;
+    const bool again =
+        target && _lastClickTarget == target && now - _lastClickTime < kMultiClickSeconds;
     _pointer.clickCount = again ? _pointer.clickCount + 1 : 1;
     _pointer.pointerPress = target;
 
@@ -269,10 +272,12 @@ void EventSystem::Release() {
         Send<IPointerClickHandler>(press, _pointer, &IPointerClickHandler::OnPointerClick);
     }
     if (_pointer.dragging && _pointer.pointerDrag) {
-        if (GameObject* drop = FindHandler<IDropHandler>(TopHit())) Notify(PointerEventKind::Drop, *drop);
+        if (GameObject* drop = FindHandler<IDropHandler>(TopHit()))
+            Notify(PointerEventKind::Drop, *drop);
         SendUp<IDropHandler>(TopHit(), _pointer, &IDropHandler::OnDrop);
         // The drop handler may have destroyed the dragged object.
-        if (GameObject* dragged = _pointer.pointerDrag.Get()) Notify(PointerEventKind::EndDrag, *dragged);
+        if (GameObject* dragged = _pointer.pointerDrag.Get())
+            Notify(PointerEventKind::EndDrag, *dragged);
         Send<IEndDragHandler>(_pointer.pointerDrag.Get(), _pointer, &IEndDragHandler::OnEndDrag);
     }
     ClearPress();

@@ -30,9 +30,9 @@ void Detail::ReportUnwired(const Component& owner, const char* field) {
     });
     if (seen) return;
     reported.emplace_back(&object, field);
-    Log::Error(owner.TypeName() + " on " + PathOf(object) + ": authored field " + field +
-                   " is not set",
-               &owner);
+    Log::Error(
+        owner.TypeName() + " on " + PathOf(object) + ": authored field " + field + " is not set",
+        &owner);
 }
 
 }  // namespace Engine

@@ -30,13 +30,18 @@ void Canvas::SetKeepReferenceAspect(bool keep) {
 }
 
 Vec2 Canvas::Size() const {
-    if (_keepAspect && _referenceResolution.x > 0 && _referenceResolution.y > 0) return _referenceResolution;
+    if (_keepAspect && _referenceResolution.x > 0 && _referenceResolution.y > 0)
+        return _referenceResolution;
     return _scaleFactor > 0 ? _screenSize / _scaleFactor : _screenSize;
 }
 
-Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return screen / (_scaleFactor > 0 ? _scaleFactor : 1); }
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
+    return screen / (_scaleFactor > 0 ? _scaleFactor : 1);
+}
 
-Canvas* Canvas::Of(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
+Canvas* Canvas::Of(const GameObject& object) {
+    return object.GetComponentInParent<Canvas>();
+}
 
 void Canvas::ForceUpdateCanvases() {
     if (Scene* scene = Scene::Active()) scene->UpdateLayout();
@@ -44,10 +49,12 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::Refresh() {
     // Blend the width and height fits in log space so that 0.5 is fair to both.
-    if (_referenceResolution.x > 0 && _referenceResolution.y > 0 && _screenSize.x > 0 && _screenSize.y > 0) {
+    if (_referenceResolution.x > 0 && _referenceResolution.y > 0 && _screenSize.x > 0 &&
+        _screenSize.y > 0) {
         float logW = std::log2(_screenSize.x / _referenceResolution.x);
         float logH = std::log2(_screenSize.y / _referenceResolution.y);
-        _scaleFactor = _keepAspect ? std::exp2(std::min(logW, logH)) : std::exp2(Lerp(logW, logH, _match));
+        _scaleFactor =
+            _keepAspect ? std::exp2(std::min(logW, logH)) : std::exp2(Lerp(logW, logH, _match));
     } else {
         _scaleFactor = 1;
     }

@@ -12,9 +12,15 @@
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-RectTransform* Component::GetRectTransform() const { return _gameObject->GetRectTransform(); }
-Scene& Component::GetScene() const { return _gameObject->GetScene(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
+RectTransform* Component::GetRectTransform() const {
+    return _gameObject->GetRectTransform();
+}
+Scene& Component::GetScene() const {
+    return _gameObject->GetScene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -28,14 +34,18 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetScene().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetScene().Routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    GetScene().Routines().StopAll(this);
+}
 
 std::string Component::QualifiedTypeName(const std::type_info& type) {
     const char* mangled = type.name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return (status == 0 && demangled) ? demangled.get() : mangled;
 }
 
@@ -46,9 +56,12 @@ std::string Component::TypeName() const {
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-GameObject::GameObject(Key, Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+GameObject::GameObject(Key, Scene& scene, std::string name)
+    : _scene(&scene), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Children before components, so a child's teardown can still reach us.
@@ -54,7 +55,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
 
     GameObject* old = _parent;
     auto& siblings = old->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& c) { return c.get() == this; });
     assert(it != siblings.end());
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
@@ -65,7 +67,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (keepWorldPosition) {
         Vec3 parentScale = target->_parent ? target->_transform->LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        _transform->SetLocalScale({div(lossy.x, parentScale.x), div(lossy.y, parentScale.y), div(lossy.z, parentScale.z)});
+        _transform->SetLocalScale({div(lossy.x, parentScale.x), div(lossy.y, parentScale.y),
+                                   div(lossy.z, parentScale.z)});
         _transform->SetPosition(world);
     }
     RefreshActiveInHierarchy();
@@ -103,7 +106,8 @@ void GameObject::MarkStretchedSubtreeChanged() {
 void GameObject::MarkStretched(std::uint64_t stamp) {
     for (const auto& child : _children) {
         const RectTransform* rt = child->_rectTransform;
-        if (!rt || (rt->AnchorMin().x == rt->AnchorMax().x && rt->AnchorMin().y == rt->AnchorMax().y))
+        if (!rt ||
+            (rt->AnchorMin().x == rt->AnchorMax().x && rt->AnchorMin().y == rt->AnchorMax().y))
             continue;
         child->_subtreeStamp = stamp;  // its parents have it already
         child->MarkStretched(stamp);

@@ -46,7 +46,9 @@ public:
     // for top-level objects.
     GameObject* Parent() const;
     int ChildCount() const { return static_cast<int>(_children.size()); }
-    GameObject* Child(int index) const { return _children.at(static_cast<std::size_t>(index)).get(); }
+    GameObject* Child(int index) const {
+        return _children.at(static_cast<std::size_t>(index)).get();
+    }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
@@ -132,7 +134,8 @@ public:
 private:
     void MarkSubtreeChanged(std::uint64_t stamp) {
         // Parents already carrying this stamp were marked by the same change.
-        for (GameObject* o = this; o && o->_subtreeStamp != stamp; o = o->_parent) o->_subtreeStamp = stamp;
+        for (GameObject* o = this; o && o->_subtreeStamp != stamp; o = o->_parent)
+            o->_subtreeStamp = stamp;
     }
     void MarkStretched(std::uint64_t stamp);
 

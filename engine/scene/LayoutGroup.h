@@ -21,7 +21,6 @@ struct RectOffset {
     friend bool operator==(const RectOffset&, const RectOffset&) = default;
 };
 
-
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {
 public:
     const RectOffset& Padding() const { return _padding; }

@@ -65,7 +65,8 @@ const Facets& FacetsOf(const Component& c, const void*& slot) {
         // Nodes of a map keep their place, so the component can point at its entry.
         static std::unordered_map<std::type_index, Facets> byClass;
         auto it = byClass.find(std::type_index(typeid(c)));
-        if (it == byClass.end()) it = byClass.emplace(std::type_index(typeid(c)), ComputeFacets(c)).first;
+        if (it == byClass.end())
+            it = byClass.emplace(std::type_index(typeid(c)), ComputeFacets(c)).first;
         slot = &it->second;
     }
     return *static_cast<const Facets*>(slot);

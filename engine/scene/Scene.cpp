@@ -38,7 +38,9 @@ Scene::~Scene() {
     std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+Scene* Scene::Active() {
+    return LiveScenes().empty() ? nullptr : LiveScenes().back();
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain) {
     GameObject* target = parent ? parent : _root.get();
@@ -48,28 +50,38 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     o._parent = target;
     o._activeInHierarchy = target->_activeInHierarchy;
     target->_children.push_back(std::move(object));
-    if (plain) o.Attach(std::make_unique<Transform>());
-    else o.Attach(std::make_unique<RectTransform>());
+    if (plain)
+        o.Attach(std::make_unique<Transform>());
+    else
+        o.Attach(std::make_unique<RectTransform>());
     o.MarkSubtreeChanged();
     ++Transform::_generation;
     MarkLayoutDirty(*target);
     return o;
 }
 
-const std::vector<std::unique_ptr<GameObject>>& Scene::Roots() const { return _root->_children; }
+const std::vector<std::unique_ptr<GameObject>>& Scene::Roots() const {
+    return _root->_children;
+}
 
-GameObject* Scene::Find(std::string_view path) const { return _root->Find(path); }
+GameObject* Scene::Find(std::string_view path) const {
+    return _root->Find(path);
+}
 
 void Scene::Register(Component& component) {
     _components.push_back(&component);
     _updaters.push_back(&component);
     _lateUpdaters.push_back(&component);
-    if (_buildDepth > 0) _pendingBuild.emplace_back(&component);
-    else Sync(component);
+    if (_buildDepth > 0)
+        _pendingBuild.emplace_back(&component);
+    else
+        Sync(component);
 }
 
 void Scene::Sync(Component& c) {
-    auto wanted = [&] { return _buildDepth == 0 && !c._destroyed && c._gameObject->_activeInHierarchy; };
+    auto wanted = [&] {
+        return _buildDepth == 0 && !c._destroyed && c._gameObject->_activeInHierarchy;
+    };
     if (wanted() && !c._awoken) {
         c._awoken = true;
         c.Awake();
@@ -99,7 +111,9 @@ void Scene::QueueStart(Component& c) {
     _startQueue.emplace_back(&c);
 }
 
-void Scene::BeginBuild() { ++_buildDepth; }
+void Scene::BeginBuild() {
+    ++_buildDepth;
+}
 
 void Scene::EndBuild() {
     assert(_buildDepth > 0);
@@ -138,7 +152,8 @@ void Scene::Destroy(GameObject* object) {
     MarkDestroyedTree(*object);
     GameObject* parent = object->_parent;
     auto& siblings = parent->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [object](const auto& c) { return c.get() == object; });
     assert(it != siblings.end());
     _deadObjects.push_back(std::move(*it));
     siblings.erase(it);
@@ -162,7 +177,8 @@ void Scene::Destroy(Component* component) {
     component->MarkDestroyed();
     _routines.StopAll(component);
     auto& list = component->_gameObject->_components;
-    auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [component](const auto& c) { return c.get() == component; });
     assert(it != list.end());
     _deadComponents.push_back(std::move(*it));
     list.erase(it);
@@ -220,7 +236,9 @@ void Scene::MarkLayoutDirty(GameObject& object) {
     _layout->MarkDirty(object);
 }
 
-void Scene::UpdateLayout() { _layout->Update(); }
+void Scene::UpdateLayout() {
+    _layout->Update();
+}
 
 void Scene::RunUpdates(std::vector<Component*>& list, bool late) {
     // Components made during the pass are appended and wait for the next frame.

@@ -10,8 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -111,8 +111,8 @@ private:
     Vec2 _velocity;
     bool _dragging = false;
     bool _moving = false;  // the content moved in the last LateUpdate
-    Vec2 _dragStart;   // content position at the start of the drag
-    Vec2 _dragOffset;  // pointer movement since then, in content units
+    Vec2 _dragStart;       // content position at the start of the drag
+    Vec2 _dragOffset;      // pointer movement since then, in content units
     Bounds _bounds;
     Bounds _prevBounds;
     Vec2 _prevPosition;

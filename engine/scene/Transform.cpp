@@ -10,7 +10,9 @@
 namespace Engine {
 
 namespace {
-float SafeDivide(float a, float b) { return b != 0 ? a / b : a; }
+float SafeDivide(float a, float b) {
+    return b != 0 ? a / b : a;
+}
 }  // namespace
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -23,7 +25,9 @@ void Transform::SetLocalScale(Vec3 scale) {
     Changed(Change::Moved);
 }
 
-void Transform::MarkLayoutDirty() { GetScene().MarkLayoutDirty(GetGameObject()); }
+void Transform::MarkLayoutDirty() {
+    GetScene().MarkLayoutDirty(GetGameObject());
+}
 
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject().Parent();
@@ -35,9 +39,15 @@ void Transform::Changed(Change change) {
     GameObject* owner = Owner();
     if (!owner) return;
     switch (change) {
-        case Change::Moved: owner->MarkMoved(); break;
-        case Change::Reshaped: owner->MarkSubtreeChanged(); break;
-        case Change::Resized: owner->MarkStretchedSubtreeChanged(); break;
+        case Change::Moved:
+            owner->MarkMoved();
+            break;
+        case Change::Reshaped:
+            owner->MarkSubtreeChanged();
+            break;
+        case Change::Resized:
+            owner->MarkStretchedSubtreeChanged();
+            break;
     }
 }
 
@@ -49,7 +59,8 @@ Vec3 Transform::LossyScale() const {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = Vec3::Scale(local, _localScale) + LocalPosition();
-    for (const Transform* t = Parent(); t; t = t->Parent()) p = Vec3::Scale(p, t->_localScale) + t->LocalPosition();
+    for (const Transform* t = Parent(); t; t = t->Parent())
+        p = Vec3::Scale(p, t->_localScale) + t->LocalPosition();
     return p;
 }
 
@@ -62,7 +73,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Transform* p = Parent();
     Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
     Vec3 d = inParent - LocalPosition();
-    return {SafeDivide(d.x, _localScale.x), SafeDivide(d.y, _localScale.y), SafeDivide(d.z, _localScale.z)};
+    return {SafeDivide(d.x, _localScale.x), SafeDivide(d.y, _localScale.y),
+            SafeDivide(d.z, _localScale.z)};
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -74,11 +86,21 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
     GetGameObject().SetParent(parent ? &parent->GetGameObject() : nullptr, keepWorldPosition);
 }
 
-int Transform::ChildCount() const { return GetGameObject().ChildCount(); }
-Transform* Transform::GetChild(int index) const { return &GetGameObject().Child(index)->GetTransform(); }
-int Transform::GetSiblingIndex() const { return GetGameObject().SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { GetGameObject().SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+int Transform::ChildCount() const {
+    return GetGameObject().ChildCount();
+}
+Transform* Transform::GetChild(int index) const {
+    return &GetGameObject().Child(index)->GetTransform();
+}
+int Transform::GetSiblingIndex() const {
+    return GetGameObject().SiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    GetGameObject().SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 Transform* Transform::Find(std::string_view path) const {
     GameObject* o = GetGameObject().Find(path);
@@ -121,7 +143,9 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     MarkLayoutDirty();
 }
 
-Vec2 RectTransform::OffsetMin() const { return _anchoredPosition - Vec2::Scale(_sizeDelta, _pivot); }
+Vec2 RectTransform::OffsetMin() const {
+    return _anchoredPosition - Vec2::Scale(_sizeDelta, _pivot);
+}
 Vec2 RectTransform::OffsetMax() const {
     return _anchoredPosition + Vec2::Scale(_sizeDelta, Vec2(1 - _pivot.x, 1 - _pivot.y));
 }

@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-AppendFile::~AppendFile() { Close(); }
+AppendFile::~AppendFile() {
+    Close();
+}
 
 bool AppendFile::Open(const std::string& path, std::string& error) {
     Close();

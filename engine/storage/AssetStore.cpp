@@ -113,7 +113,8 @@ std::string AssetStore::ImageScalePath(std::string_view path, int scale) {
     if (scale >= kImageScales) return std::string(path);
     const std::size_t slash = path.rfind('/');
     std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) dot = path.size();
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        dot = path.size();
     std::string out(path.substr(0, dot));
     out += '@';
     out += static_cast<char>('0' + scale);

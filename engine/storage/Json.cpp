@@ -66,7 +66,8 @@ std::string ParseErrorReason(const std::string& what) {
     if (quoted == std::string::npos) return Excerpt(reason, 200);
     std::string_view input = std::string_view(reason).substr(quoted + lastRead.size());
     if (!input.empty() && input.back() == '\'') input.remove_suffix(1);
-    return Excerpt(std::string_view(reason).substr(0, quoted), 200) + lastRead + Excerpt(input) + "'";
+    return Excerpt(std::string_view(reason).substr(0, quoted), 200) + lastRead + Excerpt(input) +
+           "'";
 }
 
 // Line and character column (from 1) of byte at in text.
@@ -97,17 +98,20 @@ bool PreScan(std::string_view text, std::string& error) {
             return false;
         }
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) {
-                error = LineColumn(text, i) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                        " arrays and objects";
+                error = LineColumn(text, i) + ": nested deeper than " +
+                        std::to_string(kMaxJsonDepth) + " arrays and objects";
                 return false;
             }
         } else if (c == ']' || c == '}') {
@@ -258,7 +262,11 @@ std::string Excerpt(std::string_view text, std::size_t maxChars) {
     std::size_t i = 0;
     while (i < text.size() && chars < maxChars) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
         std::string_view piece = text.substr(i, length == 0 ? 1 : length);
         if (length == 0 || piece.size() < length || !IsValidUtf8(piece)) {
             out += "\xEF\xBF\xBD";  // U+FFFD
@@ -299,7 +307,6 @@ bool MakeFolders(const std::string& dir, std::string& error) {
 }
 
 }  // namespace
-
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
                   std::size_t maxBytes) {
@@ -350,7 +357,9 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
     return true;
 }
 
-bool EnsureFolder(const std::string& dir, std::string& error) { return MakeFolders(dir, error); }
+bool EnsureFolder(const std::string& dir, std::string& error) {
+    return MakeFolders(dir, error);
+}
 
 bool PathExists(const std::string& path) {
     struct stat st {};
@@ -426,7 +435,8 @@ int RemoveStaleTempFiles(const std::string& givenPath) {
     int removed = 0;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9)
+        if (!name.starts_with(prefix) || name.size() == prefix.size() ||
+            name.size() > prefix.size() + 9)
             continue;
         const std::string digits = name.substr(prefix.size());
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))

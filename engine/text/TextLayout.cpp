@@ -227,7 +227,9 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
 // Tracking rides on the kerning, so a line start drops both.
 void TextLayout::AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings) {
     const std::u16string_view spaced = settings.spacedCharacters;
-    auto tracked = [&spaced](char16_t c) { return spaced.empty() || spaced.find(c) != spaced.npos; };
+    auto tracked = [&spaced](char16_t c) {
+        return spaced.empty() || spaced.find(c) != spaced.npos;
+    };
     float pen = 0, content = 0;
     _preferredWidth = 0;
     bool first = true;  // of its paragraph

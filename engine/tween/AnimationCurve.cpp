@@ -7,7 +7,9 @@
 namespace Engine {
 
 namespace {
-bool EarlierThan(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierThan(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) {

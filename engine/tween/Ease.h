@@ -7,16 +7,36 @@ namespace Engine {
 enum class Ease : int {
     Unset = 0,  // the default ease, OutQuad
     Linear = 1,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InElastic, OutElastic, InOutElastic,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
     // The flash family swings between 0 and 1 several times and ends on 1:
     // the value reaches 1 `flashes` times, at t = 1/(2n-1), 3/(2n-1), ..., 1,
     // and falls back between the flashes.
@@ -24,7 +44,10 @@ enum class Ease : int {
     //   InFlash: the flashes grow; the peaks follow t^flashDecay.
     //   OutFlash: every flash reaches 1 and the falls fade out, (1-t)^flashDecay.
     //   InOutFlash: InFlash over the first half, OutFlash over the second.
-    Flash, InFlash, OutFlash, InOutFlash,
+    Flash,
+    InFlash,
+    OutFlash,
+    InOutFlash,
 };
 
 inline constexpr int kEaseCount = 36;

@@ -57,8 +57,10 @@ void SequenceNode::FindQuietStretch(int loop, double position) {
         const double begin = e.start + e.delay - kTimeEpsilon;
         const double end = begin + e.span;
         for (const double edge : {begin, end}) {
-            if (edge <= position) from = std::max(from, edge);
-            else to = std::min(to, edge);
+            if (edge <= position)
+                from = std::max(from, edge);
+            else
+                to = std::min(to, edge);
         }
         if (position >= begin && position < end) {
             if (playing >= 0) return;  // several at once: every frame takes the full walk
@@ -111,7 +113,8 @@ void SequenceNode::Advance(float deltaTime) {
         }
     }
     _time += deltaTime;
-    if (_time >= _quietClockFrom && _time < _quietClockTo && _cached && _epoch == gHeldTimingEpoch) {
+    if (_time >= _quietClockFrom && _time < _quietClockTo && _cached &&
+        _epoch == gHeldTimingEpoch) {
         QuietStep();
         return;
     }

@@ -27,8 +27,9 @@ template <typename T>
 TweenHandle TweenManager::Make(Object* target, std::function<T()> get, std::function<void(T)> set,
                                T end, float duration) {
     assert(get && set && "a tween needs a getter and a setter");
-    return Adopt(std::make_shared<Detail::ValueTween<T, std::function<T()>, std::function<void(T)>>>(
-        target, std::move(get), std::move(set), end, duration));
+    return Adopt(
+        std::make_shared<Detail::ValueTween<T, std::function<T()>, std::function<void(T)>>>(
+            target, std::move(get), std::move(set), end, duration));
 }
 
 TweenHandle TweenManager::To(Object* target, std::function<float()> get,

@@ -30,7 +30,6 @@ namespace Engine {
 
 class Object;
 
-
 class TweenManager {
 public:
     static TweenManager& Default();
@@ -53,13 +52,12 @@ public:
     // no std::function around them, so a tween of captured pointers is one
     // small allocation.
     template <typename Get, typename Set, typename T = std::invoke_result_t<Get&>>
-        requires(std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
-                 std::same_as<T, Color>) &&
-                std::invocable<Set&, T>
-    TweenHandle To(Object* target, Get get, Set set, std::type_identity_t<T> end, float duration) {
-        return Adopt(std::make_shared<Detail::ValueTween<T, Get, Set>>(target, std::move(get),
-                                                                       std::move(set), end,
-                                                                       duration));
+    requires(std::same_as<T, float> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
+             std::same_as<T, Color>) &&
+        std::invocable<Set&, T> TweenHandle
+        To(Object* target, Get get, Set set, std::type_identity_t<T> end, float duration) {
+        return Adopt(std::make_shared<Detail::ValueTween<T, Get, Set>>(
+            target, std::move(get), std::move(set), end, duration));
     }
 
     SequenceHandle CreateSequence();

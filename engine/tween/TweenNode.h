@@ -46,8 +46,8 @@ struct TimelinePoint {
 };
 // loops < 0: endless. hint: a guess at the loop, which saves a division when
 // right; the answer is the same either way.
-[[gnu::always_inline]] inline TimelinePoint Locate(double time, double delay, double span, int loops,
-                                                  int hint = 0) {
+[[gnu::always_inline]] inline TimelinePoint Locate(double time, double delay, double span,
+                                                   int loops, int hint = 0) {
     TimelinePoint at;
     double p = time - delay;
     if (p + kTimeEpsilon < 0) return at;
@@ -288,7 +288,8 @@ void TweenNode::SeekInsideWith(double time, W&& write) {
         return;
     }
     // Show(0, ...) with the target just checked: the first loop adds nothing.
-    write(0, Eased(0, std::clamp(std::max(time - _delay, 0.0), 0.0, static_cast<double>(_duration))));
+    write(0,
+          Eased(0, std::clamp(std::max(time - _delay, 0.0), 0.0, static_cast<double>(_duration))));
     if (_alive) _phase = Phase::Inside;
 }
 
@@ -301,21 +302,51 @@ void TweenNode::RewindWith(W&& write) {
 }
 
 // Arithmetic the tween needs on every value type.
-inline float Plus(float a, float b) { return a + b; }
-inline float Minus(float a, float b) { return a - b; }
-inline float Times(float a, float s) { return a * s; }
-inline float Rounded(float a) { return std::round(a); }
-inline Vec2 Plus(Vec2 a, Vec2 b) { return a + b; }
-inline Vec2 Minus(Vec2 a, Vec2 b) { return a - b; }
-inline Vec2 Times(Vec2 a, float s) { return a * s; }
-inline Vec2 Rounded(Vec2 a) { return {std::round(a.x), std::round(a.y)}; }
-inline Vec3 Plus(Vec3 a, Vec3 b) { return a + b; }
-inline Vec3 Minus(Vec3 a, Vec3 b) { return a - b; }
-inline Vec3 Times(Vec3 a, float s) { return a * s; }
-inline Vec3 Rounded(Vec3 a) { return {std::round(a.x), std::round(a.y), std::round(a.z)}; }
-inline Color Plus(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline Color Minus(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-inline Color Times(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+inline float Plus(float a, float b) {
+    return a + b;
+}
+inline float Minus(float a, float b) {
+    return a - b;
+}
+inline float Times(float a, float s) {
+    return a * s;
+}
+inline float Rounded(float a) {
+    return std::round(a);
+}
+inline Vec2 Plus(Vec2 a, Vec2 b) {
+    return a + b;
+}
+inline Vec2 Minus(Vec2 a, Vec2 b) {
+    return a - b;
+}
+inline Vec2 Times(Vec2 a, float s) {
+    return a * s;
+}
+inline Vec2 Rounded(Vec2 a) {
+    return {std::round(a.x), std::round(a.y)};
+}
+inline Vec3 Plus(Vec3 a, Vec3 b) {
+    return a + b;
+}
+inline Vec3 Minus(Vec3 a, Vec3 b) {
+    return a - b;
+}
+inline Vec3 Times(Vec3 a, float s) {
+    return a * s;
+}
+inline Vec3 Rounded(Vec3 a) {
+    return {std::round(a.x), std::round(a.y), std::round(a.z)};
+}
+inline Color Plus(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline Color Minus(Color a, Color b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+inline Color Times(Color a, float s) {
+    return {a.r * s, a.g * s, a.b * s, a.a * s};
+}
 inline Color Rounded(Color a) {
     return {std::round(a.r), std::round(a.g), std::round(a.b), std::round(a.a)};
 }

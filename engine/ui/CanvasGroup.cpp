@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-void CanvasGroup::SetAlpha(float alpha) { _alpha = Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+    _alpha = Clamp01(alpha);
+}
 
 namespace {
 // Visits the enabled groups from the object up, stopping after one that
@@ -30,7 +32,8 @@ float CanvasGroup::AlphaOf(const GameObject& object) {
 
 bool CanvasGroup::InteractableOf(const GameObject& object) {
     bool interactable = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) { interactable = interactable && g.Interactable(); });
+    ForEachGroup(object,
+                 [&](const CanvasGroup& g) { interactable = interactable && g.Interactable(); });
     return interactable;
 }
 

@@ -109,7 +109,8 @@ void ParticleSystem::EmitOne(float loopTime) {
     const float oy = (static_cast<float>(_random.NextDouble()) - 0.5f) * _emitterSize.y * scale;
     // Drawn only when set, so systems without them keep their numbers.
     if (_startRotation.min != 0 || _startRotation.max != 0) p.rotation = Pick(_startRotation);
-    if (_angularVelocity.min != 0 || _angularVelocity.max != 0) p.angularVelocity = Pick(_angularVelocity);
+    if (_angularVelocity.min != 0 || _angularVelocity.max != 0)
+        p.angularVelocity = Pick(_angularVelocity);
     p.position = GetTransform().Position().XY() + Vec2(ox, oy);
     switch (_startColor.mode) {
         case ParticleColorMode::Solid:
@@ -200,9 +201,11 @@ float ParticleSystem::DistanceScale() const {
 }
 
 float ParticleSystem::DrawRotation(const Particle& particle) const {
-    if (!_alignToVelocity || (particle.velocity.x == 0 && particle.velocity.y == 0)) return particle.rotation;
+    if (!_alignToVelocity || (particle.velocity.x == 0 && particle.velocity.y == 0))
+        return particle.rotation;
     // The long side (height when the aspect is below 1) along the motion.
-    const float along = std::atan2(particle.velocity.y, particle.velocity.x) * 180.0f / std::numbers::pi_v<float>;
+    const float along =
+        std::atan2(particle.velocity.y, particle.velocity.x) * 180.0f / std::numbers::pi_v<float>;
     return along - 90.0f + particle.rotation;
 }
 

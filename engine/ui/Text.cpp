@@ -233,7 +233,9 @@ void Text::ForceMeshUpdate() {
     Layout();
 }
 
-std::uint64_t Text::DefaultFontsGeneration() { return Defaults().generation; }
+std::uint64_t Text::DefaultFontsGeneration() {
+    return Defaults().generation;
+}
 
 const std::u16string& Text::VisibleText() const {
     return Parsed().text;
@@ -338,8 +340,10 @@ const std::vector<TextGlyph>& Text::Glyphs() const {
     if (!_glyphs.empty()) {
         Vec2 lo = _glyphs.front().bottomLeft, hi = _glyphs.front().topRight;
         for (const TextGlyph& g : _glyphs) {
-            lo = {std::min({lo.x, g.bottomLeft.x, g.topRight.x}), std::min({lo.y, g.bottomLeft.y, g.topRight.y})};
-            hi = {std::max({hi.x, g.bottomLeft.x, g.topRight.x}), std::max({hi.y, g.bottomLeft.y, g.topRight.y})};
+            lo = {std::min({lo.x, g.bottomLeft.x, g.topRight.x}),
+                  std::min({lo.y, g.bottomLeft.y, g.topRight.y})};
+            hi = {std::max({hi.x, g.bottomLeft.x, g.topRight.x}),
+                  std::max({hi.y, g.bottomLeft.y, g.topRight.y})};
         }
         _glyphBounds = Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     }

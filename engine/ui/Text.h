@@ -14,10 +14,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/LayoutInterfaces.h"
+#include "engine/scene/TextAnchor.h"
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
-#include "engine/scene/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {

@@ -86,7 +86,8 @@ std::vector<Vec2> UILineRenderer::Strip() const {
     const std::size_t last = pts.size() - 1;
     auto direction = [](Vec2 from, Vec2 to) { return (to - from) / (to - from).Length(); };
     if (_roundCaps) {
-        CapPairs(pts[0], LeftNormal(pts[0], pts[1]) * half, direction(pts[1], pts[0]) * half, true, strip);
+        CapPairs(pts[0], LeftNormal(pts[0], pts[1]) * half, direction(pts[1], pts[0]) * half, true,
+                 strip);
     }
     for (std::size_t i = 0; i <= last; ++i) {
         Vec2 offset;

@@ -18,10 +18,12 @@ public:
 
         static ReportEvents* Instance();
 
-        void SendLevelStart(int level_number, const std::string& level_name, int level_count, int level_loop,
-                            bool level_random = false, const std::string& level_diff = "standart");
-        void SendLevelFinish(int level_number, const std::string& level_name, int level_count, int level_loop,
-                             const std::string& level_result, int time, int progress, bool level_random = false,
+        void SendLevelStart(int level_number, const std::string& level_name, int level_count,
+                            int level_loop, bool level_random = false,
+                            const std::string& level_diff = "standart");
+        void SendLevelFinish(int level_number, const std::string& level_name, int level_count,
+                             int level_loop, const std::string& level_result, int time,
+                             int progress, bool level_random = false,
                              const std::string& level_diff = "standart");
         void SendAdsAvaliable(const std::string& ad_type, const std::string& placement,
                               const std::string& available, bool connection);

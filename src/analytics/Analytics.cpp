@@ -46,7 +46,8 @@ void Analytics::DeepLinkCallback(const AppLinkResult& result) {
 }
 
 void Analytics::DeferredDeepLinkCallback(const AppLinkResult& result) {
-    if (!result.url || result.url->empty()) Engine::Log::Info("DeferredDeepLinkCallback_ALARM!!!!!!!");
+    if (!result.url || result.url->empty())
+        Engine::Log::Info("DeferredDeepLinkCallback_ALARM!!!!!!!");
 }
 
 }  // namespace TAVU::Analytics

@@ -62,13 +62,15 @@ bool JsonlEventSink::Open(const std::string& path) {
 
 std::string JsonlEventSink::AnalyticsLine(const std::string& name, const EventParams& params) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& [key, value] : params) list.push_back(nlohmann::ordered_json::array({key, ToJson(value)}));
+    for (const auto& [key, value] : params)
+        list.push_back(nlohmann::ordered_json::array({key, ToJson(value)}));
     return Line("analytics", name, std::move(list));
 }
 
 std::string JsonlEventSink::AttributionLine(const std::string& name, const TextParams& params) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& [key, value] : params) list.push_back(nlohmann::ordered_json::array({key, value}));
+    for (const auto& [key, value] : params)
+        list.push_back(nlohmann::ordered_json::array({key, value}));
     return Line("attribution", name, std::move(list));
 }
 
@@ -86,7 +88,8 @@ void JsonlEventSink::Write(const std::string& line) {
     if (!_file.AppendLine(line, error) && !_failed) {
         // Once: a full disk would otherwise fill the log too.
         _failed = true;
-        Engine::Log::Warning("cannot write to the analytics file " + _file.Path() + " (" + error + ")");
+        Engine::Log::Warning("cannot write to the analytics file " + _file.Path() + " (" + error +
+                             ")");
     }
 }
 
@@ -103,9 +106,15 @@ void DesktopSocialSdk::FetchDeferredAppLink(std::function<void(const AppLinkResu
     if (callback) callback(AppLinkResult{});
 }
 
-IAnalyticsReportingClient& AnalyticsServices::Reporting() { return *State().reporting; }
-IAttributionClient& AnalyticsServices::Attribution() { return *State().attribution; }
-ISocialSdk& AnalyticsServices::Social() { return *State().social; }
+IAnalyticsReportingClient& AnalyticsServices::Reporting() {
+    return *State().reporting;
+}
+IAttributionClient& AnalyticsServices::Attribution() {
+    return *State().attribution;
+}
+ISocialSdk& AnalyticsServices::Social() {
+    return *State().social;
+}
 
 void AnalyticsServices::SetReporting(IAnalyticsReportingClient* client) {
     State().reporting = client ? client : &State().droppingReporting;
@@ -119,7 +128,8 @@ void AnalyticsServices::SetSocial(std::unique_ptr<ISocialSdk> sdk) {
     State().social = sdk ? std::move(sdk) : std::make_unique<DesktopSocialSdk>();
 }
 
-void AnalyticsServices::UseEmbeddedSink(const std::string& dataDirectory, std::optional<std::string> appLink) {
+void AnalyticsServices::UseEmbeddedSink(const std::string& dataDirectory,
+                                        std::optional<std::string> appLink) {
     ServicesState& s = State();
     s.sink = std::make_unique<JsonlEventSink>();
     s.sink->Open(dataDirectory + "/analytics.jsonl");

@@ -82,7 +82,8 @@ private:
 // command-line option) and there is never a deferred one.
 class DesktopSocialSdk final : public ISocialSdk {
 public:
-    explicit DesktopSocialSdk(std::optional<std::string> appLink = std::nullopt) : _appLink(std::move(appLink)) {}
+    explicit DesktopSocialSdk(std::optional<std::string> appLink = std::nullopt)
+        : _appLink(std::move(appLink)) {}
     bool IsInitialized() const override { return _initialized; }
     void Init(std::function<void()> onInitComplete) override;
     void ActivateApp() override { ++_activations; }
@@ -110,7 +111,8 @@ public:
 
     // The game's set-up: the embedded sink DIR/analytics.jsonl for both
     // reporting services and the desktop social SDK with its app link.
-    static void UseEmbeddedSink(const std::string& dataDirectory, std::optional<std::string> appLink);
+    static void UseEmbeddedSink(const std::string& dataDirectory,
+                                std::optional<std::string> appLink);
     // Back to the dropping clients; closes the embedded sink.
     static void Reset();
 };

@@ -23,13 +23,14 @@ public:
 
     static EventsManager* Instance();
 
-    void SendLevelStart(int level_number, const std::string& level_name, int level_count, int level_loop,
-                        bool level_random = false, const std::string& level_diff = "standart");
-    void SendLevelFinish(int level_number, const std::string& level_name, int level_count, int level_loop,
-                         const std::string& level_result, int time, int progress, bool level_random = false,
-                         const std::string& level_diff = "standart");
-    void SendAdsAvaliable(const std::string& ad_type, const std::string& placement, const std::string& available,
-                          bool connection);
+    void SendLevelStart(int level_number, const std::string& level_name, int level_count,
+                        int level_loop, bool level_random = false,
+                        const std::string& level_diff = "standart");
+    void SendLevelFinish(int level_number, const std::string& level_name, int level_count,
+                         int level_loop, const std::string& level_result, int time, int progress,
+                         bool level_random = false, const std::string& level_diff = "standart");
+    void SendAdsAvaliable(const std::string& ad_type, const std::string& placement,
+                          const std::string& available, bool connection);
     void SendAdsStart(const std::string& ad_type, const std::string& placement, bool connection,
                       const std::string& result = "start");
     void SendAdsWatch(const std::string& ad_type, const std::string& placement, bool connection,
@@ -39,13 +40,15 @@ public:
 
     // The maps of the events, in their key order (shared with the silent
     // reporter of AdsEvents).
-    static EventParams LevelStartParams(int level_number, const std::string& level_name, int level_count,
-                                        int level_loop, bool level_random, const std::string& level_diff);
-    static EventParams LevelFinishParams(int level_number, const std::string& level_name, int level_count,
-                                         int level_loop, const std::string& level_result, int time, int progress,
+    static EventParams LevelStartParams(int level_number, const std::string& level_name,
+                                        int level_count, int level_loop, bool level_random,
+                                        const std::string& level_diff);
+    static EventParams LevelFinishParams(int level_number, const std::string& level_name,
+                                         int level_count, int level_loop,
+                                         const std::string& level_result, int time, int progress,
                                          bool level_random, const std::string& level_diff);
-    static EventParams AdsParams(const std::string& ad_type, const std::string& placement, const std::string& result,
-                                 bool connection);
+    static EventParams AdsParams(const std::string& ad_type, const std::string& placement,
+                                 const std::string& result, bool connection);
     // Reports the event and asks the client to send at once.
     static void Report(const std::string& name, const EventParams& params);
 

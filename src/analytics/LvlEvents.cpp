@@ -9,9 +9,11 @@ namespace TAVU::Analytics {
 
 void LvlEvents::Awake() {
     if (levelFinished) {
-        _finishToken = levelFinished->Subscribe([this](bool won, int place, int level) { LevelFinished(won, place, level); });
+        _finishToken = levelFinished->Subscribe(
+            [this](bool won, int place, int level) { LevelFinished(won, place, level); });
     }
-    if (levelStarted) _startToken = levelStarted->Subscribe([this](int level) { LevelStart(level); });
+    if (levelStarted)
+        _startToken = levelStarted->Subscribe([this](int level) { LevelStart(level); });
 }
 
 // The listener lives as long as the scene; the events are static, so it
@@ -23,15 +25,17 @@ void LvlEvents::OnDestroy() {
 
 void LvlEvents::LevelStart(int Level) {
     _lvlStartTime = Engine::Clock::LocalNow();
-    EventsManager::Instance()->SendLevelStart(Level, "Level_" + std::to_string(Level), Level, 1, false, "standart");
+    EventsManager::Instance()->SendLevelStart(Level, "Level_" + std::to_string(Level), Level, 1,
+                                              false, "standart");
 }
 
 void LvlEvents::LevelFinished(bool won, int place, int level) {
     // Whole seconds, truncated toward zero.
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Engine::Clock::LocalNow() - _lvlStartTime);
-    EventsManager::Instance()->SendLevelFinish(level, "Level_" + std::to_string(level), level, 1,
-                                               won ? "Won" : "Lost", static_cast<int>(seconds.count()), place,
-                                               false, "standart");
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(Engine::Clock::LocalNow() - _lvlStartTime);
+    EventsManager::Instance()->SendLevelFinish(
+        level, "Level_" + std::to_string(level), level, 1, won ? "Won" : "Lost",
+        static_cast<int>(seconds.count()), place, false, "standart");
 }
 
 }  // namespace TAVU::Analytics

@@ -38,13 +38,17 @@ constexpr float kHeadlessStep = 1.0f / 60.0f;
 // Shared set-up of every command: log, random seed, time.
 bool SetUpRuntime(const Options& o) {
     if (!o.logFile.empty() && !Engine::Log::OpenFile(o.logFile)) {
-        std::fprintf(stderr, "wordchat: cannot open the log file %s; check the folder exists and is writable\n",
-                     o.logFile.c_str());
+        std::fprintf(
+            stderr,
+            "wordchat: cannot open the log file %s; check the folder exists and is writable\n",
+            o.logFile.c_str());
         return false;
     }
     Engine::Log::SetMinimumLevel(o.logLevel);
-    if (o.seed) Engine::Random::Seed(*o.seed);
-    else Engine::Random::SeedFromClock();
+    if (o.seed)
+        Engine::Random::Seed(*o.seed);
+    else
+        Engine::Random::SeedFromClock();
     Engine::Time::SetFixedStep(o.fixedStep);
     return true;
 }
@@ -72,10 +76,12 @@ int OpenSession(const Options& options, Session& session) {
     const bool ok = LoadCheckedContent(dir, session.content, problems);
     // Through the log, so that --log-level and --log-file hold for them too.
     for (const ContentProblem& p : problems)
-        Engine::Log::Write(p.severity == ProblemSeverity::Warning ? Engine::LogLevel::Warning : Engine::LogLevel::Error,
+        Engine::Log::Write(p.severity == ProblemSeverity::Warning ? Engine::LogLevel::Warning
+                                                                  : Engine::LogLevel::Error,
                            FormatProblem(p));
     if (!ok || HasErrors(problems)) {
-        Engine::Log::Error("the content in " + dir + " has errors; fix them (wordchat check-content lists them)");
+        Engine::Log::Error("the content in " + dir +
+                           " has errors; fix them (wordchat check-content lists them)");
         return 1;
     }
     session.content.MakeResourceRoot();
@@ -115,8 +121,9 @@ int OpenSession(const Options& options, Session& session) {
 // The bot's own generator: from --seed (so a run can be repeated), else the clock.
 Bot::PlayerBot::Settings BotSettings(const Options& options) {
     Bot::PlayerBot::Settings bot;
-    bot.seed = options.seed ? *options.seed * 0x9E3779B97F4A7C15ull + 1
-                            : static_cast<std::uint64_t>(Engine::Clock::UtcNow().time_since_epoch().count());
+    bot.seed = options.seed
+                   ? *options.seed * 0x9E3779B97F4A7C15ull + 1
+                   : static_cast<std::uint64_t>(Engine::Clock::UtcNow().time_since_epoch().count());
     bot.habits.mistakeChance = options.mistakes;
     return bot;
 }
@@ -130,7 +137,8 @@ void SetUpHeadless(Session& session, const Options& options) {
 // Runs the scene headless for the given game seconds, the bot playing with --autoplay.
 void RunHeadless(Session& session, const Options& options) {
     SetUpHeadless(session, options);
-    const int frames = std::max(1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
+    const int frames = std::max(
+        1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
     Engine::Scene& scene = *session.game.scene;
     if (!options.autoplay) {
         for (int i = 0; i < frames; ++i) scene.Frame(0);
@@ -140,7 +148,9 @@ void RunHeadless(Session& session, const Options& options) {
     for (int i = 0; i < frames; ++i) Bot::StepWithBot(scene, bot);
 }
 
-void Quit(Session& session) { QuitGame(session.game); }
+void Quit(Session& session) {
+    QuitGame(session.game);
+}
 }  // namespace
 
 std::string AssetsDir() {
@@ -168,7 +178,8 @@ int Run(const Options& options) {
         case Command::Play: {
             Engine::WindowOptions window;
             std::string error;
-            int code = Engine::RunWindowed(*session.game.scene, window, [&session] { Quit(session); }, &error);
+            int code = Engine::RunWindowed(
+                *session.game.scene, window, [&session] { Quit(session); }, &error);
             if (code != 0) {
                 Engine::Log::Error(error);
             }
@@ -192,7 +203,8 @@ int Run(const Options& options) {
         case Command::Screenshot: {
             RunHeadless(session, options);
             std::string error;
-            const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height, options.out, error);
+            const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height,
+                                                options.out, error);
             Quit(session);
             if (!ok) {
                 Engine::Log::Error("cannot write the screenshot " + options.out + ": " + error);
@@ -206,7 +218,8 @@ int Run(const Options& options) {
             Quit(session);
             return 0;
         }
-        default: break;
+        default:
+            break;
     }
     return 2;
 }

@@ -23,7 +23,9 @@ namespace {
 constexpr int kMaxRowLetters = 9;
 
 // Code points that only join or restyle the pictures around them.
-bool IsJoiner(char32_t c) { return c == 0x200D || c == 0xFE0F || c == 0xFE0E; }
+bool IsJoiner(char32_t c) {
+    return c == 0x200D || c == 0xFE0F || c == 0xFE0E;
+}
 
 CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
     CheckOptions options;
@@ -60,13 +62,16 @@ std::map<std::string, std::filesystem::file_time_type> Snapshot(const std::strin
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code timeError;
-        if (it->is_regular_file(timeError)) files[it->path().string()] = it->last_write_time(timeError);
+        if (it->is_regular_file(timeError))
+            files[it->path().string()] = it->last_write_time(timeError);
     }
     return files;
 }
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+void OnSignal(int) {
+    gStop = 1;
+}
 
 }  // namespace
 

@@ -18,8 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
 #include "src/app/ChainColumnsFit.h"
-#include "src/app/TrayLayout.h"
 #include "src/app/Theme.h"
+#include "src/app/TrayLayout.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/EmojiControllable.h"
@@ -55,14 +55,21 @@ namespace {
 constexpr float kRowsTop = kBoardMargin;
 constexpr float kChainTop = kBoardPadding + kChainLabelHeight + kChainLabelGap;
 
-const Sprite* Picture(std::string_view name) { return AssetStore::Shared().GetSprite(name); }
+const Sprite* Picture(std::string_view name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
+    return scene.CreateObject(name, &parent);
+}
 
-RectTransform& Rect(GameObject& node) { return *node.GetRectTransform(); }
+RectTransform& Rect(GameObject& node) {
+    return *node.GetRectTransform();
+}
 
 // A child centred on its parent, offset by position.
-GameObject& Centered(Scene& scene, const char* name, GameObject& parent, Vec2 size, Vec2 position = {}) {
+GameObject& Centered(Scene& scene, const char* name, GameObject& parent, Vec2 size,
+                     Vec2 position = {}) {
     GameObject& node = Node(scene, name, parent);
     Rect(node).Place({0.5f, 0.5f}, size, position);
     return node;
@@ -121,14 +128,15 @@ TweenAppendSequence::Animations ScaleTo(Vec3 to, float duration, Ease ease, int 
     return a;
 }
 
-TweenAppendSequence::Animations MoveTo(Vec3 to, float duration, Ease ease, int loops, LoopType loopType) {
+TweenAppendSequence::Animations MoveTo(Vec3 to, float duration, Ease ease, int loops,
+                                       LoopType loopType) {
     TweenAppendSequence::Animations a = ScaleTo(to, duration, ease, loops, loopType);
     a.animType = TweenAppendSequence::AnimTypes::movement;
     return a;
 }
 
-TweenAppendSequence::AnimationsSimultanious Group(std::vector<TweenAppendSequence::Animations> tweens,
-                                                   Vec3 startScale = {}) {
+TweenAppendSequence::AnimationsSimultanious Group(
+    std::vector<TweenAppendSequence::Animations> tweens, Vec3 startScale = {}) {
     TweenAppendSequence::AnimationsSimultanious g;
     g.animationsSimultanious = std::move(tweens);
     g.startScale = startScale;
@@ -151,7 +159,8 @@ TweenAppendSequence::AnimationsSimultanious Pop(float from) {
     return Group({ScaleTo({1, 1, 1}, 0.28f, Ease::OutBack)}, {from, from, 1});
 }
 
-TweenAppendSequence& AddAnimator(GameObject& node, std::vector<TweenAppendSequence::AnimationsSimultanious> groups,
+TweenAppendSequence& AddAnimator(GameObject& node,
+                                 std::vector<TweenAppendSequence::AnimationsSimultanious> groups,
                                  bool moves) {
     auto* animator = node.AddComponent<TweenAppendSequence>();
     animator->controlableByScript = true;
@@ -165,7 +174,8 @@ TweenAppendSequence& AddAnimator(GameObject& node, std::vector<TweenAppendSequen
 GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position, bool question) {
     GameObject& slot = Centered(scene, "Slot", parent, size, position);
     AddSliced(slot, "image:images/slot.png", Color::White(), true);
-    if (question) AddLabel(Stretched(scene, "Mark", slot), kTileFont * 0.8f, kSlotMark, true).SetText("?");
+    if (question)
+        AddLabel(Stretched(scene, "Mark", slot), kTileFont * 0.8f, kSlotMark, true).SetText("?");
     return slot;
 }
 
@@ -181,14 +191,17 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
     cell->CorrectHighlight = kRight;
     cell->DefaultHighlight = kWordText;
     // Every direct child moves in the start animation.
-    GameObject& hint = Centered(scene, "Hint", node, reverse ? Vec2{1, 1} : Vec2{kHintSize, kHintSize},
-                                {0, (height - kHintSize) / 2});
+    GameObject& hint =
+        Centered(scene, "Hint", node, reverse ? Vec2{1, 1} : Vec2{kHintSize, kHintSize},
+                 {0, (height - kHintSize) / 2});
     cell->_emojiHolder = &AddEmoji(hint);
-    GameObject& slot = BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, false);
+    GameObject& slot =
+        BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, false);
     cell->_letterHolder = &Rect(slot);
     if (reverse) {
         cell->DefaultHighlight = kSlotLetter;
-        cell->_letterLabel = &AddLabel(Stretched(scene, "Letter", slot), kTileFont * 0.8f, kSlotLetter, true);
+        cell->_letterLabel =
+            &AddLabel(Stretched(scene, "Letter", slot), kTileFont * 0.8f, kSlotLetter, true);
     }
     return cell;
 }
@@ -250,12 +263,13 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     node.AddComponent<DragAndDrop>();
 
     GameObject& body = Stretched(scene, "Body", node);
-    TweenAppendSequence& lift = AddAnimator(body,
-                                            {
-                                                Group({ScaleTo({kTileLiftScale, kTileLiftScale, 1}, 0.12f, Ease::OutQuad)}),
-                                                Group({ScaleTo({1, 1, 1}, 0.3f, Ease::OutBack)}),
-                                            },
-                                            true);
+    TweenAppendSequence& lift =
+        AddAnimator(body,
+                    {
+                        Group({ScaleTo({kTileLiftScale, kTileLiftScale, 1}, 0.12f, Ease::OutQuad)}),
+                        Group({ScaleTo({1, 1, 1}, 0.3f, Ease::OutBack)}),
+                    },
+                    true);
     // Each group goes on from the scale the body has (a quick drop settles
     // from wherever the lift got to); the position goes back to rest, also
     // when the start animation was still moving the body.
@@ -281,7 +295,8 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
 
     // The face reaches past the tile for its resting shadow.
     GameObject& face = Node(scene, "Face", body);
-    Rect(face).Stretch({-kTileShadowSide, -kTileShadowBelow}, {-kTileShadowSide, -kTileShadowAbove});
+    Rect(face).Stretch({-kTileShadowSide, -kTileShadowBelow},
+                       {-kTileShadowSide, -kTileShadowAbove});
     AddSliced(face, "image:images/tile.png", Color::White(), true);
     tile->_animator = &AddAnimator(
         face,
@@ -305,7 +320,8 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
                                  {0, (kTileShadowBelow - kTileShadowAbove) / 2});
     tile->_emojiHolder = &AddEmoji(emoji);
     emoji.SetActive(false);
-    tile->_greenOutline = &BuildOutline(scene, face, "GreenOutline", "image:images/outline_right.png");
+    tile->_greenOutline =
+        &BuildOutline(scene, face, "GreenOutline", "image:images/outline_right.png");
     tile->_redOutline = &BuildOutline(scene, face, "RedOutline", "image:images/outline_wrong.png");
     return tile;
 }
@@ -320,7 +336,8 @@ EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent) {
     emoji->SelectedWrong = Picture("image:images/chain_wrong.png");
     GameObject& body = Stretched(scene, "Body", node);
     AddAnimator(body, {Group({}), Pop(1.25f)}, false);
-    Image& background = AddSliced(Stretched(scene, "Background", body), nullptr, Color::White(), true);
+    Image& background =
+        AddSliced(Stretched(scene, "Background", body), nullptr, Color::White(), true);
     background.SetSprite(emoji->Normal);
     emoji->Background = &background;
     GameObject& icon = Node(scene, "Icon", body);
@@ -358,7 +375,8 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
 }
 
 // The reply line across the top of the board area, with the send control.
-void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelController& controller) {
+void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
+                   LevelController& controller) {
     GameObject& bar = Node(scene, "ReplyBar", area);
     Rect(bar).SetAnchors({0, 1}, {1, 1});
     Rect(bar).SetPivot({0.5f, 1});
@@ -401,8 +419,8 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder, LevelC
     button->SetInteractable(false);
     auto* look = send.AddComponent<SendIconLook>();
     look->button = button;
-    look->icon = &AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}), "image:images/send.png",
-                           kSendIconDisabled);
+    look->icon = &AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}),
+                           "image:images/send.png", kSendIconDisabled);
     controller._sentButton = button;
     controller._tweenAppendSequence = &AddAnimator(
         send,
@@ -444,7 +462,8 @@ GameObject& TopNode(Scene& scene, const char* name, GameObject& parent, float fr
 template <typename T>
 T& Find(Scene& scene, GameObject& area) {
     if (T* found = scene.FindObjectOfType<T>()) return *found;
-    return *scene.CreateObject(Component::QualifiedTypeName(typeid(T)), &area, true).AddComponent<T>();
+    return *scene.CreateObject(Component::QualifiedTypeName(typeid(T)), &area, true)
+                .AddComponent<T>();
 }
 
 }  // namespace
@@ -482,8 +501,10 @@ void BuildBoardArea(GameObject& area) {
     stack->SetChildForceExpandWidth(false);
     stack->SetChildForceExpandHeight(false);
     builder.lines.clear();
-    for (const char* name : {"Row0", "Row1", "Row2"}) builder.lines.emplace_back(&BuildRow(scene, rows, name));
-    for (std::size_t i = 1; i < builder.lines.size(); ++i) builder.lines[i]->GetGameObject().SetActive(false);
+    for (const char* name : {"Row0", "Row1", "Row2"})
+        builder.lines.emplace_back(&BuildRow(scene, rows, name));
+    for (std::size_t i = 1; i < builder.lines.size(); ++i)
+        builder.lines[i]->GetGameObject().SetActive(false);
 
     // The answer pool: a tray along the bottom, its tiles in balanced rows.
     GameObject& answers = Node(scene, "AnswerPool", board);
@@ -500,12 +521,14 @@ void BuildBoardArea(GameObject& area) {
     tray->rowsTop = kRowsTop;
     tray->gap = kBoardMargin;
     tray->center = &Rect(center);
-    answers.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    answers.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     answers.AddComponent<BackToPool>();
     builder.linePool = &Rect(answers);
 
     // The chain puzzle: a label row over a grid filled column by column.
-    GameObject& labels = TopNode(scene, "ChainCells", board, kBoardPadding, {kChainCellWidth, kChainLabelHeight});
+    GameObject& labels =
+        TopNode(scene, "ChainCells", board, kBoardPadding, {kChainCellWidth, kChainLabelHeight});
     auto* labelGrid = labels.AddComponent<GridLayoutGroup>();
     labelGrid->SetCellSize({kChainCellWidth, kChainLabelHeight});
     labelGrid->SetSpacing({kChainSpacingX, 0});
@@ -518,13 +541,15 @@ void BuildBoardArea(GameObject& area) {
     emojiGrid->SetStartAxis(GridLayoutGroup::StartAxisKind::Vertical);
     emojiGrid->SetConstraint(GridLayoutGroup::ConstraintKind::FixedColumnCount);
     emojiGrid->SetSpacing({kChainSpacingX, kChainRowSizes[0].spacing});
-    chain.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    chain.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     auto* chains = chain.AddComponent<ChainController>();
     chains->Container = emojiGrid;
     // Grid cells by the tallest column: shorter cells for taller columns.
     chains->SizesData.clear();
     for (const ChainRowSize& row : kChainRowSizes) {
-        chains->SizesData.push_back({row.tallestColumn, {kChainCellWidth, row.height}, row.spacing});
+        chains->SizesData.push_back(
+            {row.tallestColumn, {kChainCellWidth, row.height}, row.spacing});
     }
     chains->RightColorLine = kRight;
     chains->WrongColorLine = kWrong;
@@ -536,17 +561,21 @@ void BuildBoardArea(GameObject& area) {
 
     // Templates.
     auto letterCell = UnitTemplate::Of<Cell>(
-        UnitType::Cell, Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, false); }));
+        UnitType::Cell,
+        Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, false); }));
     auto reverseCell = UnitTemplate::Of<Cell>(
-        UnitType::ReverseCell, Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, true); }));
-    auto wordCell = UnitTemplate::Of<WordCell>(UnitType::WordCell, Template<WordCell>([](Scene& s, GameObject* p) {
-                                                   return BuildWordCell(s, p, "WordCell", kWordFont);
-                                               }));
+        UnitType::ReverseCell,
+        Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, true); }));
+    auto wordCell = UnitTemplate::Of<WordCell>(
+        UnitType::WordCell, Template<WordCell>([](Scene& s, GameObject* p) {
+            return BuildWordCell(s, p, "WordCell", kWordFont);
+        }));
     pool.IPullableTemplates = {letterCell, reverseCell, wordCell};
     builder._cellTemplate = letterCell;
     builder._wordCellTemplate = wordCell;
-    builder._finalCellTemplate = Template<Cell>(
-        [](Scene& s, GameObject* p) -> Cell* { return BuildWordCell(s, p, "FinalCell", kFinalWordFont); });
+    builder._finalCellTemplate = Template<Cell>([](Scene& s, GameObject* p) -> Cell* {
+        return BuildWordCell(s, p, "FinalCell", kFinalWordFont);
+    });
     builder._letterTemplate = Template<ControlableLetter>(BuildTile);
     builder.chainTemplate = Template<EmojiControllable>(BuildChainEmoji);
     builder.chainCellTemplate = Template<ChainCell>(BuildChainLabel);

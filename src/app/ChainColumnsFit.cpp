@@ -39,8 +39,10 @@ void ChainColumnsFit::FitLabels(Engine::RectTransform& row) {
         if (!label) continue;
         const float room = label->GetRectTransform()->Size().x;
         float size = App::Theme::kChainLabelFont;
-        if (label->GetText().find(u' ') == std::u16string::npos && label->FontSize() > 0 && room > 0) {
-            const float wide = label->PreferredWidth() * App::Theme::kChainLabelFont / label->FontSize();
+        if (label->GetText().find(u' ') == std::u16string::npos && label->FontSize() > 0 &&
+            room > 0) {
+            const float wide =
+                label->PreferredWidth() * App::Theme::kChainLabelFont / label->FontSize();
             if (wide > room) size = App::Theme::kChainLabelFont * room / wide;
         }
         if (std::abs(size - label->FontSize()) > 0.01f) label->SetFontSize(size);

@@ -68,7 +68,8 @@ protected:
             TweenManager::Default()
                 .To(
                     dot, [dot] { return dot->AnchoredPosition(); },
-                    [dot](Vec2 v) { dot->SetAnchoredPosition(v); }, Vec2(dot->AnchoredPosition().x, 14), 0.28f)
+                    [dot](Vec2 v) { dot->SetAnchoredPosition(v); },
+                    Vec2(dot->AnchoredPosition().x, 14), 0.28f)
                 .SetEase(Ease::OutQuad)
                 .SetDelay(0.14f * static_cast<float>(i))
                 .SetLoops(-1, LoopType::Yoyo);
@@ -106,9 +107,13 @@ protected:
 
 namespace {
 
-const Engine::Sprite* Picture(std::string_view name) { return AssetStore::Shared().GetSprite(name); }
+const Engine::Sprite* Picture(std::string_view name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
+    return scene.CreateObject(name, &parent);
+}
 
 LayoutElement& Size(GameObject& node, float width, float height) {
     auto* e = node.AddComponent<LayoutElement>();
@@ -154,7 +159,9 @@ Image& Avatar(Scene& scene, GameObject& row) {
 }
 
 // Keeps a contact bubble without an avatar in line with the others.
-void AvatarSpace(Scene& scene, GameObject& row) { Size(Node(scene, "AvatarSpace", row), kBubbleAvatarSize, 1); }
+void AvatarSpace(Scene& scene, GameObject& row) {
+    Size(Node(scene, "AvatarSpace", row), kBubbleAvatarSize, 1);
+}
 
 Text& Label(Scene& scene, GameObject& bubble, Color color) {
     GameObject& node = Node(scene, "Text", bubble);
@@ -171,9 +178,11 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
 // The row of a bubble: the whole width of the chat, its content on one side.
 // Rows that draw inside their rect carry a mask: off screen, the renderer
 // skips them whole.
-Message& BubbleRow(Scene& scene, GameObject* parent, const char* name, bool mine, bool bounded = true) {
+Message& BubbleRow(Scene& scene, GameObject* parent, const char* name, bool mine,
+                   bool bounded = true) {
     GameObject& row = scene.CreateObject(name, parent);
-    Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft, kBubbleGap);
+    Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft,
+                               kBubbleGap);
     if (bounded) row.AddComponent<RectMask2D>();
     return *row.AddComponent<Message>();
 }
@@ -284,15 +293,18 @@ struct Motion {
     SequenceHandle seq;
     TweenHandle Move(Vec2 to, float seconds, Ease ease = Ease::InOutSine) {
         RectTransform* r = rt;
-        return tweens.To(
-                   r, [r] { return r->AnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to, seconds)
+        return tweens
+            .To(
+                r, [r] { return r->AnchoredPosition(); },
+                [r](Vec2 v) { r->SetAnchoredPosition(v); }, to, seconds)
             .SetEase(ease);
     }
     TweenHandle Scale(Vec2 to, float seconds, Ease ease = Ease::InOutSine) {
         RectTransform* r = rt;
-        return tweens.To(
-                   r, [r] { return r->LocalScale(); }, [r](Vec3 v) { r->SetLocalScale(v); }, Vec3(to.x, to.y, 1),
-                   seconds)
+        return tweens
+            .To(
+                r, [r] { return r->LocalScale(); }, [r](Vec3 v) { r->SetLocalScale(v); },
+                Vec3(to.x, to.y, 1), seconds)
             .SetEase(ease);
     }
     Motion& Then(const TweenHandle& t) {
@@ -313,11 +325,14 @@ SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenM
     const Vec2 rest(0, 0), one(1, 1);
     int loops = 3;
     if (state == "Wink") {
-        m.Then(m.Scale({1.15f, 1.15f}, 0.15f, Ease::OutQuad)).Then(m.Scale(one, 0.25f, Ease::OutBack));
+        m.Then(m.Scale({1.15f, 1.15f}, 0.15f, Ease::OutQuad))
+            .Then(m.Scale(one, 0.25f, Ease::OutBack));
         m.seq.AppendInterval(0.4f);
     } else if (state == "Heart") {  // a heartbeat: two beats, a pause
-        m.Then(m.Scale({1.28f, 1.28f}, 0.12f, Ease::OutQuad)).Then(m.Scale(one, 0.12f, Ease::InQuad));
-        m.Then(m.Scale({1.18f, 1.18f}, 0.1f, Ease::OutQuad)).Then(m.Scale(one, 0.16f, Ease::InQuad));
+        m.Then(m.Scale({1.28f, 1.28f}, 0.12f, Ease::OutQuad))
+            .Then(m.Scale(one, 0.12f, Ease::InQuad));
+        m.Then(m.Scale({1.18f, 1.18f}, 0.1f, Ease::OutQuad))
+            .Then(m.Scale(one, 0.16f, Ease::InQuad));
         m.seq.AppendInterval(0.35f);
     } else if (state == "Glasses") {  // drops in from above and bounces
         rt->SetAnchoredPosition({0, 140});
@@ -325,7 +340,8 @@ SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenM
         m.seq.AppendInterval(0.5f);
         loops = 1;
     } else if (state == "Angry") {  // shakes
-        for (float x : {16.0f, -16.0f, 12.0f, -12.0f, 0.0f}) m.Then(m.Move({x, 0}, 0.05f, Ease::Linear));
+        for (float x : {16.0f, -16.0f, 12.0f, -12.0f, 0.0f})
+            m.Then(m.Move({x, 0}, 0.05f, Ease::Linear));
         m.seq.AppendInterval(0.35f);
     } else if (state == "Biceps") {  // flexes: wide and short, then tall
         m.Then(m.Scale({1.22f, 0.88f}, 0.16f, Ease::OutQuad)).Then(m.Scale({0.94f, 1.12f}, 0.14f));
@@ -335,10 +351,13 @@ SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenM
         m.Then(m.Move({0, -10}, 0.35f)).With(m.Scale({1.04f, 0.94f}, 0.35f));
         m.Then(m.Move(rest, 0.35f)).With(m.Scale(one, 0.35f));
     } else if (state == "Devil") {  // sways, grown
-        m.Then(m.Scale({1.12f, 1.12f}, 0.2f)).Then(m.Move({-18, 0}, 0.3f)).Then(m.Move({18, 0}, 0.5f));
+        m.Then(m.Scale({1.12f, 1.12f}, 0.2f))
+            .Then(m.Move({-18, 0}, 0.3f))
+            .Then(m.Move({18, 0}, 0.5f));
         m.Then(m.Move(rest, 0.3f)).Then(m.Scale(one, 0.2f));
     } else if (state == "HeartEyes") {  // floats up dreamily, pulsing
-        m.Then(m.Move({0, 26}, 0.5f, Ease::OutSine)).With(m.Scale({1.15f, 1.15f}, 0.5f, Ease::OutSine));
+        m.Then(m.Move({0, 26}, 0.5f, Ease::OutSine))
+            .With(m.Scale({1.15f, 1.15f}, 0.5f, Ease::OutSine));
         m.Then(m.Move(rest, 0.5f, Ease::InSine)).With(m.Scale(one, 0.5f, Ease::InSine));
     } else if (state == "Laughing") {  // quick hops
         m.Then(m.Move({0, 20}, 0.1f, Ease::OutQuad)).Then(m.Move(rest, 0.1f, Ease::InQuad));
@@ -350,7 +369,8 @@ SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenM
         loops = 2;
     } else if (state == "Scream") {  // grows in a fright and trembles
         m.Then(m.Scale({1.4f, 1.4f}, 0.15f, Ease::OutBack));
-        for (float x : {6.0f, -6.0f, 6.0f, -6.0f, 0.0f}) m.Then(m.Move({x, 0}, 0.04f, Ease::Linear));
+        for (float x : {6.0f, -6.0f, 6.0f, -6.0f, 0.0f})
+            m.Then(m.Move({x, 0}, 0.04f, Ease::Linear));
         m.Then(m.Scale(one, 0.3f));
         loops = 2;
     } else if (state == "SmileWithSweat") {  // a nervous shuffle down and aside
@@ -388,12 +408,15 @@ Message* BuildResult(Scene& scene, GameObject* parent) {
         state.frames.push_back(Picture(first));
         if (s.secondEmoji) {
             const std::string second = std::string("emoji:") + s.secondEmoji;
-            state.frames = {Picture(first), Picture(second), Picture(first), Picture(second), Picture(first)};
+            state.frames = {Picture(first), Picture(second), Picture(first), Picture(second),
+                            Picture(first)};
             state.frameRate = 3.5f;
         }
         state.loop = false;
         const std::string name = s.state;
-        state.tweens = [name](GameObject& node, TweenManager& tweens) { return StickerMotionFor(name, node, tweens); };
+        state.tweens = [name](GameObject& node, TweenManager& tweens) {
+            return StickerMotionFor(name, node, tweens);
+        };
         animator->AddState(std::move(state));
     }
     message._emojiHolder = animator;
@@ -408,7 +431,8 @@ Message* BuildResult(Scene& scene, GameObject* parent) {
 // A typing indicator: a small bubble of three hopping dots on one side.
 GameObject& BuildTyping(Scene& scene, GameObject& content, const char* name, bool mine) {
     GameObject& row = Node(scene, name, content);
-    Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft, kBubbleGap);
+    Row<HorizontalLayoutGroup>(row, mine ? TextAnchor::LowerRight : TextAnchor::LowerLeft,
+                               kBubbleGap);
     if (!mine) AvatarSpace(scene, row);
     GameObject& body = Node(scene, "Bubble", row);
     Rounded(body, mine ? kPlayerBubble : kContactBubble);
@@ -420,7 +444,8 @@ GameObject& BuildTyping(Scene& scene, GameObject& content, const char* name, boo
         // Anchored on the bubble's middle line; the hop moves y from 0.
         dot.GetRectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         dot.GetRectTransform()->SetSizeDelta({kTypingDotSize, kTypingDotSize});
-        dot.GetRectTransform()->SetAnchoredPosition({(static_cast<float>(i) - 1) * kTypingDotSize * 1.8f, 0});
+        dot.GetRectTransform()->SetAnchoredPosition(
+            {(static_cast<float>(i) - 1) * kTypingDotSize * 1.8f, 0});
         Image* image = dot.AddComponent<Image>();
         image->SetSprite(Picture("image:images/circle.png"));
         image->SetColor(dotColor);
@@ -456,10 +481,18 @@ GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
 
 }  // namespace
 
-Template<Message> AnswerTemplate() { return Template<Message>(BuildAnswer); }
-Template<Message> AnswerPictureTemplate() { return Template<Message>(BuildAnswerPicture); }
-Template<Message> ReplyTemplate() { return Template<Message>(BuildReply); }
-Template<Message> ResultTemplate() { return Template<Message>(BuildResult); }
+Template<Message> AnswerTemplate() {
+    return Template<Message>(BuildAnswer);
+}
+Template<Message> AnswerPictureTemplate() {
+    return Template<Message>(BuildAnswerPicture);
+}
+Template<Message> ReplyTemplate() {
+    return Template<Message>(BuildReply);
+}
+Template<Message> ResultTemplate() {
+    return Template<Message>(BuildResult);
+}
 
 const std::vector<std::string>& StickerStates() {
     static const std::vector<std::string> names = [] {
@@ -495,7 +528,8 @@ MessagerController& BuildChat(GameObject& screen, float bottom, float top) {
     list->SetChildForceExpandWidth(true);
     list->SetChildForceExpandHeight(false);
     content.AddComponent<FillViewportHeight>();
-    content.AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    content.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     scroll->SetContent(&rt);
 
     GameObject& typing = BuildTyping(scene, content, "Typing", false);

@@ -47,5 +47,4 @@ Engine::Template<Message> ResultTemplate();
 // The sticker emoji of each animation state of the result bubble.
 const std::vector<std::string>& StickerStates();
 
-
 }  // namespace App

@@ -31,11 +31,16 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 const char* CommandName(Command command) {
     switch (command) {
-        case Command::Play: return "play";
-        case Command::Autoplay: return "autoplay";
-        case Command::CheckContent: return "check-content";
-        case Command::Screenshot: return "screenshot";
-        case Command::DumpScene: return "dump-scene";
+        case Command::Play:
+            return "play";
+        case Command::Autoplay:
+            return "autoplay";
+        case Command::CheckContent:
+            return "check-content";
+        case Command::Screenshot:
+            return "screenshot";
+        case Command::DumpScene:
+            return "dump-scene";
     }
     return "play";
 }
@@ -50,35 +55,45 @@ ParseResult ParseCommandLine(int argc, char** argv) {
 
     std::string logLevel = "info";
     std::uint64_t seed = 0;
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random generator (default: from the clock)");
-    app.add_option("--content", o.contentDir, "Content directory (default: the shipped assets/content)")
+    auto* seedOpt = app.add_option("--seed", seed,
+                                   "Seed of the shared random generator (default: from the clock)");
+    app.add_option("--content", o.contentDir,
+                   "Content directory (default: the shipped assets/content)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Data directory for prefs.json and device_id");
-    app.add_option("--fixed-step", o.fixedStep, "Every frame lasts exactly S seconds")->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--fixed-step", o.fixedStep, "Every frame lasts exactly S seconds")
+        ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--log-file", o.logFile, "Write the log to FILE (default: standard error)");
-    app.add_option("--log-level", logLevel, "Lowest level logged")->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--log-level", logLevel, "Lowest level logged")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
     std::string appLink;
-    auto* appLinkOpt = app.add_option("--app-link", appLink, "The link the game was opened with")->type_name("URL");
+    auto* appLinkOpt = app.add_option("--app-link", appLink, "The link the game was opened with")
+                           ->type_name("URL");
     app.add_flag("--mute", o.mute, "No sound this run");
-    app.add_option("--start", o.start,
-                   "Start at conversation ID (as in level_table.json) and message MESSAGE (default 0); "
-                   "the saved progress is written only once play moves on from there")
+    app.add_option(
+           "--start", o.start,
+           "Start at conversation ID (as in level_table.json) and message MESSAGE (default 0); "
+           "the saved progress is written only once play moves on from there")
         ->type_name("ID[:MESSAGE]");
 
     app.add_subcommand("play", "The game in a window (the default)");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
-    autoplay->add_option("--conversations", o.conversations, "Conversations to play")->check(CLI::PositiveNumber);
+    autoplay->add_option("--conversations", o.conversations, "Conversations to play")
+        ->check(CLI::PositiveNumber);
     autoplay->add_option("--mistakes", o.mistakes, "Chance of a wrong move, 0 to 1 (default 0)")
         ->check(CLI::Range(0.0, 1.0));
     app.add_subcommand("check-content", "Load and check the content; exit 1 on errors")
         ->add_flag("--watch", o.watch, "Check again on every change of the content folder");
 
     std::string size;
-    auto* screenshot = app.add_subcommand("screenshot", "Headless: run T seconds and write one frame as PNG");
+    auto* screenshot =
+        app.add_subcommand("screenshot", "Headless: run T seconds and write one frame as PNG");
     screenshot->add_option("--out", o.out, "PNG file to write")->required();
-    auto* dump = app.add_subcommand("dump-scene", "Headless: run T seconds and print the scene tree as JSON");
+    auto* dump = app.add_subcommand("dump-scene",
+                                    "Headless: run T seconds and print the scene tree as JSON");
     for (CLI::App* sub : {screenshot, dump}) {
-        sub->add_option("--seconds", o.seconds, "Game seconds to run first")->check(CLI::NonNegativeNumber);
+        sub->add_option("--seconds", o.seconds, "Game seconds to run first")
+            ->check(CLI::NonNegativeNumber);
         sub->add_option("--size", size, "Render size WxH (default 540x960)");
         sub->add_flag("--autoplay", o.autoplay, "The bot plays meanwhile");
     }
@@ -86,7 +101,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, o.width, o.height)) {
-            throw CLI::ValidationError("--size", "expected WxH such as 540x960, got '" + size + "'");
+            throw CLI::ValidationError("--size",
+                                       "expected WxH such as 540x960, got '" + size + "'");
         }
     } catch (const CLI::ParseError& e) {
         // Help and version exit 0; any usage error exits 2.
@@ -97,17 +113,23 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (seedOpt->count() > 0) o.seed = seed;
     if (appLinkOpt->count() > 0) o.appLink = appLink;
     Engine::ParseLogLevel(logLevel, o.logLevel);
-    if (autoplay->parsed()) o.command = Command::Autoplay;
-    else if (app.got_subcommand("check-content")) o.command = Command::CheckContent;
-    else if (screenshot->parsed()) o.command = Command::Screenshot;
-    else if (dump->parsed()) o.command = Command::DumpScene;
+    if (autoplay->parsed())
+        o.command = Command::Autoplay;
+    else if (app.got_subcommand("check-content"))
+        o.command = Command::CheckContent;
+    else if (screenshot->parsed())
+        o.command = Command::Screenshot;
+    else if (dump->parsed())
+        o.command = Command::DumpScene;
     return result;
 }
 
 std::string ResolveDataDir(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/wordchat";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/wordchat";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/wordchat";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/wordchat";
     return ".wordchat";
 }
 

@@ -32,10 +32,14 @@ namespace App {
 
 namespace {
 
-const Sprite* Picture(const char* name) { return AssetStore::Shared().GetSprite(std::string("image:images/") + name); }
+const Sprite* Picture(const char* name) {
+    return AssetStore::Shared().GetSprite(std::string("image:images/") + name);
+}
 
 // Fully there, then gone over the last part of the life.
-Gradient FadeOut(float holdUntil = 0.6f) { return Gradient({{Color::White(), 0}}, {{1, 0}, {1, holdUntil}, {0, 1}}); }
+Gradient FadeOut(float holdUntil = 0.6f) {
+    return Gradient({{Color::White(), 0}}, {{1, 0}, {1, holdUntil}, {0, 1}});
+}
 
 // Gold particles that keep their own colour.
 constexpr Color kGold = Color(1, 1, 1, 1);
@@ -190,7 +194,8 @@ void BuildFlyingCoins(Scene& scene, GameObject& node, VFX& vfx) {
 }
 
 // One confetti cannon at a screen edge, shooting up and inwards.
-ParticleSystem& ConfettiEmitter(Scene& scene, GameObject& parent, const char* name, float direction) {
+ParticleSystem& ConfettiEmitter(Scene& scene, GameObject& parent, const char* name,
+                                float direction) {
     GameObject& node = scene.CreateObject(name, &parent);
     node.GetRectTransform()->SetSizeDelta({0, 0});
     ParticleSystem* s = node.AddComponent<ParticleSystem>();
@@ -249,15 +254,20 @@ std::vector<VFXTemplate> EffectTemplates() {
     return {{Type::hair, EffectTemplate(Type::hair, "VFX_hair", 1.4f, BuildHair)},
             {Type::spray, EffectTemplate(Type::spray, "VFX_spray", 1.2f, BuildSpray)},
             {Type::plusOne, EffectTemplate(Type::plusOne, "VFX_plusOne", 1.1f, BuildPlusOne)},
-            {Type::coinShower, EffectTemplate(Type::coinShower, "VFX_coinShower", 2.0f, BuildCoinShower)},
-            {Type::flyingCoins, EffectTemplate(Type::flyingCoins, "VFX_flyingCoins", 1.5f, BuildFlyingCoins)}};
+            {Type::coinShower,
+             EffectTemplate(Type::coinShower, "VFX_coinShower", 2.0f, BuildCoinShower)},
+            {Type::flyingCoins,
+             EffectTemplate(Type::flyingCoins, "VFX_flyingCoins", 1.5f, BuildFlyingCoins)}};
 }
 
 const Sprite* ThemeBackgroundSprite(LevelCategories category) {
     switch (category) {
-        case LevelCategories::camping: return Picture("bg_camping.png");
-        case LevelCategories::halloween: return Picture("bg_halloween.png");
-        case LevelCategories::animals: break;
+        case LevelCategories::camping:
+            return Picture("bg_camping.png");
+        case LevelCategories::halloween:
+            return Picture("bg_halloween.png");
+        case LevelCategories::animals:
+            break;
     }
     return Picture("bg_animals.png");
 }
@@ -267,19 +277,23 @@ void ThemeBackground::Awake() {
         const LevelsData* current = TAVU::PlayerStats::PlayerStatistics::CurLevels();
         const AlphabetDictionary* alphabet = current ? current->LevelsDictinary() : nullptr;
         if (BackgroundControll* background = BackgroundControll::Instance()) {
-            background->SetBG(ThemeBackgroundSprite(alphabet ? alphabet->LevelCategory() : LevelCategories::animals));
+            background->SetBG(ThemeBackgroundSprite(alphabet ? alphabet->LevelCategory()
+                                                             : LevelCategories::animals));
         }
     });
 }
 
-void ThemeBackground::OnDestroy() { GameManager::LevelStarted.Unsubscribe(_token); }
+void ThemeBackground::OnDestroy() {
+    GameManager::LevelStarted.Unsubscribe(_token);
+}
 
 void FollowScreenCentre::Update() {
     const Vec2 centre = Device::ScreenSize() / 2;
     GetTransform().SetPosition(Vec3(centre.x, centre.y, 0));
 }
 
-void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas, TAVU::WindowsManager::Window_Result& result) {
+void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,
+                  TAVU::WindowsManager::Window_Result& result) {
     // Analytics listen from creation on, before the first level start.
     auto* levels = game.AddComponent<TAVU::Analytics::LvlEvents>();
     levels->levelStarted = &GameManager::LevelStarted;

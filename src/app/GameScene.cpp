@@ -31,10 +31,10 @@
 using namespace Engine;
 using namespace App::Theme;
 using TAVU::WindowsManager::IWindow;
-using TAVU::WindowsManager::WindowManager;
-using TAVU::WindowsManager::Windows;
 using TAVU::WindowsManager::Window_Gameplay;
 using TAVU::WindowsManager::Window_Result;
+using TAVU::WindowsManager::WindowManager;
+using TAVU::WindowsManager::Windows;
 
 namespace App {
 
@@ -44,7 +44,9 @@ namespace {
 // anything in the game so the game reads as one card.
 constexpr Color kBackdrop = Color::Rgb(0x2B303B);
 
-const Sprite* Rounded() { return AssetStore::Shared().GetSprite("image:images/rounded.png"); }
+const Sprite* Rounded() {
+    return AssetStore::Shared().GetSprite("image:images/rounded.png");
+}
 
 Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
     Image* image = node.AddComponent<Image>();
@@ -68,10 +70,13 @@ Text& AddLabel(GameObject& node, std::string_view text, float size, Color color,
     return *label;
 }
 
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
+    return scene.CreateObject(name, &parent);
+}
 
 // A pill button with a label.
-Button& AddButton(Scene& scene, GameObject& node, std::string_view label, Color color, Color textColor) {
+Button& AddButton(Scene& scene, GameObject& node, std::string_view label, Color color,
+                  Color textColor) {
     AddPanel(node, color, true);
     Button* button = node.AddComponent<Button>();
     GameObject& text = Node(scene, "Label", node);
@@ -117,8 +122,10 @@ RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
         const char* name;
         Vec2 anchorMin, anchorMax, size;
     };
-    for (const Bar& bar : {Bar{"Top", {0, 1}, {1, 1}, {0, kThickness}}, Bar{"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
-                           Bar{"Left", {0, 0}, {0, 1}, {kThickness, 0}}, Bar{"Right", {1, 0}, {1, 1}, {kThickness, 0}}}) {
+    for (const Bar& bar : {Bar{"Top", {0, 1}, {1, 1}, {0, kThickness}},
+                           Bar{"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
+                           Bar{"Left", {0, 0}, {0, 1}, {kThickness, 0}},
+                           Bar{"Right", {1, 0}, {1, 1}, {kThickness, 0}}}) {
         GameObject& node = Node(scene, bar.name, ring);
         RectTransform& rt = *node.GetRectTransform();
         rt.SetAnchors(bar.anchorMin, bar.anchorMax);
@@ -132,8 +139,8 @@ RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
 }
 
 // A full-screen layer that dims what is under it, with a card in the middle.
-GameObject& BuildOverlay(Scene& scene, GameObject& canvas, const char* name, IWindow& window, Windows id,
-                         float dim) {
+GameObject& BuildOverlay(Scene& scene, GameObject& canvas, const char* name, IWindow& window,
+                         Windows id, float dim) {
     GameObject& layer = Node(scene, name, canvas);
     layer.GetRectTransform()->Stretch();
     AddPanel(layer, Color(0, 0, 0, dim));
@@ -214,7 +221,8 @@ GameScene BuildGameScene(const ContentSet& content) {
 
     // Result screen: the next contact and a close control.
     auto* resultWindow = canvasNode.AddComponent<Window_Result>();
-    GameObject& result = BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0.45f);
+    GameObject& result =
+        BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0.45f);
     GameObject& card = BuildCard(scene, result, {820, 900});
     GameObject& title = Node(scene, "Title", card);
     title.GetRectTransform()->Place({0.5f, 1}, {700, 90}, {0, -60});
@@ -234,7 +242,9 @@ GameScene BuildGameScene(const ContentSet& content) {
     resultWindow->_closeResult = &AddButton(scene, close, "CONTINUE", kAccent, kPlayerText);
     GameObject& restart = Node(scene, "Restart", card);
     restart.GetRectTransform()->Place({0.5f, 0}, {420, 80}, {0, 196});
-    AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] { resultWindow->RestartLevel(); });
+    AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] {
+        resultWindow->RestartLevel();
+    });
 
     // Tutorial overlays: close at the next tap.
     BuildTutorialOverlays(canvasNode, *windows, boardTop);
@@ -245,7 +255,8 @@ GameScene BuildGameScene(const ContentSet& content) {
     windows->_windows.emplace_back(resultWindow);
     BuildEffects(scene, game, canvasNode, *resultWindow);
     // The confetti flies behind the result card, so it never hides its controls.
-    if (GameObject* confetti = resultWindow->_confetti.Get()) confetti->GetTransform().SetSiblingIndex(0);
+    if (GameObject* confetti = resultWindow->_confetti.Get())
+        confetti->GetTransform().SetSiblingIndex(0);
 
     scene.EndBuild();
     return out;

@@ -26,14 +26,16 @@ float VolumeOf(const std::string& name) {
 }
 
 // Answer tiles are the dragged ones (chain emojis are linked, not dragged).
-bool IsTile(const Engine::GameObject& object) { return object.GetComponent<DragAndDrop>() != nullptr; }
+bool IsTile(const Engine::GameObject& object) {
+    return object.GetComponent<DragAndDrop>() != nullptr;
+}
 }  // namespace
 
 const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names{Sounds::Tap,       Sounds::TileLift,        Sounds::TilePlace,
-                                                Sounds::WordRight, Sounds::WordWrong,       Sounds::Send,
-                                                Sounds::MessageReceived, Sounds::Typing, Sounds::Sticker,
-                                                Sounds::Confetti,  Sounds::Button};
+    static const std::vector<std::string> names{
+        Sounds::Tap,       Sounds::TileLift, Sounds::TilePlace,       Sounds::WordRight,
+        Sounds::WordWrong, Sounds::Send,     Sounds::MessageReceived, Sounds::Typing,
+        Sounds::Sticker,   Sounds::Confetti, Sounds::Button};
     return names;
 }
 
@@ -61,28 +63,37 @@ std::vector<AudioSourceTemplate> LoadSoundTemplates(const std::string& assetsDir
     return templates;
 }
 
-void PlayGameSound(const char* clip) { SoundManager::TryPlay(clip); }
+void PlayGameSound(const char* clip) {
+    SoundManager::TryPlay(clip);
+}
 
 void PlaySoundOnEnable::OnEnable() {
     if (!clip.empty()) PlayGameSound(clip.c_str());
 }
 
 void MuteButton::Awake() {
-    if (auto* button = GetGameObject().GetComponent<Engine::Button>()) button->AddListener([] { SoundMute::Toggle(); });
+    if (auto* button = GetGameObject().GetComponent<Engine::Button>())
+        button->AddListener([] { SoundMute::Toggle(); });
     _changedToken = SoundMute::Changed().Subscribe([this](bool) { Refresh(); });
     Refresh();
 }
 
-void MuteButton::OnDestroy() { SoundMute::Changed().Unsubscribe(_changedToken); }
+void MuteButton::OnDestroy() {
+    SoundMute::Changed().Unsubscribe(_changedToken);
+}
 
 void MuteButton::Refresh() {
-    if (Engine::Text* label = _label.Get()) label->SetText(SoundMute::IsMuted() ? "\U0001F507" : "\U0001F50A");
+    if (Engine::Text* label = _label.Get())
+        label->SetText(SoundMute::IsMuted() ? "\U0001F507" : "\U0001F50A");
 }
 
 void GameSounds::Awake() {
     _pointerToken = Engine::EventSystem::Delivering().Subscribe(
-        [this](Engine::PointerEventKind kind, Engine::GameObject& target) { OnPointerEvent(kind, target); });
-    _finishedToken = GameManager::LevelFinished.Subscribe([this](bool, int, int) { _conversationEnded = true; });
+        [this](Engine::PointerEventKind kind, Engine::GameObject& target) {
+            OnPointerEvent(kind, target);
+        });
+    _finishedToken =
+        GameManager::LevelFinished.Subscribe([this](bool, int, int) { _conversationEnded = true; });
 }
 
 void GameSounds::OnDestroy() {
@@ -104,7 +115,8 @@ void GameSounds::OnPointerEvent(Engine::PointerEventKind kind, Engine::GameObjec
         return;
     }
     if (kind != Kind::Click) return;
-    if (const Engine::Button* button = target.GetComponent<Engine::Button>(); button && button->IsInteractable()) {
+    if (const Engine::Button* button = target.GetComponent<Engine::Button>();
+        button && button->IsInteractable()) {
         const LevelController* controller = LevelController::Instance();
         const bool send = controller && controller->_sentButton.Get() == button;
         PlayGameSound(send ? Sounds::Send : Sounds::Button);

@@ -10,9 +10,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Text.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 #include "src/effects/SoundManager.h"
 
 namespace App {

@@ -38,7 +38,9 @@ Vec2 CentreOf(const GameObject& object) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-bool Shown(const GameObject& object) { return object.ActiveInHierarchy() && Engine::CanvasGroup::AlphaOf(object) > 0; }
+bool Shown(const GameObject& object) {
+    return object.ActiveInHierarchy() && Engine::CanvasGroup::AlphaOf(object) > 0;
+}
 }  // namespace
 
 std::vector<GameObject*> KeyboardFocus::Focusables() const {
@@ -72,7 +74,8 @@ void KeyboardFocus::Keep(const std::vector<GameObject*>& items) {
 void KeyboardFocus::Update() {
     TrackPlaced();
     if (resultScreen && resultScreen->ActiveInHierarchy()) {
-        if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space)) {
+        if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) ||
+            Input::GetKeyDown(Key::Space)) {
             Engine::Button* close = resultClose.Get();
             Engine::EventSystem* events = Engine::EventSystem::Current();
             if (close && events) events->Submit(close->GetGameObject());
@@ -194,8 +197,9 @@ void KeyboardFocus::TrackPlaced() {
     std::erase_if(_placed, [](const Engine::Ref<ControlableLetter>& l) { return !l || !l->Cell; });
     for (ControlableLetter* letter : GetScene().FindObjectsOfType<ControlableLetter>()) {
         if (!letter->Cell) continue;
-        if (std::none_of(_placed.begin(), _placed.end(),
-                         [letter](const Engine::Ref<ControlableLetter>& l) { return l.Get() == letter; }))
+        if (std::none_of(
+                _placed.begin(), _placed.end(),
+                [letter](const Engine::Ref<ControlableLetter>& l) { return l.Get() == letter; }))
             _placed.emplace_back(letter);
     }
 }
@@ -204,7 +208,8 @@ void KeyboardFocus::LateUpdate() {
     Engine::RectTransform* frame = ring.Get();
     if (!frame) return;
     GameObject* focus = _focus.Get();
-    const bool show = focus && Shown(*focus) && !OverlayShown() && !(resultScreen && resultScreen->ActiveInHierarchy());
+    const bool show = focus && Shown(*focus) && !OverlayShown() &&
+                      !(resultScreen && resultScreen->ActiveInHierarchy());
     if (frame->GetGameObject().ActiveSelf() != show) frame->GetGameObject().SetActive(show);
     if (!show) return;
     const Engine::RectTransform* target = focus->GetRectTransform();
@@ -213,7 +218,8 @@ void KeyboardFocus::LateUpdate() {
     const Engine::Rect r = target->WorldRect();
     const Engine::Vec3 scale = parent->LossyScale();
     if (scale.x == 0 || scale.y == 0) return;
-    const Vec2 local = parent->InverseTransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0}).XY();
+    const Vec2 local =
+        parent->InverseTransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0}).XY();
     const Vec2 size{r.width / scale.x + 2 * kRingGap, r.height / scale.y + 2 * kRingGap};
     if (frame->AnchoredPosition() != local) frame->SetAnchoredPosition(local);
     if (frame->SizeDelta() != size) frame->SetSizeDelta(size);

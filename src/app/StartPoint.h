@@ -23,7 +23,8 @@ struct StartRequest {
 
 // Parses "ID[:MESSAGE]" against the content; ID may leave out
 // "conversations/". On failure, error says what is wrong and what exists.
-bool ParseStart(const std::string& text, const ContentSet& content, StartRequest& out, std::string& error);
+bool ParseStart(const std::string& text, const ContentSet& content, StartRequest& out,
+                std::string& error);
 
 class StartPoint : public Engine::Component {
 public:

@@ -146,7 +146,8 @@ inline constexpr float kBoardMargin = 24;
 inline constexpr float kPoolWidth = 1080 - 2 * kBoardMargin;
 // Center, which the start animation moves pieces away from, lies between the
 // cells and the tray; this is where it starts, above a one-row tray.
-inline constexpr float kCenterFromBottom = kBoardMargin + kTileSize + 2 * kPoolPadding + kBoardMargin / 2;
+inline constexpr float kCenterFromBottom =
+    kBoardMargin + kTileSize + 2 * kPoolPadding + kBoardMargin / 2;
 inline constexpr float kChainLabelGap = 12;
 inline constexpr float kChainLineThickness = 22;
 // The chain grid's rows by its tallest column: lower rows for taller ones.

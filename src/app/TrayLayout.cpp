@@ -128,7 +128,8 @@ void TrayLayout::FitBoard() {
     }
     if (RectTransform* divide = center.Get()) {
         const Vec2 at = divide->AnchoredPosition();
-        if (std::abs(at.y - (trayTop + gap / 2)) > 0.01f) divide->SetAnchoredPosition({at.x, trayTop + gap / 2});
+        if (std::abs(at.y - (trayTop + gap / 2)) > 0.01f)
+            divide->SetAnchoredPosition({at.x, trayTop + gap / 2});
     }
 }
 

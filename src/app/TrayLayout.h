@@ -17,10 +17,11 @@ public:
     Engine::Vec2 cellSize{};
     float spacing = 0;
     Engine::Ref<Engine::RectTransform> cells;  // the first row of cells
-    Engine::Ref<Engine::RectTransform> rows;   // the node holding the rows, stretched over the board
-    float rowsTop = 0;                         // the rows' inset from the board's top
-    float gap = 0;                             // at least this much between the rows and the tray
-    Engine::Ref<Engine::RectTransform> center;  // the start animation's divide, kept just above the tray
+    Engine::Ref<Engine::RectTransform> rows;  // the node holding the rows, stretched over the board
+    float rowsTop = 0;                        // the rows' inset from the board's top
+    float gap = 0;                            // at least this much between the rows and the tray
+    Engine::Ref<Engine::RectTransform>
+        center;  // the start animation's divide, kept just above the tray
 
     // Tiles in each row for `count` tiles, at most `columns` to a row.
     static std::vector<int> RowsOf(int count, int columns);
@@ -47,7 +48,7 @@ private:
     bool FollowCells();
     void FitBoard();
     float _scale = 1;
-    int _capacity = 0;                                // the board's tiles
+    int _capacity = 0;                                       // the board's tiles
     std::vector<Engine::Ref<Engine::RectTransform>> _known;  // tiles of this board
 };
 

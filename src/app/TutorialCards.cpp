@@ -18,9 +18,9 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using TAVU::WindowsManager::Window_Tutorial;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
-using TAVU::WindowsManager::Window_Tutorial;
 using Kind = LevelsData::MessageType;
 
 namespace App {
@@ -76,9 +76,13 @@ void GestureDemo::Pose(float phase) {
 
 namespace {
 
-const Sprite* Picture(std::string_view name) { return AssetStore::Shared().GetSprite(name); }
+const Sprite* Picture(std::string_view name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) { return scene.CreateObject(name, &parent); }
+GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
+    return scene.CreateObject(name, &parent);
+}
 
 Image& AddImage(GameObject& node, const Sprite* sprite, Color color) {
     Image* image = node.AddComponent<Image>();
@@ -107,14 +111,16 @@ Text& AddLabel(GameObject& node, std::string_view text, float size, Color color,
     return *label;
 }
 
-GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at, float size = kDemoPiece) {
+GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at,
+                  float size = kDemoPiece) {
     GameObject& node = Node(scene, name, parent);
     node.GetRectTransform()->Place({0.5f, 0.5f}, {size, size}, at);
     return node;
 }
 
 // A slot as on the board, optionally with a hint above or a mark inside.
-GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view mark, Color markColor) {
+GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view mark,
+                     Color markColor) {
     GameObject& slot = Piece(scene, "Slot", demo, at);
     AddSliced(slot, "image:images/slot.png", Color::White());
     if (!mark.empty()) {
@@ -125,7 +131,8 @@ GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view m
     return slot;
 }
 
-GameObject& DemoTile(Scene& scene, GameObject& demo, Vec2 at, std::string_view letter, std::string_view emoji) {
+GameObject& DemoTile(Scene& scene, GameObject& demo, Vec2 at, std::string_view letter,
+                     std::string_view emoji) {
     GameObject& tile = Piece(scene, "Tile", demo, at);
     AddSliced(tile, "image:images/tile.png", Color::White());
     GameObject& face = Node(scene, letter.empty() ? "Emoji" : "Letter", tile);
@@ -191,7 +198,8 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
             DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
             DemoTile(scene, demo, left + Vec2(-70, 0), "", "emoji:🍕");
             GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", "emoji:🍰");
-            DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip, &tile);
+            DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip,
+                     &tile);
             break;
         }
         case Kind::Chain:
@@ -201,7 +209,8 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
                 GameObject& cell = Piece(scene, "ChainEmoji", demo, {-220.0f + 220.0f * i, 10});
                 AddSliced(cell, "image:images/chain_normal.png", Color::White());
                 GameObject& icon = Node(scene, "Icon", cell);
-                icon.GetRectTransform()->Place({0.5f, 0.5f}, {kDemoPiece * 0.62f, kDemoPiece * 0.62f});
+                icon.GetRectTransform()->Place({0.5f, 0.5f},
+                                               {kDemoPiece * 0.62f, kDemoPiece * 0.62f});
                 AddImage(icon, Picture(emojis[i]), Color::White()).SetPreserveAspect(true);
             }
             // The link follows the finger, under the emojis as on the board.
@@ -235,7 +244,8 @@ constexpr CardText kMenuCards[] = {
     {Kind::Reverse, "Reverse", "Emojis on the tiles", "Drag each emoji to its first letter"},
     {Kind::SelectEmoji, "PickEmoji", "Pick the emoji", "Drag the emoji that fits the word"},
 };
-constexpr CardText kChainCard{Kind::Chain, "Chain", "Make a chain", "Slide through one emoji in each column"};
+constexpr CardText kChainCard{Kind::Chain, "Chain", "Make a chain",
+                              "Slide through one emoji in each column"};
 
 GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
     GameObject& card = Node(scene, text.name, parent);
@@ -264,7 +274,8 @@ struct Overlay {
     GameObject* cards;  // the dimmed part, which holds the cards
 };
 
-Overlay BuildOverlay(Scene& scene, GameObject& canvas, const char* name, Windows id, float boardTop) {
+Overlay BuildOverlay(Scene& scene, GameObject& canvas, const char* name, Windows id,
+                     float boardTop) {
     GameObject& layer = scene.CreateObject(name, &canvas);
     layer.GetRectTransform()->Stretch();
     // Takes the closing tap, so it reaches nothing under the overlay.
@@ -284,7 +295,8 @@ Overlay BuildOverlay(Scene& scene, GameObject& canvas, const char* name, Windows
 void BuildTutorialOverlays(GameObject& canvas, WindowManager& windows, float boardTop) {
     Scene& scene = canvas.GetScene();
     const Overlay menu = BuildOverlay(scene, canvas, "Tutorial", Windows::Menu, boardTop);
-    for (const CardText& text : kMenuCards) menu.window->cards.push_back({text.kind, &BuildCard(scene, *menu.cards, text)});
+    for (const CardText& text : kMenuCards)
+        menu.window->cards.push_back({text.kind, &BuildCard(scene, *menu.cards, text)});
     windows._windows.emplace_back(menu.window);
 
     const Overlay chain = BuildOverlay(scene, canvas, "Tutorial2", Windows::Tutorial2, boardTop);

@@ -29,7 +29,7 @@ public:
     Engine::Ref<Engine::RectTransform> hand;
     Engine::Ref<Engine::RectTransform> carried;
     Engine::Ref<Engine::UILineRenderer> trail;  // drawn from `from` to the finger
-    Engine::Vec2 trailOffset{};                  // from the finger to where the line is drawn
+    Engine::Vec2 trailOffset{};                 // from the finger to where the line is drawn
     Engine::Vec2 from{};
     Engine::Vec2 to{};
     float period = 2.2f;
@@ -48,6 +48,7 @@ private:
 // Builds the overlays under the canvas and adds them to the manager's
 // screens. boardTop: the height of the reply line and board from the
 // bottom of the screen, which the overlay leaves uncovered.
-void BuildTutorialOverlays(Engine::GameObject& canvas, TAVU::WindowsManager::WindowManager& windows, float boardTop);
+void BuildTutorialOverlays(Engine::GameObject& canvas, TAVU::WindowsManager::WindowManager& windows,
+                           float boardTop);
 
 }  // namespace App

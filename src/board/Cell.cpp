@@ -13,13 +13,21 @@
 #include "src/game/LevelController.h"
 #include "src/interaction/DragAndDrop.h"
 
-void Cell::Awake() { _transform = &GetTransform(); }
+void Cell::Awake() {
+    _transform = &GetTransform();
+}
 
-Engine::Transform* Cell::Transform() const { return _transform.Get(); }
+Engine::Transform* Cell::Transform() const {
+    return _transform.Get();
+}
 
-ControlableLetter* Cell::HoldedLetter() const { return _holdedLetter.Get(); }
+ControlableLetter* Cell::HoldedLetter() const {
+    return _holdedLetter.Get();
+}
 
-void Cell::SetHoldedLetter(ControlableLetter* letter) { _holdedLetter = letter; }
+void Cell::SetHoldedLetter(ControlableLetter* letter) {
+    _holdedLetter = letter;
+}
 
 const std::vector<Engine::Ref<Cell>>& Cell::Cells() {
     if (!_cells) {
@@ -48,7 +56,8 @@ Cell* Cell::InstantiateCell(char16_t letter, const Engine::Sprite* emoji, Engine
                             bool isReverse) const {
     _cells.reset();
     Pool* pool = Pool::Instance();
-    Cell* cell = pool ? pool->Get<Cell>(isReverse ? UnitType::ReverseCell : UnitType::Cell, {1, 1, 1}, parent)
+    Cell* cell = pool ? pool->Get<Cell>(isReverse ? UnitType::ReverseCell : UnitType::Cell,
+                                        {1, 1, 1}, parent)
                       : nullptr;
     if (!cell) return nullptr;
     cell->GetTransform().SetLocalScale({1, 1, 1});
@@ -67,7 +76,8 @@ void Cell::SetUpCell(char16_t letter, const Engine::Sprite* emoji) {
 }
 
 void Cell::Highlight(bool isCorrect) {
-    if (Engine::Text* label = _letterLabel.Get()) label->SetColor(isCorrect ? CorrectHighlight : DefaultHighlight);
+    if (Engine::Text* label = _letterLabel.Get())
+        label->SetColor(isCorrect ? CorrectHighlight : DefaultHighlight);
 }
 
 void Cell::DestroyCell() {
@@ -90,10 +100,13 @@ void Cell::SetCellLetter(ControlableLetter* letter) {
     OnFilled.Raise(_isHolding);
 }
 
-void Cell::LetLetterOut() { SetCellLetter(nullptr); }
+void Cell::LetLetterOut() {
+    SetCellLetter(nullptr);
+}
 
 void Cell::ChangeHoldedLetterBackgroundColor(bool finishGame) {
-    if (ControlableLetter* letter = _holdedLetter.Get()) letter->ChangeBackgroundColor(finishGame, _isHolding, IsHoldingRight);
+    if (ControlableLetter* letter = _holdedLetter.Get())
+        letter->ChangeBackgroundColor(finishGame, _isHolding, IsHoldingRight);
 }
 
 Engine::Vec3 Cell::HolderPosition() const {
@@ -105,7 +118,9 @@ void Cell::SetReturnPlace(DragAndDrop* drag) const {
     if (drag) drag->SetBack(&GetTransform(), HolderPosition());
 }
 
-void Cell::PlaceTile(ControlableLetter* letter) { letter->Drop(&GetTransform(), HolderPosition()); }
+void Cell::PlaceTile(ControlableLetter* letter) {
+    letter->Drop(&GetTransform(), HolderPosition());
+}
 
 void Cell::Hold(ControlableLetter* letter) {
     letter->Cell = this;
@@ -117,7 +132,8 @@ void Cell::OnDrop(Engine::PointerEventData& eventData) {
     // Frozen between a finished puzzle and the next board (the tile goes
     // back to where it was lifted from and the judged counts stay), or
     // hidden while the contact types.
-    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject())) return;
+    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject()))
+        return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     if (!dragged) return;
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();

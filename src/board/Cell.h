@@ -10,8 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PointerEvents.h"
 #include "src/board/IPoolable.h"
 
 namespace Engine {
@@ -35,8 +35,8 @@ public:
 
     // Authored.
     Engine::Ref<Engine::RectTransform> _letterHolder;  // where a held tile sits
-    Engine::Ref<Engine::Image> _emojiHolder;            // the hint
-    Engine::Ref<Engine::Text> _letterLabel;             // optional
+    Engine::Ref<Engine::Image> _emojiHolder;           // the hint
+    Engine::Ref<Engine::Text> _letterLabel;            // optional
     Engine::Color CorrectHighlight;
     Engine::Color DefaultHighlight;
     UnitType type = UnitType::Cell;
@@ -56,8 +56,8 @@ public:
 
     // Called on a template (it is not changed): a set-up cell from the pool,
     // under parent at scale 1.
-    virtual Cell* InstantiateCell(char16_t letter, const Engine::Sprite* emoji, Engine::Transform* parent,
-                                  bool isReverse = false) const;
+    virtual Cell* InstantiateCell(char16_t letter, const Engine::Sprite* emoji,
+                                  Engine::Transform* parent, bool isReverse = false) const;
     void SetUpCell(char16_t letter, const Engine::Sprite* emoji);
     void Highlight(bool isCorrect);
     void DestroyCell();

@@ -15,10 +15,12 @@ const Engine::Sprite* ControlableLetter::CurrentEmoji() const {
     return image ? image->GetSprite() : nullptr;
 }
 
-ControlableLetter* ControlableLetter::InstantiateLetter(const Engine::Template<ControlableLetter>& letterTemplate,
-                                                        char16_t letter, Engine::Transform* parent, ::Cell* cell,
-                                                        Engine::Vec3 ancoredPos, const Engine::Sprite* reverseEmoji) {
-    ControlableLetter* tile = letterTemplate.Instantiate(parent ? &parent->GetGameObject() : nullptr);
+ControlableLetter* ControlableLetter::InstantiateLetter(
+    const Engine::Template<ControlableLetter>& letterTemplate, char16_t letter,
+    Engine::Transform* parent, ::Cell* cell, Engine::Vec3 ancoredPos,
+    const Engine::Sprite* reverseEmoji) {
+    ControlableLetter* tile =
+        letterTemplate.Instantiate(parent ? &parent->GetGameObject() : nullptr);
     if (!tile) return nullptr;
     tile->SetUpLetter(letter, cell, ancoredPos, reverseEmoji);
     // A drag released over nothing brings the tile back here.
@@ -44,13 +46,15 @@ void ControlableLetter::SetUpLetter(char16_t letter, ::Cell* cell, Engine::Vec3 
     }
 }
 
-void ControlableLetter::ChangeBackgroundColor(bool finishGame, bool isHolding, bool isHoldingRight) {
+void ControlableLetter::ChangeBackgroundColor(bool finishGame, bool isHolding,
+                                              bool isHoldingRight) {
     if (!finishGame || isHoldingRight) {
         ChangeOutLineState(isHolding ? OutLineState::Green : OutLineState::None);
         return;
     }
     ChangeOutLineState(OutLineState::Red);
-    if (auto* animator = Engine::Authored(_animator, *this, "_animator")) animator->PlayAnim(_onRed);
+    if (auto* animator = Engine::Authored(_animator, *this, "_animator"))
+        animator->PlayAnim(_onRed);
 }
 
 void ControlableLetter::ChangeOutLineState(OutLineState state) {
@@ -88,4 +92,6 @@ void ControlableLetter::DropToPool(Engine::Transform* parent) {
     ChangeOutLineState(OutLineState::None);
 }
 
-void ControlableLetter::DestroyCell() { GetScene().Destroy(&GetGameObject()); }
+void ControlableLetter::DestroyCell() {
+    GetScene().Destroy(&GetGameObject());
+}

@@ -30,10 +30,10 @@ public:
     enum class OutLineState : std::int32_t { None = 0, Green = 1, Red = 2 };
 
     // Authored.
-    Engine::Ref<Engine::Text> _letterHolder;   // the letter; empty on an emoji tile
+    Engine::Ref<Engine::Text> _letterHolder;  // the letter; empty on an emoji tile
     Engine::Ref<Engine::GameObject> _redOutline;
     Engine::Ref<Engine::GameObject> _greenOutline;
-    Engine::Ref<Engine::Image> _emojiHolder;   // active only on an emoji tile
+    Engine::Ref<Engine::Image> _emojiHolder;  // active only on an emoji tile
     Engine::Ref<TAVU::Animations::TweenAppendSequence> _animator;
     int _onRed = 0;  // animation played when judged wrong
 
@@ -47,11 +47,12 @@ public:
 
     // Clones the template under parent, sets it up and makes (parent,
     // ancoredPos) its drag return place.
-    static ControlableLetter* InstantiateLetter(const Engine::Template<ControlableLetter>& letterTemplate,
-                                                char16_t letter, Engine::Transform* parent,
-                                                ::Cell* cell = nullptr, Engine::Vec3 ancoredPos = {},
-                                                const Engine::Sprite* reverseEmoji = nullptr);
-    void SetUpLetter(char16_t letter, ::Cell* cell, Engine::Vec3 ancoredPos, const Engine::Sprite* reverseEmoji);
+    static ControlableLetter* InstantiateLetter(
+        const Engine::Template<ControlableLetter>& letterTemplate, char16_t letter,
+        Engine::Transform* parent, ::Cell* cell = nullptr, Engine::Vec3 ancoredPos = {},
+        const Engine::Sprite* reverseEmoji = nullptr);
+    void SetUpLetter(char16_t letter, ::Cell* cell, Engine::Vec3 ancoredPos,
+                     const Engine::Sprite* reverseEmoji);
     void ChangeBackgroundColor(bool finishGame, bool isHolding, bool isHoldingRight = false);
     void ChangeOutLineState(OutLineState state);
     // Under parent (anchored at its centre, last child) at that position.

@@ -3,7 +3,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 
-Engine::RectTransform* EmojiControllable::RectNode() const { return GetRectTransform(); }
+Engine::RectTransform* EmojiControllable::RectNode() const {
+    return GetRectTransform();
+}
 
 void EmojiControllable::Set(const Engine::Sprite* sprite, bool isRight) {
     if (Engine::Image* icon = Icon.Get()) icon->SetSprite(sprite);
@@ -13,6 +15,8 @@ void EmojiControllable::Set(const Engine::Sprite* sprite, bool isRight) {
 void EmojiControllable::SetSelected(bool selected) {
     Engine::Image* background = Background.Get();
     if (!background) return;
-    if (!selected) background->SetSprite(Normal);
-    else background->SetSprite(_isRight ? SelectedRight : SelectedWrong);
+    if (!selected)
+        background->SetSprite(Normal);
+    else
+        background->SetSprite(_isRight ? SelectedRight : SelectedWrong);
 }

@@ -45,7 +45,8 @@ bool ShownFromStart(char16_t c, const std::u16string& unchangeable) {
 
 void AddFirstChild(const Engine::Transform& node, Targets& targets) {
     if (node.ChildCount() == 0) return;
-    if (RectTransform* first = node.GetChild(0)->GetGameObject().GetRectTransform()) targets.emplace_back(first);
+    if (RectTransform* first = node.GetChild(0)->GetGameObject().GetRectTransform())
+        targets.emplace_back(first);
 }
 
 }  // namespace
@@ -62,7 +63,9 @@ const TextFieldSettings& LevelBuilder::textFieldSettings() {
     return settings ? settings->TextFieldSettings : defaults;
 }
 
-void LevelBuilder::Start() { StartRoutine(TypingWatch()); }
+void LevelBuilder::Start() {
+    StartRoutine(TypingWatch());
+}
 
 RectTransform* LevelBuilder::Line(int n) const {
     if (n < 0 || n >= static_cast<int>(lines.size())) return nullptr;
@@ -78,7 +81,8 @@ void LevelBuilder::BuildLevel(int levelNumber) {
     if (RectTransform* row0 = Line(0)) row0->GetGameObject().SetActive(true);
     const LevelsData* conversation = PlayerStatistics::CurLevels();
     animationTargets = Targets();
-    const LevelsData::Message* message = conversation ? conversation->GetMessage(levelNumber) : nullptr;
+    const LevelsData::Message* message =
+        conversation ? conversation->GetMessage(levelNumber) : nullptr;
     if (!message) return;
 
     if (curWord >= static_cast<int>(message->message.size())) {
@@ -162,7 +166,8 @@ void LevelBuilder::BuildLevel(int levelNumber) {
         }
         ++count;
     }
-    if (LevelController* controller = LevelController::Instance()) controller->cellsCountOnLevel = count;
+    if (LevelController* controller = LevelController::Instance())
+        controller->cellsCountOnLevel = count;
 
     switch (word.Type) {
         case Kind::SelectEmoji:
@@ -180,7 +185,8 @@ void LevelBuilder::BuildLevel(int levelNumber) {
     }
 
     if (word.Randomize && linePool) {
-        if (BackToPool* pool = linePool->GetGameObject().GetComponent<BackToPool>()) pool->Shuffle();
+        if (BackToPool* pool = linePool->GetGameObject().GetComponent<BackToPool>())
+            pool->Shuffle();
     }
 
     RectTransform* row0 = Line(0);
@@ -205,20 +211,23 @@ void LevelBuilder::ClearLevel() {
     }
     chainEmojies.clear();
     for (Cell* cell : scene.FindObjectsOfType<Cell>()) cell->DestroyCell();
-    for (ControlableLetter* tile : scene.FindObjectsOfType<ControlableLetter>()) tile->DestroyCell();
+    for (ControlableLetter* tile : scene.FindObjectsOfType<ControlableLetter>())
+        tile->DestroyCell();
 }
 
-void LevelBuilder::BuildDefaultCell(const LevelsData::Words& word, int n, const Engine::Sprite* emoji, int lineN,
+void LevelBuilder::BuildDefaultCell(const LevelsData::Words& word, int n,
+                                    const Engine::Sprite* emoji, int lineN,
                                     std::u16string& lettersLeft,
-                                    std::vector<const Engine::Sprite*>& lettersLeftEmoju, Targets& targets) {
+                                    std::vector<const Engine::Sprite*>& lettersLeftEmoju,
+                                    Targets& targets) {
     const bool reverse = word.Type == Kind::Reverse;
     const std::u16string f = word.finalWord();
     const Engine::Sprite* hint = (word.Type == Kind::WithoutEmoji || reverse) ? nullptr : emoji;
     const Cell* cellTemplate = _cellTemplate.As<Cell>();
     RectTransform* line = Line(lineN);
-    Cell* cell = cellTemplate && line
-                     ? cellTemplate->InstantiateCell(f[static_cast<std::size_t>(n)], hint, line, reverse)
-                     : nullptr;
+    Cell* cell = cellTemplate && line ? cellTemplate->InstantiateCell(
+                                            f[static_cast<std::size_t>(n)], hint, line, reverse)
+                                      : nullptr;
     // The pool has logged it when a template was missing.
     if (!cell) return;
     Engine::Transform& node = cell->GetTransform();
@@ -229,10 +238,11 @@ void LevelBuilder::BuildDefaultCell(const LevelsData::Words& word, int n, const 
     const std::u16string setUp = word.setUpWord();
     if (n < static_cast<int>(setUp.size()) && setUp[static_cast<std::size_t>(n)] != u'_') {
         const char16_t placed = setUp[static_cast<std::size_t>(n)];
-        const Engine::Vec2 at = cell->_letterHolder ? cell->_letterHolder->AnchoredPosition() : Engine::Vec2();
+        const Engine::Vec2 at =
+            cell->_letterHolder ? cell->_letterHolder->AnchoredPosition() : Engine::Vec2();
         ControlableLetter* tile = _letterTemplate ? ControlableLetter::InstantiateLetter(
-                                                        _letterTemplate, placed, &node, cell, Engine::Vec3(at),
-                                                        reverse ? emoji : nullptr)
+                                                        _letterTemplate, placed, &node, cell,
+                                                        Engine::Vec3(at), reverse ? emoji : nullptr)
                                                   : nullptr;
         if (tile) {
             cell->SetCellLetter(tile);
@@ -244,14 +254,16 @@ void LevelBuilder::BuildDefaultCell(const LevelsData::Words& word, int n, const 
     }
     lettersLeftEmoju[static_cast<std::size_t>(n)] = reverse ? emoji : nullptr;
     for (int i = 0; i < node.ChildCount(); ++i) {
-        if (RectTransform* child = node.GetChild(i)->GetGameObject().GetRectTransform()) targets.emplace_back(child);
+        if (RectTransform* child = node.GetChild(i)->GetGameObject().GetRectTransform())
+            targets.emplace_back(child);
     }
 }
 
 void LevelBuilder::BuildSingleWordCell(std::u16string_view text, int lineN, Targets& targets) {
     const Cell* cellTemplate = _wordCellTemplate.As<Cell>();
     RectTransform* line = Line(lineN);
-    Cell* cell = cellTemplate && line ? cellTemplate->InstantiateCell(u'X', nullptr, line, false) : nullptr;
+    Cell* cell =
+        cellTemplate && line ? cellTemplate->InstantiateCell(u'X', nullptr, line, false) : nullptr;
     if (!cell) return;
     cell->SetIsHolding(false);
     if (auto* wordCell = dynamic_cast<WordCell*>(cell)) wordCell->SetUpWord(text);
@@ -261,7 +273,8 @@ void LevelBuilder::BuildSingleWordCell(std::u16string_view text, int lineN, Targ
 
 void LevelBuilder::BuildFinalEmojiWordCell(int lineN, Targets& targets) {
     RectTransform* line = Line(lineN);
-    Cell* made = _finalCellTemplate && line ? _finalCellTemplate.Instantiate(&line->GetGameObject()) : nullptr;
+    Cell* made = _finalCellTemplate && line ? _finalCellTemplate.Instantiate(&line->GetGameObject())
+                                            : nullptr;
     auto* cell = dynamic_cast<WordCell*>(made);
     if (!cell) {
         Engine::Log::Error("the final emoji cell template is not a word cell", this);
@@ -282,18 +295,20 @@ void LevelBuilder::BuildDefaultAnswers(const std::u16string& lettersLeft,
     if (!_letterTemplate || !linePool) return;
     for (std::size_t i = 0; i < lettersLeft.size(); ++i) {
         if (lettersLeft[i] == u'_') continue;
-        ControlableLetter* tile = ControlableLetter::InstantiateLetter(_letterTemplate, lettersLeft[i], linePool.Get(),
-                                                                       nullptr, {}, lettersLeftEmoju[i]);
+        ControlableLetter* tile = ControlableLetter::InstantiateLetter(
+            _letterTemplate, lettersLeft[i], linePool.Get(), nullptr, {}, lettersLeftEmoju[i]);
         if (tile) AddFirstChild(tile->GetTransform(), targets);
     }
 }
 
-void LevelBuilder::BuildEmojiAnswers(const LevelsData::Words& word, Targets& targets, bool isAllRight) {
+void LevelBuilder::BuildEmojiAnswers(const LevelsData::Words& word, Targets& targets,
+                                     bool isAllRight) {
     if (!_letterTemplate || !linePool) return;
     for (std::size_t i = 0; i < word.emojies.size(); ++i) {
-        const char16_t letter = (isAllRight || static_cast<int>(i) == word.RightEmoji) ? u'X' : u'Y';
-        ControlableLetter* tile =
-            ControlableLetter::InstantiateLetter(_letterTemplate, letter, linePool.Get(), nullptr, {}, word.emojies[i]);
+        const char16_t letter =
+            (isAllRight || static_cast<int>(i) == word.RightEmoji) ? u'X' : u'Y';
+        ControlableLetter* tile = ControlableLetter::InstantiateLetter(
+            _letterTemplate, letter, linePool.Get(), nullptr, {}, word.emojies[i]);
         if (tile) AddFirstChild(tile->GetTransform(), targets);
     }
 }
@@ -345,10 +360,14 @@ void LevelBuilder::PlayStartAnimation(const Targets& targets) {
         if (!t) continue;
         const float y0 = t->AnchoredPosition().y;
         const float s = centerY >= t->Position().y ? 1.0f : -1.0f;
-        t->SetAnchoredPosition(t->AnchoredPosition() + Engine::Vec2(0, settings.VerticalOffset * s));
+        t->SetAnchoredPosition(t->AnchoredPosition() +
+                               Engine::Vec2(0, settings.VerticalOffset * s));
         Engine::TweenHandle move = tweens.To(
             t, [t] { return t->AnchoredPosition().y; },
-            [t](float y) { t->SetAnchoredPosition({t->AnchoredPosition().x, y}); }, y0, settings.Time);
+            [t](float y) {
+                t->SetAnchoredPosition({t->AnchoredPosition().x, y});
+            },
+            y0, settings.Time);
         if (settings.ScaleCurve) move.SetEase(*settings.ScaleCurve);
         sequence.Insert(0, move);
 
@@ -357,8 +376,8 @@ void LevelBuilder::PlayStartAnimation(const Targets& targets) {
         if (!fader) fader = object.AddComponent<Engine::CanvasGroup>();
         fader->SetAlpha(0);
         sequence.Insert(0, tweens.To(
-                               fader, [fader] { return fader->Alpha(); }, [fader](float a) { fader->SetAlpha(a); }, 1.0f,
-                               settings.FadeTime));
+                               fader, [fader] { return fader->Alpha(); },
+                               [fader](float a) { fader->SetAlpha(a); }, 1.0f, settings.FadeTime));
     }
 }
 
@@ -449,7 +468,9 @@ const std::u16string& LevelBuilder::TextField() const {
     return _textField ? _textField->GetText() : empty;
 }
 
-bool LevelBuilder::Typing() const { return typingRoutine.IsValid() && GetScene().Routines().IsRunning(typingRoutine); }
+bool LevelBuilder::Typing() const {
+    return typingRoutine.IsValid() && GetScene().Routines().IsRunning(typingRoutine);
+}
 
 void LevelBuilder::WriteLine(const std::u16string& text) {
     if (_textField) _textField->SetText(std::u16string_view(text));
@@ -469,7 +490,8 @@ void LevelBuilder::ShowCaret(const std::u16string& line, std::size_t index) {
     const int count = label->CharacterCount();
     if (count == 0) return;
     const int visible = static_cast<int>(
-        Engine::RichText::Parse(std::u16string_view(line).substr(0, std::min(index, line.size()))).text.size());
+        Engine::RichText::Parse(std::u16string_view(line).substr(0, std::min(index, line.size())))
+            .text.size());
     const bool atEnd = visible >= count;
     const Engine::CharacterBox box = label->CharacterCorners(atEnd ? count - 1 : visible);
     const float x = atEnd ? box.topRight.x : box.bottomLeft.x;
@@ -485,12 +507,14 @@ void LevelBuilder::HideCaret() {
 void LevelBuilder::DestroySmiles() {
     if (!_textField) return;
     Engine::Transform& line = _textField->GetTransform();
-    for (int i = line.ChildCount() - 1; i >= 0; --i) GetScene().Destroy(&line.GetChild(i)->GetGameObject());
+    for (int i = line.ChildCount() - 1; i >= 0; --i)
+        GetScene().Destroy(&line.GetChild(i)->GetGameObject());
 }
 
 void LevelBuilder::InitialSetUp() {
     const LevelsData* conversation = PlayerStatistics::CurLevels();
-    const LevelsData::Message* message = conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
+    const LevelsData::Message* message =
+        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
     std::u16string text = message ? message->FinalMessage() : std::u16string();
     for (char16_t& c : text) {
         if (c == u'+') c = u' ';
@@ -514,7 +538,8 @@ void LevelBuilder::InitialSetUp() {
 
 void LevelBuilder::FillTextField(std::optional<int> wordsCount, bool isAnimation) {
     const LevelsData* conversation = PlayerStatistics::CurLevels();
-    const LevelsData::Message* message = conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
+    const LevelsData::Message* message =
+        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
     if (!message) return;
     const int n = wordsCount ? *wordsCount : curWord + AdditionalWordsOffset;
     const std::optional<std::u16string> word = message->GetFinalMesageWord(n);
@@ -528,10 +553,13 @@ void LevelBuilder::FillTextField(std::optional<int> wordsCount, bool isAnimation
     }
 
     const std::size_t puzzles = message->message.size();
-    const bool finalEmoji = curWord >= 0 && static_cast<std::size_t>(curWord) + 1 == puzzles &&
-                            message->message[static_cast<std::size_t>(curWord)].Type == Kind::FinalEmoji;
+    const bool finalEmoji =
+        curWord >= 0 && static_cast<std::size_t>(curWord) + 1 == puzzles &&
+        message->message[static_cast<std::size_t>(curWord)].Type == Kind::FinalEmoji;
     LevelController* controller = LevelController::Instance();
-    Cell* last = finalEmoji && controller && !controller->cells.empty() ? controller->cells.back().Get() : nullptr;
+    Cell* last = finalEmoji && controller && !controller->cells.empty()
+                     ? controller->cells.back().Get()
+                     : nullptr;
     ControlableLetter* tile = last ? last->HoldedLetter() : nullptr;
     if (tile) {
         static const std::vector<const Engine::Sprite*> none;
@@ -540,7 +568,8 @@ void LevelBuilder::FillTextField(std::optional<int> wordsCount, bool isAnimation
         const auto found = std::find(sprites.begin(), sprites.end(), tile->CurrentEmoji());
         const int index = found == sprites.end() ? -1 : static_cast<int>(found - sprites.begin());
         const std::u16string link = Markup(index);
-        for (std::size_t at = text.find(u'~'); at != std::u16string::npos; at = text.find(u'~', at + link.size())) {
+        for (std::size_t at = text.find(u'~'); at != std::u16string::npos;
+             at = text.find(u'~', at + link.size())) {
             text.replace(at, 1, link);
         }
         StopTyping();

@@ -13,12 +13,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/tween/Sequence.h"
 #include "src/board/Pool.h"
 #include "src/content/LevelsData.h"
-#include "engine/scene/ComponentSingleton.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -91,18 +91,22 @@ public:
     // sending. Gap puzzles reveal their word and build the next one.
     void BuildLevel(int levelNumber);
     void ClearLevel();
-    void BuildDefaultCell(const LevelsData::Words& word, int n, const Engine::Sprite* emoji, int lineN,
-                          std::u16string& lettersLeft, std::vector<const Engine::Sprite*>& lettersLeftEmoju,
+    void BuildDefaultCell(const LevelsData::Words& word, int n, const Engine::Sprite* emoji,
+                          int lineN, std::u16string& lettersLeft,
+                          std::vector<const Engine::Sprite*>& lettersLeftEmoju,
                           std::vector<Engine::Ref<Engine::RectTransform>>& targets);
     void BuildSingleWordCell(std::u16string_view text, int lineN,
                              std::vector<Engine::Ref<Engine::RectTransform>>& targets);
-    void BuildFinalEmojiWordCell(int lineN, std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    void BuildFinalEmojiWordCell(int lineN,
+                                 std::vector<Engine::Ref<Engine::RectTransform>>& targets);
     void BuildDefaultAnswers(const std::u16string& lettersLeft,
                              const std::vector<const Engine::Sprite*>& lettersLeftEmoju,
                              std::vector<Engine::Ref<Engine::RectTransform>>& targets);
-    void BuildEmojiAnswers(const LevelsData::Words& word, std::vector<Engine::Ref<Engine::RectTransform>>& targets,
+    void BuildEmojiAnswers(const LevelsData::Words& word,
+                           std::vector<Engine::Ref<Engine::RectTransform>>& targets,
                            bool isAllRight = false);
-    void BuildChainAnswers(const LevelsData::Words& word, std::vector<Engine::Ref<Engine::RectTransform>>& targets);
+    void BuildChainAnswers(const LevelsData::Words& word,
+                           std::vector<Engine::Ref<Engine::RectTransform>>& targets);
     // 1 while the node is narrower than its canvas, then shrinking linearly
     // (unclamped: twice the canvas width gives 0).
     static Engine::Vec3 GetTransformFittedScale(const Engine::RectTransform& tr);

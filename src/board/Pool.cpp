@@ -11,7 +11,8 @@ void Pool::Add(IPoolable* unit) {
     pullableLists[unit->Type()].emplace_back(component);
 }
 
-Engine::Component* Pool::TakeIdle(UnitType type, Engine::Vec3 localscale, Engine::Transform* parent) {
+Engine::Component* Pool::TakeIdle(UnitType type, Engine::Vec3 localscale,
+                                  Engine::Transform* parent) {
     auto found = pullableLists.find(type);
     if (found == pullableLists.end()) return nullptr;
     auto& idle = found->second;
@@ -42,4 +43,6 @@ Engine::Component* Pool::CloneTemplate(const UnitTemplate& t, Engine::Transform*
     return clone;
 }
 
-void Pool::WarnNotFound() { Engine::Log::Warning("prefab not found", this); }
+void Pool::WarnNotFound() {
+    Engine::Log::Warning("prefab not found", this);
+}

@@ -13,10 +13,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "src/board/IPoolable.h"
-#include "engine/scene/ComponentSingleton.h"
 
 // A template of a board unit: the recipe that clones it, the unit type its
 // clones report, and a detached sample of the component it makes. The sample
@@ -33,7 +33,8 @@ public:
         t._type = type;
         t._sample = std::make_unique<C>();
         t._recipe = Engine::Template<Engine::Component>(
-            [recipe = std::move(recipe)](Engine::Scene&, Engine::GameObject* parent) -> Engine::Component* {
+            [recipe = std::move(recipe)](Engine::Scene&,
+                                         Engine::GameObject* parent) -> Engine::Component* {
                 return recipe.Instantiate(parent);
             });
         return t;
@@ -47,7 +48,9 @@ public:
         return dynamic_cast<T*>(_sample.get());
     }
     // A fresh clone under parent (none: at the scene root).
-    Engine::Component* Clone(Engine::GameObject* parent) const { return _recipe.Instantiate(parent); }
+    Engine::Component* Clone(Engine::GameObject* parent) const {
+        return _recipe.Instantiate(parent);
+    }
     template <typename T>
     T* Clone(Engine::GameObject* parent) const {
         return dynamic_cast<T*>(Clone(parent));
@@ -77,7 +80,8 @@ public:
     // Logs "prefab not found" and returns none without a template.
     template <typename T>
     T* Get(UnitType type, Engine::Vec3 localscale, Engine::Transform* parent = nullptr) {
-        if (Engine::Component* idle = TakeIdle(type, localscale, parent)) return dynamic_cast<T*>(idle);
+        if (Engine::Component* idle = TakeIdle(type, localscale, parent))
+            return dynamic_cast<T*>(idle);
         for (const UnitTemplate& t : IPullableTemplates) {
             if (!t || !t.As<T>() || !t.As<IPoolable>() || t.Type() != type) continue;
             return dynamic_cast<T*>(CloneTemplate(t, parent));

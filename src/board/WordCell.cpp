@@ -4,8 +4,8 @@
 #include "engine/ui/Text.h"
 #include "src/board/Pool.h"
 
-Cell* WordCell::InstantiateCell(char16_t letter, const Engine::Sprite* /*emoji*/, Engine::Transform* parent,
-                                bool /*isReverse*/) const {
+Cell* WordCell::InstantiateCell(char16_t letter, const Engine::Sprite* /*emoji*/,
+                                Engine::Transform* parent, bool /*isReverse*/) const {
     _cells.reset();
     Pool* pool = Pool::Instance();
     WordCell* cell = pool ? pool->Get<WordCell>(UnitType::WordCell, {1, 1, 1}, parent) : nullptr;

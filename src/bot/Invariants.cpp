@@ -60,12 +60,13 @@ void CheckTiles(const Engine::Scene& scene, std::vector<std::string>& breaks) {
         // Lifted comes first: a cell lets its tile go only when it lands elsewhere.
         const int places = lifted ? 1 : (inCell ? 1 : 0) + (inPool ? 1 : 0);
         if (places != 1 || holders > 1) {
-            breaks.push_back("tile '" + Utf8(std::u16string(1, tile->CorrespondingLetter())) + "' (" +
-                             tile->GetGameObject().Name() + ") is in " + std::to_string(places) +
-                             " places: lifted " + (lifted ? "yes" : "no") + ", held by " +
-                             std::to_string(holders) + " cells, its cell " +
-                             (own ? (own->HoldedLetter() == tile ? "holds it" : "holds another") : "none") +
-                             ", under the pool " + (pool && Under(&tile->GetTransform(), pool) ? "yes" : "no"));
+            breaks.push_back(
+                "tile '" + Utf8(std::u16string(1, tile->CorrespondingLetter())) + "' (" +
+                tile->GetGameObject().Name() + ") is in " + std::to_string(places) +
+                " places: lifted " + (lifted ? "yes" : "no") + ", held by " +
+                std::to_string(holders) + " cells, its cell " +
+                (own ? (own->HoldedLetter() == tile ? "holds it" : "holds another") : "none") +
+                ", under the pool " + (pool && Under(&tile->GetTransform(), pool) ? "yes" : "no"));
         }
     }
 }
@@ -101,10 +102,12 @@ void CheckReplyLine(std::vector<std::string>& breaks) {
         if (c == u'+') c = u' ';
     }
     bool fits = shown.size() == reply.size();
-    for (std::size_t i = 0; fits && i < shown.size(); ++i) fits = shown[i] == reply[i] || shown[i] == u'_';
+    for (std::size_t i = 0; fits && i < shown.size(); ++i)
+        fits = shown[i] == reply[i] || shown[i] == u'_';
     if (!fits) {
-        breaks.push_back("the reply line shows '" + Utf8(shown) + "', not a reveal of '" + Utf8(reply) + "' (" +
-                         conversation->Id() + " message " + std::to_string(PlayerStatistics::Level()) + ")");
+        breaks.push_back("the reply line shows '" + Utf8(shown) + "', not a reveal of '" +
+                         Utf8(reply) + "' (" + conversation->Id() + " message " +
+                         std::to_string(PlayerStatistics::Level()) + ")");
     }
 }
 

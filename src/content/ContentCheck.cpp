@@ -111,7 +111,8 @@ public:
             }
             for (std::size_t i = 0; i < set->Sprites.size(); ++i) {
                 if (set->Sprites[i])
-                    CheckDrawable(set->Sprites[i], _content.FileOf(set->Id()), JsonPath().Key("Sprites").Index(i));
+                    CheckDrawable(set->Sprites[i], _content.FileOf(set->Id()),
+                                  JsonPath().Key("Sprites").Index(i));
             }
         }
     }
@@ -200,26 +201,32 @@ private:
         const EmojiNames::Entry* entry = _options.names->Find(hint.emoji);
         const char l = static_cast<char>(letter);
         if (!entry) {
-            Warning(file, at, hint.name + " has no English name in assets/data/emoji_names.tsv; "
-                              "a player may not read it as " + std::string(1, l));
+            Warning(file, at,
+                    hint.name +
+                        " has no English name in assets/data/emoji_names.tsv; "
+                        "a player may not read it as " +
+                        std::string(1, l));
             return;
         }
         if (EmojiNames::HasWordStartingWith(entry->name, l)) return;
-        std::string message = hint.name + " is \"" + entry->name + "\"; no word of it starts with " +
-                              std::string(1, l);
+        std::string message = hint.name + " is \"" + entry->name +
+                              "\"; no word of it starts with " + std::string(1, l);
         std::string keywords;
         for (const std::string& k : entry->keywords) {
-            if (EmojiNames::HasWordStartingWith(k, l)) keywords += (keywords.empty() ? "" : ", ") + k;
+            if (EmojiNames::HasWordStartingWith(k, l))
+                keywords += (keywords.empty() ? "" : ", ") + k;
         }
-        message += keywords.empty() ? "; pick another emoji"
-                                    : " (its keywords " + keywords + " do; a player may still not see it)";
+        message += keywords.empty()
+                       ? "; pick another emoji"
+                       : " (its keywords " + keywords + " do; a player may still not see it)";
         Warning(file, at, message);
     }
 
     void CheckDrawable(const Engine::Sprite* sprite, const std::string& file, const JsonPath& at) {
         if (!_options.canDraw || sprite->kind != Engine::SpriteKind::Emoji) return;
         if (_options.canDraw(sprite->emoji) || !_undrawable.insert(sprite).second) return;
-        Warning(file, at, sprite->name + " is not in the shipped emoji font; it shows as a placeholder");
+        Warning(file, at,
+                sprite->name + " is not in the shipped emoji font; it shows as a placeholder");
     }
 
     void CheckConversation(const LevelsData& levels) {
@@ -240,7 +247,8 @@ private:
         for (int m = 0; m < levels.MessageCount(); ++m) {
             const LevelsData::Message& message = *levels.GetMessage(m);
             const JsonPath at = top.Key("_messages").Index(static_cast<std::size_t>(m));
-            if (message.answerPicture) CheckDrawable(message.answerPicture, file, at.Key("answerPicture"));
+            if (message.answerPicture)
+                CheckDrawable(message.answerPicture, file, at.Key("answerPicture"));
             int revealed = 0;
             int solvedAfterChain =
                 -1;  // letter and emoji puzzles after a chain; -1 before any chain
@@ -333,11 +341,14 @@ private:
                       std::to_string(words.RightEmoji) + " is not an index of emojies (" +
                           std::to_string(count) + " entries)");
             } else {
-                const Engine::Sprite* right = words.emojies[static_cast<std::size_t>(words.RightEmoji)];
+                const Engine::Sprite* right =
+                    words.emojies[static_cast<std::size_t>(words.RightEmoji)];
                 for (int e = 0; e < count; ++e) {
-                    if (e != words.RightEmoji && words.emojies[static_cast<std::size_t>(e)] == right) {
+                    if (e != words.RightEmoji &&
+                        words.emojies[static_cast<std::size_t>(e)] == right) {
                         Error(file, at.Key("emojies").Index(static_cast<std::size_t>(e)),
-                              "the right emoji again, but only entry " + std::to_string(words.RightEmoji) +
+                              "the right emoji again, but only entry " +
+                                  std::to_string(words.RightEmoji) +
                                   " counts as right; the player cannot tell them apart");
                     }
                 }
@@ -420,7 +431,8 @@ private:
                 problem = "letter " + Quoted(shown) + " of " + Quoted(f) + " is not in alphabet '" +
                           alphabet->Id() + "'";
             } else if (letter->Sprites().empty()) {
-                problem = "letter " + Quoted(shown) + " has no emoji in alphabet '" + alphabet->Id() + "'";
+                problem = "letter " + Quoted(shown) + " has no emoji in alphabet '" +
+                          alphabet->Id() + "'";
             } else {
                 continue;
             }
@@ -442,8 +454,8 @@ private:
             }
             if (row > _options.maxRowLetters) {
                 Warning(file, at,
-                        Quoted(f) + " has a row of " + std::to_string(row) + " letters; more than " +
-                            std::to_string(_options.maxRowLetters) +
+                        Quoted(f) + " has a row of " + std::to_string(row) +
+                            " letters; more than " + std::to_string(_options.maxRowLetters) +
                             " shrink the cells below finger size: break the word with '_'");
                 return;
             }

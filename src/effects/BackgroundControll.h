@@ -2,9 +2,9 @@
 // BackgroundControll: swaps the picture of the game background.
 
 #include "engine/core/Ref.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/ComponentSingleton.h"
 
 class BackgroundControll : public Engine::ComponentSingleton<BackgroundControll> {
 public:

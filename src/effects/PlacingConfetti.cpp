@@ -14,7 +14,8 @@ void PlacingConfetti::OnEnable() {
     // Integer division: the heights land on whole pixels.
     const Engine::Vec3 forward(0, 0, 5);
     if (Engine::GameObject* l = left.Get()) {
-        const Engine::Vec3 at = Engine::Camera::ScreenToWorld(cam, Engine::Vec3(0, static_cast<float>(H - H / 5), d));
+        const Engine::Vec3 at =
+            Engine::Camera::ScreenToWorld(cam, Engine::Vec3(0, static_cast<float>(H - H / 5), d));
         l->GetTransform().SetPosition(at + Engine::Vec3(-offset, 0, 0) + forward);
     }
     if (Engine::GameObject* r = right.Get()) {

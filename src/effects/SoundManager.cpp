@@ -8,7 +8,9 @@
 #include "engine/scene/Scene.h"
 
 namespace {
-bool Named(const Engine::AudioClip* clip, const std::string& name) { return clip && clip->Name() == name; }
+bool Named(const Engine::AudioClip* clip, const std::string& name) {
+    return clip && clip->Name() == name;
+}
 }  // namespace
 
 void SoundManager::Awake() {
@@ -67,8 +69,9 @@ void SoundManager::PlaySound(const std::string& clipName, bool loop) {
 }
 
 Engine::AudioSource* SoundManager::instantiateSound(const std::string& clipName) {
-    const auto it = std::find_if(audioSources.begin(), audioSources.end(),
-                                 [&](const AudioSourceTemplate& t) { return Named(t.clip, clipName); });
+    const auto it =
+        std::find_if(audioSources.begin(), audioSources.end(),
+                     [&](const AudioSourceTemplate& t) { return Named(t.clip, clipName); });
     if (it == audioSources.end()) {
         Engine::Log::Warning("no audio required");
         return nullptr;
@@ -94,11 +97,12 @@ void SoundManager::addPlayingSoundTemporarily(Engine::AudioSource* parSoundAudio
     StartRoutine(removePlayingSoundFromList(parSoundAudioSource));
 }
 
-Engine::Routine SoundManager::removePlayingSoundFromList(Engine::Ref<Engine::AudioSource> parSoundAudioSource) {
+Engine::Routine SoundManager::removePlayingSoundFromList(
+    Engine::Ref<Engine::AudioSource> parSoundAudioSource) {
     const Engine::AudioSource* source = parSoundAudioSource.Get();
     const float length = source && source->Clip() ? source->Clip()->Length() : 0;
     co_await Engine::WaitSeconds(length);
-    const auto it = std::find(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(),
-                              parSoundAudioSource);
+    const auto it = std::find(playingSoundAudioSourcesList.begin(),
+                              playingSoundAudioSourcesList.end(), parSoundAudioSource);
     if (it != playingSoundAudioSourcesList.end()) playingSoundAudioSourcesList.erase(it);
 }

@@ -43,7 +43,8 @@ public:
     void PlaySound(const std::string& clipName, bool loop = false);
     Engine::AudioSource* instantiateSound(const std::string& clipName);
     void addPlayingSoundTemporarily(Engine::AudioSource* parSoundAudioSource);
-    Engine::Routine removePlayingSoundFromList(Engine::Ref<Engine::AudioSource> parSoundAudioSource);
+    Engine::Routine removePlayingSoundFromList(
+        Engine::Ref<Engine::AudioSource> parSoundAudioSource);
 
     // Whether a template of that name exists (a request for it would play).
     bool HasClip(const std::string& clipName) const;

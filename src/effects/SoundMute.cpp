@@ -10,7 +10,9 @@ namespace {
 Engine::Prefs* gStore = nullptr;
 bool gMuted = false;
 
-void Apply() { Engine::AudioOutput::Mixer().SetMasterVolume(gMuted ? 0.0f : 1.0f); }
+void Apply() {
+    Engine::AudioOutput::Mixer().SetMasterVolume(gMuted ? 0.0f : 1.0f);
+}
 }  // namespace
 
 void SoundMute::SetUp(Engine::Prefs* store, bool muteThisRun) {
@@ -19,7 +21,9 @@ void SoundMute::SetUp(Engine::Prefs* store, bool muteThisRun) {
     Apply();
 }
 
-bool SoundMute::IsMuted() { return gMuted; }
+bool SoundMute::IsMuted() {
+    return gMuted;
+}
 
 void SoundMute::SetMuted(bool muted) {
     gMuted = muted;

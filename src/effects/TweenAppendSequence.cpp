@@ -12,7 +12,9 @@
 namespace TAVU::Animations {
 
 namespace {
-bool IsZero(Engine::Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZero(Engine::Vec3 v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 }  // namespace
 
 void TweenAppendSequence::Awake() {
@@ -23,7 +25,8 @@ void TweenAppendSequence::Awake() {
         _isTransform = !_rectTransform;
         first = false;
         if (IsZero(_stdPos)) {
-            _stdPos = _isTransform ? _transform->LocalPosition() : Engine::Vec3(_rectTransform->AnchoredPosition());
+            _stdPos = _isTransform ? _transform->LocalPosition()
+                                   : Engine::Vec3(_rectTransform->AnchoredPosition());
         }
         if (IsZero(_stdScale)) _stdScale = _transform->LocalScale();
     }
@@ -112,8 +115,9 @@ void TweenAppendSequence::SetUpAnimationSequence(int n) {
 
 bool TweenAppendSequence::ValidIndex(int n) const {
     if (n >= 0 && static_cast<std::size_t>(n) < _animationsSequence.size()) return true;
-    Engine::Log::Error("TweenAppendSequence on " + GetGameObject().Name() + ": no animation group " +
-                           std::to_string(n) + " (it has " + std::to_string(_animationsSequence.size()) + ")",
+    Engine::Log::Error("TweenAppendSequence on " + GetGameObject().Name() +
+                           ": no animation group " + std::to_string(n) + " (it has " +
+                           std::to_string(_animationsSequence.size()) + ")",
                        this);
     return false;
 }
@@ -146,7 +150,8 @@ void TweenAppendSequence::BuildOne(const Animations& anim) {
 }
 
 namespace {
-Engine::TweenHandle& Configure(Engine::TweenHandle& tween, const TweenAppendSequence::Animations& anim) {
+Engine::TweenHandle& Configure(Engine::TweenHandle& tween,
+                               const TweenAppendSequence::Animations& anim) {
     return tween.SetEase(anim.Ease).SetDelay(anim.delay).SetLoops(anim.loopsAmoungt, anim.loopType);
 }
 }  // namespace
@@ -156,8 +161,8 @@ Engine::TweenHandle TweenAppendSequence::ScaleTween(const Animations& anim) {
     if (!node) return {};
     Engine::TweenHandle tween = Engine::TweenManager::Default().To(
         node, std::function<Engine::Vec3()>([node] { return node->LocalScale(); }),
-        std::function<void(Engine::Vec3)>([node](Engine::Vec3 v) { node->SetLocalScale(v); }), anim.changeVector,
-        anim.duration);
+        std::function<void(Engine::Vec3)>([node](Engine::Vec3 v) { node->SetLocalScale(v); }),
+        anim.changeVector, anim.duration);
     return Configure(tween, anim);
 }
 
@@ -168,13 +173,15 @@ Engine::TweenHandle TweenAppendSequence::TransformTween(const Animations& anim) 
         if (!node) return {};
         tween = Engine::TweenManager::Default().To(
             node, std::function<Engine::Vec3()>([node] { return node->LocalPosition(); }),
-            std::function<void(Engine::Vec3)>([node](Engine::Vec3 v) { node->SetLocalPosition(v); }),
+            std::function<void(Engine::Vec3)>(
+                [node](Engine::Vec3 v) { node->SetLocalPosition(v); }),
             anim.changeVector, anim.duration);
     } else {
         Engine::RectTransform* node = _rectTransform.Get();
         tween = Engine::TweenManager::Default().To(
             node, std::function<Engine::Vec2()>([node] { return node->AnchoredPosition(); }),
-            std::function<void(Engine::Vec2)>([node](Engine::Vec2 v) { node->SetAnchoredPosition(v); }),
+            std::function<void(Engine::Vec2)>(
+                [node](Engine::Vec2 v) { node->SetAnchoredPosition(v); }),
             anim.changeVector.XY(), anim.duration);
     }
     tween.SetSnapping(false);
@@ -184,16 +191,17 @@ Engine::TweenHandle TweenAppendSequence::TransformTween(const Animations& anim) 
 Engine::TweenHandle TweenAppendSequence::ColorTween(const Animations& anim) {
     Engine::Image* image = _image.Get();
     if (!image) {
-        Engine::Log::Warning("TweenAppendSequence on " + GetGameObject().Name() + ": colour tween without an image",
-                             this);
+        Engine::Log::Warning(
+            "TweenAppendSequence on " + GetGameObject().Name() + ": colour tween without an image",
+            this);
         return {};
     }
     // Set at once, before any delay.
     image->SetColor(anim.startColor);
     Engine::TweenHandle tween = Engine::TweenManager::Default().To(
         image, std::function<Engine::Color()>([image] { return image->GetColor(); }),
-        std::function<void(Engine::Color)>([image](Engine::Color c) { image->SetColor(c); }), anim.endColor,
-        anim.duration);
+        std::function<void(Engine::Color)>([image](Engine::Color c) { image->SetColor(c); }),
+        anim.endColor, anim.duration);
     return Configure(tween, anim);
 }
 

@@ -6,11 +6,16 @@ namespace TAVU::Visual {
 
 std::string VFXtypes::Name(VFXTypes type) {
     switch (type) {
-        case VFXTypes::hair: return "hair";
-        case VFXTypes::spray: return "spray";
-        case VFXTypes::plusOne: return "plusOne";
-        case VFXTypes::coinShower: return "coinShower";
-        case VFXTypes::flyingCoins: return "flyingCoins";
+        case VFXTypes::hair:
+            return "hair";
+        case VFXTypes::spray:
+            return "spray";
+        case VFXTypes::plusOne:
+            return "plusOne";
+        case VFXTypes::coinShower:
+            return "coinShower";
+        case VFXTypes::flyingCoins:
+            return "flyingCoins";
     }
     return std::to_string(static_cast<int>(type));
 }

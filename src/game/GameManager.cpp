@@ -56,7 +56,8 @@ void GameManager::PostAnswers(int messageIndex, bool waitTyping) {
 
 void GameManager::InitialSetUp() {
     // The table loops: the stored finished count picks the conversation.
-    const LevelTable::Level* entry = levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
+    const LevelTable::Level* entry =
+        levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
     PlayerStatistics::SetCurLevels(entry ? entry->levelData : nullptr);
     // A stored message index past the end of the conversation starts it over.
     PlayerStatistics::MendLevel();
@@ -64,10 +65,13 @@ void GameManager::InitialSetUp() {
 
 void GameManager::PlayLevel(const LevelsData* levelsData) {
     PlayerStatistics::SetCurLevels(levelsData);
-    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->BuildLevel(PlayerStatistics::Level());
+    if (LevelBuilder* builder = LevelBuilder::Instance())
+        builder->BuildLevel(PlayerStatistics::Level());
 }
 
-void GameManager::RestartLevel() { PlayLevel(PlayerStatistics::CurLevels()); }
+void GameManager::RestartLevel() {
+    PlayLevel(PlayerStatistics::CurLevels());
+}
 
 void GameManager::FilledWord(bool success) {
     if (success) ++LevelBuilder::curWord;
@@ -99,7 +103,8 @@ void GameManager::NextLevel() {
     LevelFinished.Raise(true, 1, PlayerStatistics::LevelToShow());
     StartRoutine(SendResultMessage(current ? current->resultMessage : nullptr));
     PlayerStatistics::UpCategorie();
-    const LevelTable::Level* next = levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
+    const LevelTable::Level* next =
+        levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
     PlayerStatistics::SetCurLevels(next ? next->levelData : nullptr);
     PlayerStatistics::UpLvlToShow();
 }
@@ -124,11 +129,13 @@ Engine::Routine GameManager::SendResultMessage(const ResultMessageData* messageD
 
 void GameManager::GoToResult(bool win) {
     _win = win;
-    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(Windows::Result, true);
+    if (WindowManager* windows = WindowManager::WindowsManager())
+        windows->Show(Windows::Result, true);
 }
 
 void GameManager::GoToMainMenu() {
-    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(Windows::Menu, false);
+    if (WindowManager* windows = WindowManager::WindowsManager())
+        windows->Show(Windows::Menu, false);
 }
 
 void GameManager::GoToGamePlay() {
@@ -159,4 +166,6 @@ Engine::Routine GameManager::DoStartTutorial(float delay, Windows window) {
     if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(window, true);
 }
 
-void GameManager::OnApplicationQuit() { SDKEvents::FinishGame(Engine::Clock::UtcNow()); }
+void GameManager::OnApplicationQuit() {
+    SDKEvents::FinishGame(Engine::Clock::UtcNow());
+}

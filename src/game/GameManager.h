@@ -8,9 +8,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "engine/storage/AssetStore.h"
 #include "src/content/LevelTable.h"
-#include "engine/scene/ComponentSingleton.h"
 #include "src/screens/Windows.h"
 
 class LevelsData;

@@ -13,7 +13,9 @@ void LevelController::SetData(Cell* cell) {
     cells.emplace_back(cell);
     // Subscriptions on destroyed cells are of no use any more.
     std::erase_if(_subscriptions, [](const auto& s) { return !s.first; });
-    _subscriptions.emplace_back(cell, cell->OnFilled.Subscribe(*this, [this](bool haveLetter) { Item_OnFilled(haveLetter); }));
+    _subscriptions.emplace_back(cell, cell->OnFilled.Subscribe(*this, [this](bool haveLetter) {
+        Item_OnFilled(haveLetter);
+    }));
 }
 
 void LevelController::ClearData() {
@@ -42,7 +44,8 @@ Engine::Routine LevelController::FinishLevel() {
     canChangeLetters = false;
     SoundManager::TryPlay(solved ? "word_right" : "word_wrong");
     if (solved) {
-        if (LevelBuilder* builder = LevelBuilder::Instance()) builder->FillTextField(std::nullopt, true);
+        if (LevelBuilder* builder = LevelBuilder::Instance())
+            builder->FillTextField(std::nullopt, true);
     }
     ClearData();
     co_await Engine::WaitSeconds(0.5);
@@ -54,11 +57,13 @@ void LevelController::FilledMessage() {
         button->SetInteractable(true);
         button->AddListener(*this, [this] { SentMessage(); });
     }
-    if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence")) animation->PlayAnim(1);
+    if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence"))
+        animation->PlayAnim(1);
 }
 
 void LevelController::SentMessage() {
-    if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence")) animation->PlayAnim(0);
+    if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence"))
+        animation->PlayAnim(0);
     if (Engine::Button* button = _sentButton.Get()) button->RemoveAllListeners();
     if (GameManager* manager = GameManager::Instance()) manager->FilledMessage();
     if (Engine::Button* button = _sentButton.Get()) button->SetInteractable(false);

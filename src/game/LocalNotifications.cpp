@@ -11,8 +11,13 @@ int gPending = 0;
 void LocalNotifications::Initialise() {
     const int cancelled = gPending;
     gPending = 0;
-    Engine::Log::Info("local notifications initialised, " + std::to_string(cancelled) + " pending cancelled");
+    Engine::Log::Info("local notifications initialised, " + std::to_string(cancelled) +
+                      " pending cancelled");
 }
 
-int LocalNotifications::PendingCount() { return gPending; }
-void LocalNotifications::Schedule() { ++gPending; }
+int LocalNotifications::PendingCount() {
+    return gPending;
+}
+void LocalNotifications::Schedule() {
+    ++gPending;
+}

@@ -15,7 +15,8 @@ void BackToPool::OnDrop(Engine::PointerEventData& eventData) {
     // The board is frozen while a finished puzzle waits for the next one: a
     // tile released now goes back to where it was lifted from, so the cell
     // counts of that puzzle stay as judged. Nor does a hidden board take drops.
-    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject())) return;
+    if (!LevelController::canChangeLetters || !Engine::CanvasGroup::InteractableOf(GetGameObject()))
+        return;
     Engine::GameObject* dragged = eventData.pointerDrag.Get();
     if (!dragged) return;
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();
@@ -47,7 +48,8 @@ void BackToPool::OnDrop(ControlableLetter* letter, DragAndDrop* drag) {
 
 void BackToPool::Shuffle() {
     // Active tiles under the pool, in hierarchy order.
-    std::vector<ControlableLetter*> tiles = GetGameObject().GetComponentsInChildren<ControlableLetter>();
+    std::vector<ControlableLetter*> tiles =
+        GetGameObject().GetComponentsInChildren<ControlableLetter>();
     const int n = static_cast<int>(tiles.size());
     std::vector<int> used;
     for (int i = 0; i < n; ++i) {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PointerEvents.h"
 
 class ControlableLetter;
 class DragAndDrop;

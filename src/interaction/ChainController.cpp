@@ -10,8 +10,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UILineRenderer.h"
 #include "src/board/EmojiControllable.h"
-#include "src/effects/SoundManager.h"
 #include "src/board/LevelBuilder.h"
+#include "src/effects/SoundManager.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 #include "src/interaction/ChainCell.h"
@@ -24,14 +24,19 @@ void ChainController::Reset() {
     cells.clear();
     // Lines still drawn are destroyed, not pooled.
     while (!lines.empty()) {
-        if (Engine::UILineRenderer* line = lines.back().Get()) GetScene().Destroy(&line->GetGameObject());
+        if (Engine::UILineRenderer* line = lines.back().Get())
+            GetScene().Destroy(&line->GetGameObject());
         lines.pop_back();
     }
 }
 
-void ChainController::AddCell(ChainCell* cell, int column) { cells[column] = cell; }
+void ChainController::AddCell(ChainCell* cell, int column) {
+    cells[column] = cell;
+}
 
-void ChainController::Add(EmojiControllable* emoji, int column) { currentEmojies.push_back({emoji, column}); }
+void ChainController::Add(EmojiControllable* emoji, int column) {
+    currentEmojies.push_back({emoji, column});
+}
 
 void ChainController::CalculateSize() {
     std::map<int, int> perColumn;
@@ -61,7 +66,8 @@ int ChainController::GetLastColumnId() const {
     return last;
 }
 
-EmojiControllable* ChainController::FilterEmoji(const std::vector<Engine::Ref<Engine::GameObject>>& source) {
+EmojiControllable* ChainController::FilterEmoji(
+    const std::vector<Engine::Ref<Engine::GameObject>>& source) {
     for (const Engine::Ref<Engine::GameObject>& object : source) {
         if (!object) continue;
         if (auto* emoji = object->GetComponent<EmojiControllable>()) return emoji;
@@ -89,8 +95,8 @@ void ChainController::OnPointerDown(Engine::PointerEventData& eventData) {
     }
     current = data;
     if (!linePool) {
-        linePool = std::make_unique<Pooling::ObjectPool<Engine::UILineRenderer>>(LineRendererTemplate, 1,
-                                                                                   &GetTransform());
+        linePool = std::make_unique<Pooling::ObjectPool<Engine::UILineRenderer>>(
+            LineRendererTemplate, 1, &GetTransform());
     }
     lines.emplace_back(TakeLine(PointOf(data), emoji->IsRight()));
     emoji->SetSelected(true);
@@ -106,7 +112,8 @@ void ChainController::OnDrag(Engine::PointerEventData& eventData) {
     if (!current) return;
     Engine::Vec2 finger;
     if (Engine::RectTransform* rect = GetRectTransform();
-        rect && Engine::Camera::ScreenPointToLocalPointInRectangle(*rect, eventData.position, camera.Get(), finger)) {
+        rect && Engine::Camera::ScreenPointToLocalPointInRectangle(*rect, eventData.position,
+                                                                   camera.Get(), finger)) {
         if (lines.empty()) return;
         if (Engine::UILineRenderer* open = lines.back().Get()) open->SetPoint(1, finger);
     }
@@ -121,7 +128,8 @@ void ChainController::OnDrag(Engine::PointerEventData& eventData) {
     const EmojiControllable* last = selected.empty() ? nullptr : selected.back().Emoji.Get();
     const bool ok = emoji->IsRight() && last && last->IsRight();
     if (!lines.empty()) {
-        if (Engine::UILineRenderer* link = lines.back().Get()) link->SetColor(ok ? RightColorLine : WrongColorLine);
+        if (Engine::UILineRenderer* link = lines.back().Get())
+            link->SetColor(ok ? RightColorLine : WrongColorLine);
     }
     emoji->SetSelected(true);
     AttachLineToEmoji(target);
@@ -204,7 +212,8 @@ const ChainController::EmojiData* ChainController::Find(const EmojiControllable*
 }
 
 bool ChainController::IsSelected(const EmojiControllable* emoji) const {
-    return std::any_of(selected.begin(), selected.end(), [emoji](const EmojiData& e) { return e.Emoji.Get() == emoji; });
+    return std::any_of(selected.begin(), selected.end(),
+                       [emoji](const EmojiData& e) { return e.Emoji.Get() == emoji; });
 }
 
 Engine::UILineRenderer* ChainController::TakeLine(Engine::Vec2 at, bool right) {

@@ -74,7 +74,8 @@ public:
     // The largest column of the registered emojis (0 with none).
     int GetLastColumnId() const;
     // The emoji of the first object that still exists and carries one.
-    static EmojiControllable* FilterEmoji(const std::vector<Engine::Ref<Engine::GameObject>>& source);
+    static EmojiControllable* FilterEmoji(
+        const std::vector<Engine::Ref<Engine::GameObject>>& source);
 
     void OnPointerDown(Engine::PointerEventData& eventData) override;
     void OnBeginDrag(Engine::PointerEventData& eventData) override;

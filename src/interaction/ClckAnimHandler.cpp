@@ -2,7 +2,9 @@
 
 #include "src/effects/TweenAppendSequence.h"
 
-void ClckAnimHandler::OnPointerClick(Engine::PointerEventData& /*eventData*/) { StartRoutine(Wait()); }
+void ClckAnimHandler::OnPointerClick(Engine::PointerEventData& /*eventData*/) {
+    StartRoutine(Wait());
+}
 
 Engine::Routine ClckAnimHandler::Wait() {
     if (auto* animator = _animator.Get()) animator->PlayAnim(OnClickAnimIndex);

@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PointerEvents.h"
 
 namespace TAVU::Animations {
 class TweenAppendSequence;

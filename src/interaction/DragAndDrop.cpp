@@ -19,7 +19,8 @@ void DragAndDrop::Awake() {
 
 BackToPool* DragAndDrop::Pool() {
     if (!_backToPool) {
-        if (Engine::Scene* scene = Engine::Scene::Active()) _backToPool = scene->FindObjectOfType<BackToPool>();
+        if (Engine::Scene* scene = Engine::Scene::Active())
+            _backToPool = scene->FindObjectOfType<BackToPool>();
     }
     return _backToPool.Get();
 }
@@ -43,7 +44,8 @@ void DragAndDrop::OnBeginDrag(Engine::PointerEventData& eventData) {
     // The pointer covered the drag threshold before this frame's move, which
     // no drag event reports; catch up so that the tile stays under the finger.
     const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
-    const Engine::Vec2 lag = (eventData.position - eventData.delta - eventData.pressPosition) / scale;
+    const Engine::Vec2 lag =
+        (eventData.position - eventData.delta - eventData.pressPosition) / scale;
     rect->SetAnchoredPosition(rect->AnchoredPosition() + _offset + lag);
     _moveVector = {0, 0};
     _lifted = true;
@@ -102,7 +104,8 @@ void DragAndDrop::OnPointerClick(Engine::PointerEventData& eventData) {
     StartRoutine(Wait(dragTarget->GetComponent<ControlableLetter>(), this));
 }
 
-Engine::Routine DragAndDrop::Wait(Engine::Ref<ControlableLetter> letter, Engine::Ref<DragAndDrop> drag) {
+Engine::Routine DragAndDrop::Wait(Engine::Ref<ControlableLetter> letter,
+                                  Engine::Ref<DragAndDrop> drag) {
     co_await Engine::WaitSeconds(ClckAnimHandler::_waitTime);
     ControlableLetter* tile = letter.Get();
     if (!tile) co_return;

@@ -3,8 +3,8 @@
 // and its release animation when the drag ends, whatever the board lock says.
 
 #include "engine/core/Ref.h"
-#include "engine/scene/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PointerEvents.h"
 
 namespace TAVU::Animations {
 class TweenAppendSequence;

@@ -7,5 +7,6 @@
 void FingerPosUnderMouse::Update() {
     const Engine::Vec2 pointer = Engine::Input::PointerPosition();
     // Depth 0: on the camera's own plane.
-    GetTransform().SetPosition(Engine::Camera::ScreenToWorld(Engine::Camera::Main(GetScene()), {pointer.x, pointer.y, 0}));
+    GetTransform().SetPosition(
+        Engine::Camera::ScreenToWorld(Engine::Camera::Main(GetScene()), {pointer.x, pointer.y, 0}));
 }

@@ -29,7 +29,8 @@ public:
 template <typename T>
 class ObjectPool {
 public:
-    explicit ObjectPool(Engine::Template<T> templ, int capacity = 0, Engine::Transform* parent = nullptr)
+    explicit ObjectPool(Engine::Template<T> templ, int capacity = 0,
+                        Engine::Transform* parent = nullptr)
         : _parent(parent), _template(std::move(templ)) {
         SetCapacity(capacity);
     }
@@ -101,7 +102,8 @@ public:
         std::vector<T*> out;
         for (const Engine::Ref<T>& member : _pulledObjects) {
             T* m = member.Get();
-            if (m && !IsIdle(m) && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+            if (m && !IsIdle(m) && std::find(out.begin(), out.end(), m) == out.end())
+                out.push_back(m);
         }
         for (T* m : out) Push(m, false);
     }

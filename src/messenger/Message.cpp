@@ -38,7 +38,8 @@ int Message::VisibleLength(std::u16string_view text) {
 }
 
 void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
-                    const std::vector<const Engine::Sprite*>* smilesPool, const Engine::Sprite* avatar) {
+                    const std::vector<const Engine::Sprite*>* smilesPool,
+                    const Engine::Sprite* avatar) {
     std::u16string shown(text);
     // The decision reads what the player sees; the wrap works on the tags too.
     if (VisibleLength(shown) > AutoNextLineCharsCount) {
@@ -63,9 +64,11 @@ void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
 
 void Message::SetUp(const ResultMessageData& resultMessage) {
     if (!resultMessage.winMessage.empty()) {
-        if (Engine::Text* label = _text.Get()) label->SetText(std::u16string_view(resultMessage.winMessage));
+        if (Engine::Text* label = _text.Get())
+            label->SetText(std::u16string_view(resultMessage.winMessage));
     }
-    if (Engine::Animator* sticker = _emojiHolder.Get()) sticker->Play(StickerName(resultMessage.stiker));
+    if (Engine::Animator* sticker = _emojiHolder.Get())
+        sticker->Play(StickerName(resultMessage.stiker));
 }
 
 void Message::MakeSmiles(const std::vector<const Engine::Sprite*>* smilesPool) {

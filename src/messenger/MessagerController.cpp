@@ -15,11 +15,13 @@ using TAVU::PlayerStats::PlayerStatistics;
 
 void MessagerController::Awake() {
     Engine::ComponentSingleton<MessagerController>::Awake();
-    if (Engine::RectTransform* content = _transform.Get()) _defaultPos = content->AnchoredPosition();
+    if (Engine::RectTransform* content = _transform.Get())
+        _defaultPos = content->AnchoredPosition();
 }
 
-void MessagerController::SendAnswer(const std::vector<std::u16string>& text, const Engine::Sprite* picture,
-                                    const SpritePool* smilesPool, bool waitTyping) {
+void MessagerController::SendAnswer(const std::vector<std::u16string>& text,
+                                    const Engine::Sprite* picture, const SpritePool* smilesPool,
+                                    bool waitTyping) {
     StartRoutine(DelayBeforeAnswer(text, picture, smilesPool, waitTyping));
 }
 
@@ -36,7 +38,8 @@ const Engine::Sprite* MessagerController::CurrentAvatar() {
     return current ? current->avatar : nullptr;
 }
 
-Message* MessagerController::Clone(const Engine::Template<Message>& bubble, Engine::RectTransform* parent) const {
+Message* MessagerController::Clone(const Engine::Template<Message>& bubble,
+                                   Engine::RectTransform* parent) const {
     if (!bubble || !parent) return nullptr;
     return bubble.Instantiate(&parent->GetGameObject());
 }
@@ -62,7 +65,8 @@ void MessagerController::ShowIndicator(Engine::GameObject* indicator, bool shown
     indicator->SetActive(shown);
 }
 
-Engine::Routine MessagerController::DelayBeforeAnswer(std::vector<std::u16string> text, const Engine::Sprite* picture,
+Engine::Routine MessagerController::DelayBeforeAnswer(std::vector<std::u16string> text,
+                                                      const Engine::Sprite* picture,
                                                       const SpritePool* smilesPool, bool) {
     EnemyTyping = true;
     co_await Engine::WaitUntil([this] { return !_isTyping; });
@@ -90,7 +94,8 @@ Engine::Routine MessagerController::DelayBeforeAnswer(std::vector<std::u16string
     FixLayout();
 }
 
-Engine::Routine MessagerController::DelayBeforeReply(std::u16string text, const SpritePool* smilesPool) {
+Engine::Routine MessagerController::DelayBeforeReply(std::u16string text,
+                                                     const SpritePool* smilesPool) {
     shownResult = false;
     _isTyping = true;
     co_await Engine::WaitSeconds(_delayBeforeMessage);
@@ -125,13 +130,15 @@ Engine::Routine MessagerController::DelayBeforeResult(const ResultMessageData* r
 
 void MessagerController::FixLayout() {
     Engine::RectTransform* pivot = _answerPivot.Get();
-    Engine::LayoutGroup* group = pivot ? pivot->GetGameObject().GetComponent<Engine::LayoutGroup>() : nullptr;
+    Engine::LayoutGroup* group =
+        pivot ? pivot->GetGameObject().GetComponent<Engine::LayoutGroup>() : nullptr;
     // A rebuild lays out its node's whole subtree, groups below included, so
     // the groups inside one already rebuilt would come out the same: only
     // the topmost ones are rebuilt (a long chat is laid out once, not once
     // per bubble).
     std::vector<const Engine::GameObject*> rebuilt;
-    for (Engine::LayoutGroup* g : GetGameObject().GetComponentsInChildren<Engine::LayoutGroup>(false)) {
+    for (Engine::LayoutGroup* g :
+         GetGameObject().GetComponentsInChildren<Engine::LayoutGroup>(false)) {
         Engine::RectTransform* rect = g->GetRectTransform();
         if (!rect) continue;
         const Engine::GameObject* node = &g->GetGameObject();
@@ -163,7 +170,8 @@ void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObjec
     for (const auto& ref : VFXs) {
         Engine::GameObject* node = ref.Get();
         if (!node) continue;
-        for (Engine::ParticleSystem* particles : node->GetComponentsInChildren<Engine::ParticleSystem>(false))
+        for (Engine::ParticleSystem* particles :
+             node->GetComponentsInChildren<Engine::ParticleSystem>(false))
             particles->Play();
     }
 }

@@ -15,12 +15,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/ComponentSingleton.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ScrollRect.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
-#include "engine/scene/ComponentSingleton.h"
 #include "src/messenger/Message.h"
 
 class ResultMessageData;
@@ -55,8 +55,9 @@ public:
 
     // Each starts its routine (which runs its first step inside the call)
     // and returns.
-    void SendAnswer(const std::vector<std::u16string>& text, const Engine::Sprite* picture = nullptr,
-                    const SpritePool* smilesPool = nullptr, bool waitTyping = true);
+    void SendAnswer(const std::vector<std::u16string>& text,
+                    const Engine::Sprite* picture = nullptr, const SpritePool* smilesPool = nullptr,
+                    bool waitTyping = true);
     void SendReply(const std::u16string& text, const SpritePool* smilesPool);
     void SendResult(const ResultMessageData* resultMessage);
     // Empties the chat at once; running routines go on.
@@ -70,8 +71,9 @@ public:
     // in order; for tools that watch the chat, like the autoplay bot.
     const std::vector<std::u16string>& PostedReplies() const { return _postedReplies; }
 
-    Engine::Routine DelayBeforeAnswer(std::vector<std::u16string> text, const Engine::Sprite* picture,
-                                      const SpritePool* smilesPool, bool waitTyping = true);
+    Engine::Routine DelayBeforeAnswer(std::vector<std::u16string> text,
+                                      const Engine::Sprite* picture, const SpritePool* smilesPool,
+                                      bool waitTyping = true);
     Engine::Routine DelayBeforeReply(std::u16string text, const SpritePool* smilesPool);
     Engine::Routine DelayBeforeResult(const ResultMessageData* resultMessage);
 

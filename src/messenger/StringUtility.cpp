@@ -3,9 +3,9 @@
 #include <algorithm>
 
 const std::vector<char16_t> StringUtility::_WordBreakChars = {
-    u' ', u'_', u'\t', u'.', u'+', u'-', u'(', u')', u'[', u']', u'"', u'{', u'}',
-    u'!', u'<', u'>', u'~', u'`', u'*', u'$', u'#', u'@', u'!', u'\\', u'/', u':',
-    u';', u',', u'?', u'^', u'%', u'&', u'|', u'\n', u'\r', u'\v', u'\f', u'\0',
+    u' ', u'_', u'\t', u'.', u'+', u'-', u'(', u')',  u'[',  u']',  u'"',  u'{',  u'}',
+    u'!', u'<', u'>',  u'~', u'`', u'*', u'$', u'#',  u'@',  u'!',  u'\\', u'/',  u':',
+    u';', u',', u'?',  u'^', u'%', u'&', u'|', u'\n', u'\r', u'\v', u'\f', u'\0',
 };
 
 namespace {
@@ -26,7 +26,8 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
 }
 
 // Every separator ends a piece, so n separators give n + 1 pieces.
-std::vector<std::u16string_view> SplitPieces(std::u16string_view line, const std::vector<char16_t>& separators) {
+std::vector<std::u16string_view> SplitPieces(std::u16string_view line,
+                                             const std::vector<char16_t>& separators) {
     std::vector<std::u16string_view> pieces;
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -46,7 +47,8 @@ bool IsTag(std::u16string_view piece) {
 
 std::u16string StringUtility::WordWrap(std::u16string_view text, int width,
                                        const std::vector<char16_t>* wordBreakChars) {
-    if (width == 0 || text.empty() || static_cast<long long>(text.size()) <= width) return std::u16string(text);
+    if (width == 0 || text.empty() || static_cast<long long>(text.size()) <= width)
+        return std::u16string(text);
     const std::vector<char16_t>& separators =
         wordBreakChars && !wordBreakChars->empty() ? *wordBreakChars : _WordBreakChars;
     std::u16string out;

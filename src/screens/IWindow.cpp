@@ -5,11 +5,13 @@
 namespace TAVU::WindowsManager {
 
 void IWindow::Show() {
-    if (auto* holder = Engine::Authored(_WindowHolder, *this, "_WindowHolder")) holder->SetActive(true);
+    if (auto* holder = Engine::Authored(_WindowHolder, *this, "_WindowHolder"))
+        holder->SetActive(true);
 }
 
 void IWindow::Hide() {
-    if (auto* holder = Engine::Authored(_WindowHolder, *this, "_WindowHolder")) holder->SetActive(false);
+    if (auto* holder = Engine::Authored(_WindowHolder, *this, "_WindowHolder"))
+        holder->SetActive(false);
 }
 
 void IWindow::SetUp(const Engine::Sprite*, const std::u16string&) {}

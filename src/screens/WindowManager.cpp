@@ -6,12 +6,15 @@ namespace TAVU::WindowsManager {
 
 WindowManager* WindowManager::WindowsManager() {
     if (!windowManager) {
-        if (Engine::Scene* scene = Engine::Scene::Active()) windowManager = scene->FindObjectOfType<WindowManager>();
+        if (Engine::Scene* scene = Engine::Scene::Active())
+            windowManager = scene->FindObjectOfType<WindowManager>();
     }
     return windowManager.Get();
 }
 
-void WindowManager::Start() { Show(Windows::Gameplay, true); }
+void WindowManager::Start() {
+    Show(Windows::Gameplay, true);
+}
 
 void WindowManager::SetUp(Windows window, const Engine::Sprite* image, const std::u16string& name) {
     for (auto& ref : _windows) {

@@ -1,8 +1,8 @@
 #include "src/screens/Window_Gameplay.h"
 
-#include "engine/scene/Authored.h"
 #include "engine/core/Utf16.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Authored.h"
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -12,10 +12,13 @@ namespace TAVU::WindowsManager {
 
 void Window_Gameplay::SetUpData(const Engine::Sprite* avatar, const std::u16string& name) {
     if (auto* image = Engine::Authored(_avatar, *this, "_avatar")) image->SetSprite(avatar);
-    if (auto* label = Engine::Authored(_nickName, *this, "_nickName")) label->SetText(Engine::ToUpper(name));
+    if (auto* label = Engine::Authored(_nickName, *this, "_nickName"))
+        label->SetText(Engine::ToUpper(name));
 }
 
-void Window_Gameplay::SetUp(const Engine::Sprite* image, const std::u16string& name) { SetUpData(image, name); }
+void Window_Gameplay::SetUp(const Engine::Sprite* image, const std::u16string& name) {
+    SetUpData(image, name);
+}
 
 void Window_Gameplay::Show() {
     IWindow::Show();
@@ -28,7 +31,8 @@ void Window_Gameplay::Show() {
 
 void Window_Gameplay::Hide() {
     IWindow::Hide();
-    if (auto* button = _skipLevelButton.Get(); button && _skipBinding != 0) button->RemoveListener(_skipBinding);
+    if (auto* button = _skipLevelButton.Get(); button && _skipBinding != 0)
+        button->RemoveListener(_skipBinding);
     _skipBinding = 0;
 }
 
@@ -42,7 +46,9 @@ void Window_Gameplay::SkipLevel() {
 }
 
 void Window_Gameplay::RefreshLevelLabel() {
-    if (auto* label = Engine::Authored(_text, *this, "_text")) label->SetText("LEVEL " + std::to_string(static_cast<long long>(PlayerStatistics::LevelToShow()) + 1));
+    if (auto* label = Engine::Authored(_text, *this, "_text"))
+        label->SetText("LEVEL " +
+                       std::to_string(static_cast<long long>(PlayerStatistics::LevelToShow()) + 1));
 }
 
 }  // namespace TAVU::WindowsManager

@@ -11,13 +11,17 @@ void Window_Menu::Show() {
     _waiting = StartRoutine(WaitForTap());
 }
 
-void Window_Menu::Hide() { IWindow::Hide(); }
+void Window_Menu::Hide() {
+    IWindow::Hide();
+}
 
 Engine::Routine Window_Menu::WaitForTap() {
     // A key closes it too, for keyboard players.
     co_await Engine::WaitUntil([] {
-        return Engine::Input::PointerPressedThisFrame() || Engine::Input::GetKeyDown(Engine::Key::Escape) ||
-               Engine::Input::GetKeyDown(Engine::Key::Space) || Engine::Input::GetKeyDown(Engine::Key::Enter);
+        return Engine::Input::PointerPressedThisFrame() ||
+               Engine::Input::GetKeyDown(Engine::Key::Escape) ||
+               Engine::Input::GetKeyDown(Engine::Key::Space) ||
+               Engine::Input::GetKeyDown(Engine::Key::Enter);
     });
     Hide();
 }

@@ -1,7 +1,7 @@
 #include "src/screens/Window_Result.h"
 
-#include "engine/scene/Authored.h"
 #include "engine/core/Utf16.h"
+#include "engine/scene/Authored.h"
 #include "src/content/LevelsData.h"
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
@@ -13,10 +13,13 @@ namespace TAVU::WindowsManager {
 
 void Window_Result::SetUpResult(const Engine::Sprite* avatar, const std::u16string& name) {
     if (auto* image = Engine::Authored(_avatar, *this, "_avatar")) image->SetSprite(avatar);
-    if (auto* label = Engine::Authored(_name, *this, "_name")) label->SetText(Engine::ToUpper(name));
+    if (auto* label = Engine::Authored(_name, *this, "_name"))
+        label->SetText(Engine::ToUpper(name));
 }
 
-void Window_Result::SetUp(const Engine::Sprite* image, const std::u16string& name) { SetUpResult(image, name); }
+void Window_Result::SetUp(const Engine::Sprite* image, const std::u16string& name) {
+    SetUpResult(image, name);
+}
 
 void Window_Result::Show() {
     if (auto* button = Engine::Authored(_closeResult, *this, "_closeResult")) {
@@ -32,7 +35,8 @@ void Window_Result::Show() {
 
 void Window_Result::Hide() {
     IWindow::Hide();
-    if (auto* button = Engine::Authored(_closeResult, *this, "_closeResult")) button->RemoveAllListeners();
+    if (auto* button = Engine::Authored(_closeResult, *this, "_closeResult"))
+        button->RemoveAllListeners();
 }
 
 void Window_Result::CloseResult() {
@@ -40,7 +44,8 @@ void Window_Result::CloseResult() {
 }
 
 void Window_Result::RestartLevel() {
-    if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(Windows::Gameplay, false);
+    if (WindowManager* windows = WindowManager::WindowsManager())
+        windows->Show(Windows::Gameplay, false);
     GameManager::RestartLevel();
 }
 

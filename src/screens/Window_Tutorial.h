@@ -32,7 +32,8 @@ public:
 
     // The kind of board a card should explain for this conversation and
     // finished count, given the game manager's tutorial counts.
-    static Kind KindToExplain(const LevelsData* conversation, int finished, const GameManager& counts);
+    static Kind KindToExplain(const LevelsData* conversation, int finished,
+                              const GameManager& counts);
     // The card shown now; none while hidden or without cards.
     Engine::GameObject* ShownCard() const;
 };

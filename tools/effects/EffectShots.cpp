@@ -46,10 +46,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "effect-shots: %s\n", error.c_str());
         return 1;
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wordchat-effect-shots";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "wordchat-effect-shots";
     std::filesystem::remove_all(data);
     Engine::Prefs prefs((data / "prefs.json").string());
-    TAVU::PlayerStats::PlayerStatistics::SetUp(&prefs, [&](int id) { return content.FindLevelsByInstanceID(id); });
+    TAVU::PlayerStats::PlayerStatistics::SetUp(
+        &prefs, [&](int id) { return content.FindLevelsByInstanceID(id); });
     Engine::Time::SetFixedStep(1.0f / 60.0f);
     App::GameScene game = App::BuildGameScene(content);
     Engine::Scene& scene = *game.scene;

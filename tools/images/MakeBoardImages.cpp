@@ -1,7 +1,7 @@
 // Draws the board's small UI pictures (rounded panels, the tile, the slot,
 // the judged outlines, the chain backgrounds, the send icon) as PNGs. The
-// plain shapes are white, so the game tints them with any theme colour. Run through tools/make-board-images; the PNGs are
-// committed under assets/images/.
+// plain shapes are white, so the game tints them with any theme colour. Run through
+// tools/make-board-images; the PNGs are committed under assets/images/.
 //
 // Pieces made of several colours are drawn in the theme's colours (one
 // picture draws faster than a stack of tinted ones, and the chain emoji's
@@ -64,12 +64,14 @@ bool DrawAll(const std::string& dir) {
         // the nose back to where the wings meet.
         const float d = kSendSize - 2 * kSendIconInset, u = d / 24;
         Canvas c(static_cast<int>(d), static_cast<int>(d));
-        const std::array<float, 2> nose{22 * u, 2 * u}, left{2 * u, 10.5f * u}, fold{10 * u, 14 * u},
-            tail{13.5f * u, 22 * u};
+        const std::array<float, 2> nose{22 * u, 2 * u}, left{2 * u, 10.5f * u},
+            fold{10 * u, 14 * u}, tail{13.5f * u, 22 * u};
         // The crease stops short of the nose, which stays one point.
-        const float t0 = 0.3f, cx = nose[0] + (fold[0] - nose[0]) * t0, cy = nose[1] + (fold[1] - nose[1]) * t0;
+        const float t0 = 0.3f, cx = nose[0] + (fold[0] - nose[0]) * t0,
+                    cy = nose[1] + (fold[1] - nose[1]) * t0;
         c.Fill([&](float x, float y) {
-            const float wings = std::min(Convex(x, y, {nose, left, fold}), Convex(x, y, {nose, fold, tail}));
+            const float wings =
+                std::min(Convex(x, y, {nose, left, fold}), Convex(x, y, {nose, fold, tail}));
             const float crease = 0.8f * u - Segment(x, y, cx, cy, fold[0], fold[1]);
             return std::max(wings, crease);
         });
@@ -99,23 +101,38 @@ bool DrawAll(const std::string& dir) {
         // stack of tinted ones: the tile face over its soft shadow, the
         // slot with its border.
         Canvas tile(96, 96);
-        tile.Soft([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2 + 5, s / 2 - 10, s / 2 - 10, r - 8); },
-                  8, kShadow.a);
+        tile.Soft(
+            [&](float x, float y) {
+                return RoundedBox(x, y, s / 2, s / 2 + 5, s / 2 - 10, s / 2 - 10, r - 8);
+            },
+            8, kShadow.a);
         for (auto& p : tile.px) {
             // The shadow's colour (premultiplied).
             p = {kShadow.r * p[3], kShadow.g * p[3], kShadow.b * p[3], p[3]};
         }
-        tile.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2 - 2, s / 2 - 4, s / 2 - 6, r - 4); }, kTile);
+        tile.Fill(
+            [&](float x, float y) {
+                return RoundedBox(x, y, s / 2, s / 2 - 2, s / 2 - 4, s / 2 - 6, r - 4);
+            },
+            kTile);
         save(tile, "tile.png");
         Canvas slot(96, 96);
-        slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2, s / 2, r); }, kSlotBorder);
-        slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2 - 4, s / 2 - 4, r - 4); }, kSlot);
+        slot.Fill([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2, s / 2, r); },
+                  kSlotBorder);
+        slot.Fill(
+            [&](float x, float y) {
+                return RoundedBox(x, y, s / 2, s / 2, s / 2 - 4, s / 2 - 4, r - 4);
+            },
+            kSlot);
         save(slot, "slot.png");
         // The shadow of a lifted tile: a soft white blob, tinted and faded
         // in by the game.
         Canvas lift(96, 96);
-        lift.Soft([&](float x, float y) { return RoundedBox(x, y, s / 2, s / 2, s / 2 - 18, s / 2 - 18, r - 14); }, 16,
-                  1);
+        lift.Soft(
+            [&](float x, float y) {
+                return RoundedBox(x, y, s / 2, s / 2, s / 2 - 18, s / 2 - 18, r - 14);
+            },
+            16, 1);
         save(lift, "lift_shadow.png");
     }
     {
@@ -125,7 +142,8 @@ bool DrawAll(const std::string& dir) {
         const float size = 132, m = kOutlineMargin, badge = kBadgeSize / 2;
         auto ring = [&](float x, float y) {
             const float outer = RoundedBox(x, y, size / 2, size / 2, size / 2, size / 2, r + m);
-            const float inner = RoundedBox(x, y, size / 2, size / 2, size / 2 - m - 3, size / 2 - m - 3, r - 3);
+            const float inner =
+                RoundedBox(x, y, size / 2, size / 2, size / 2 - m - 3, size / 2 - m - 3, r - 3);
             return std::max(outer, -inner);
         };
         const float bx = size - m - badge - 4, by = m + badge + 4;  // badge centre, top right
@@ -145,7 +163,8 @@ bool DrawAll(const std::string& dir) {
         wrong.Fill(circle, kWrong);
         wrong.Fill([&](float x, float y) {
             const float h = g * 0.8f;
-            return std::min(Segment(x, y, bx - h, by - h, bx + h, by + h), Segment(x, y, bx + h, by - h, bx - h, by + h)) -
+            return std::min(Segment(x, y, bx - h, by - h, bx + h, by + h),
+                            Segment(x, y, bx + h, by - h, bx - h, by + h)) -
                    3.5f;
         });
         save(wrong, "outline_wrong.png");
@@ -154,18 +173,20 @@ bool DrawAll(const std::string& dir) {
         // Read checkmarks of the player's bubbles: one tick when sent, two
         // brighter ones once read.
         auto tick = [](float x, float y, float dx) {
-            return std::min(Segment(x, y, dx + 6, 21, dx + 16, 31), Segment(x, y, dx + 16, 31, dx + 36, 9)) - 3.2f;
+            return std::min(Segment(x, y, dx + 6, 21, dx + 16, 31),
+                            Segment(x, y, dx + 16, 31, dx + 36, 9)) -
+                   3.2f;
         };
         Canvas sent(64, 40);
         sent.Fill([&](float x, float y) { return tick(x, y, 10); }, kSeenSent);
         save(sent, "check_sent.png");
         Canvas read(64, 40);
-        read.Fill([&](float x, float y) { return std::min(tick(x, y, 2), tick(x, y, 16)); }, kSeenRead);
+        read.Fill([&](float x, float y) { return std::min(tick(x, y, 2), tick(x, y, 16)); },
+                  kSeenRead);
         save(read, "check_read.png");
     }
     return ok;
 }
-
 
 }  // namespace
 

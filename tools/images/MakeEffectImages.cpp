@@ -17,7 +17,9 @@ using namespace Raster;
 
 namespace {
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 // A soft round glow with a four-pointed glint.
 Canvas Spark() {
@@ -62,8 +64,10 @@ Canvas Strand() {
 Canvas PlusOne() {
     Canvas c(112, 72);
     auto glyph = [](float x, float y, float grow) {
-        const float plus = std::min(Segment(x, y, 12, 36, 48, 36), Segment(x, y, 30, 18, 30, 54)) - 7 - grow;
-        const float one = std::min(Segment(x, y, 80, 10, 80, 62), Segment(x, y, 80, 10, 66, 22)) - 7 - grow;
+        const float plus =
+            std::min(Segment(x, y, 12, 36, 48, 36), Segment(x, y, 30, 18, 30, 54)) - 7 - grow;
+        const float one =
+            std::min(Segment(x, y, 80, 10, 80, 62), Segment(x, y, 80, 10, 66, 22)) - 7 - grow;
         return std::min(plus, one);
     };
     c.Fill([&](float x, float y) { return glyph(x, y, 3.5f); }, Color(0, 0, 0, 0.35f));
@@ -74,7 +78,8 @@ Canvas PlusOne() {
 // A gold coin: rim, face, an embossed star and a highlight.
 Canvas Coin() {
     Canvas c(64, 64);
-    const Color rim(0.80f, 0.52f, 0.08f, 1), face(1.0f, 0.80f, 0.22f, 1), mark(0.90f, 0.62f, 0.10f, 1);
+    const Color rim(0.80f, 0.52f, 0.08f, 1), face(1.0f, 0.80f, 0.22f, 1),
+        mark(0.90f, 0.62f, 0.10f, 1);
     c.Fill([](float x, float y) { return Circle(x, y, 32, 32, 30); }, rim);
     c.Fill([](float x, float y) { return Circle(x, y, 32, 32, 24); }, face);
     c.Fill(
@@ -103,9 +108,11 @@ Canvas Backdrop(Color top, Color bottom, Color glow) {
     for (int y = 0; y < c.height; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(c.height - 1);
         const float k = t * t * (3 - 2 * t);
-        const Color row(top.r + (bottom.r - top.r) * k, top.g + (bottom.g - top.g) * k, top.b + (bottom.b - top.b) * k, 1);
+        const Color row(top.r + (bottom.r - top.r) * k, top.g + (bottom.g - top.g) * k,
+                        top.b + (bottom.b - top.b) * k, 1);
         for (int x = 0; x < c.width; ++x) {
-            const float d = std::hypot((static_cast<float>(x) - 62) / 70, (static_cast<float>(y) - 30) / 70);
+            const float d =
+                std::hypot((static_cast<float>(x) - 62) / 70, (static_cast<float>(y) - 30) / 70);
             const float g = std::max(0.0f, 1 - d) * glow.a;
             c.Paint(x, y, row, 1);
             c.Paint(x, y, Color(glow.r, glow.g, glow.b, 1), g * g);
@@ -133,8 +140,11 @@ int main(int argc, char** argv) {
     save(Coin(), "fx_coin.png");
     save(Ribbon(), "fx_ribbon.png");
     // One per conversation theme (the alphabet's level category).
-    save(Backdrop(Color::Rgb(0xEAF6EE), Color::Rgb(0xFFF6E6), Color(1, 1, 0.94f, 0.55f)), "bg_animals.png");
-    save(Backdrop(Color::Rgb(0xE6F0FB), Color::Rgb(0xE9F4E4), Color(1, 0.98f, 0.9f, 0.5f)), "bg_camping.png");
-    save(Backdrop(Color::Rgb(0xEEE8F7), Color::Rgb(0xFBEDE3), Color(1, 0.93f, 0.85f, 0.5f)), "bg_halloween.png");
+    save(Backdrop(Color::Rgb(0xEAF6EE), Color::Rgb(0xFFF6E6), Color(1, 1, 0.94f, 0.55f)),
+         "bg_animals.png");
+    save(Backdrop(Color::Rgb(0xE6F0FB), Color::Rgb(0xE9F4E4), Color(1, 0.98f, 0.9f, 0.5f)),
+         "bg_camping.png");
+    save(Backdrop(Color::Rgb(0xEEE8F7), Color::Rgb(0xFBEDE3), Color(1, 0.93f, 0.85f, 0.5f)),
+         "bg_halloween.png");
     return ok ? 0 : 1;
 }

@@ -23,7 +23,8 @@ using Engine::Color;
 // Distance to a shape: negative inside.
 using Shape = std::function<float(float x, float y)>;
 
-inline float RoundedBox(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
+inline float RoundedBox(float x, float y, float cx, float cy, float halfW, float halfH,
+                        float radius) {
     const float qx = std::fabs(x - cx) - (halfW - radius);
     const float qy = std::fabs(y - cy) - (halfH - radius);
     const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
@@ -75,7 +76,8 @@ struct Canvas {
     void Paint(int x, int y, Color c, float coverage) {
         const float a = c.a * coverage;
         auto& p = px[static_cast<std::size_t>(y * width + x)];
-        p = {c.r * a + p[0] * (1 - a), c.g * a + p[1] * (1 - a), c.b * a + p[2] * (1 - a), a + p[3] * (1 - a)};
+        p = {c.r * a + p[0] * (1 - a), c.g * a + p[1] * (1 - a), c.b * a + p[2] * (1 - a),
+             a + p[3] * (1 - a)};
     }
     // Coverage of the shape, 4x4 samples per pixel.
     void Fill(const Shape& shape, Color color = Color::White()) {
@@ -84,7 +86,8 @@ struct Canvas {
                 int inside = 0;
                 for (int sy = 0; sy < 4; ++sy) {
                     for (int sx = 0; sx < 4; ++sx) {
-                        if (shape((x + (sx + 0.5f) / 4) / k, (y + (sy + 0.5f) / 4) / k) <= 0) ++inside;
+                        if (shape((x + (sx + 0.5f) / 4) / k, (y + (sy + 0.5f) / 4) / k) <= 0)
+                            ++inside;
                     }
                 }
                 if (inside) Paint(x, y, color, static_cast<float>(inside) / 16.0f);
@@ -102,7 +105,8 @@ struct Canvas {
     }
 };
 
-inline std::uint32_t Crc(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0xffffffffu) {
+inline std::uint32_t Crc(const std::uint8_t* data, std::size_t size,
+                         std::uint32_t crc = 0xffffffffu) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -117,10 +121,12 @@ inline std::uint32_t Crc(const std::uint8_t* data, std::size_t size, std::uint32
 }
 
 inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-inline void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+inline void Chunk(std::vector<std::uint8_t>& png, const char* type,
+                  const std::vector<std::uint8_t>& data) {
     Put32(png, static_cast<std::uint32_t>(data.size()));
     std::vector<std::uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -128,7 +134,9 @@ inline void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::v
     Put32(png, Crc(body.data(), body.size()) ^ 0xffffffffu);
 }
 
-inline std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+inline std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // 8-bit RGBA, straight alpha.
 inline bool WritePng(const Canvas& c, const std::string& path) {
@@ -155,7 +163,8 @@ inline bool WritePng(const Canvas& c, const std::string& path) {
         z.push_back(static_cast<std::uint8_t>(n >> 8));
         z.push_back(static_cast<std::uint8_t>(~n & 0xff));
         z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xff));
-        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
+        z.insert(z.end(), raw.begin() + static_cast<long>(pos),
+                 raw.begin() + static_cast<long>(pos + n));
         pos += n;
     } while (pos < raw.size());
     std::uint32_t a = 1, b = 0;
@@ -177,6 +186,5 @@ inline bool WritePng(const Canvas& c, const std::string& path) {
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(file);
 }
-
 
 }  // namespace Raster

@@ -21,7 +21,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<double>;
 
-Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.0); }
+Samples Silence(double seconds) {
+    return Samples(static_cast<std::size_t>(seconds * kRate), 0.0);
+}
 
 // A fixed-seed generator for the noise.
 struct Noise {
@@ -43,8 +45,8 @@ double Envelope(double t, double attack, double decay) {
 
 // A sine whose frequency glides from f0 to f1 over the clip, with a few soft
 // harmonics; added into out at offset seconds.
-void Tone(Samples& out, double offset, double seconds, double f0, double f1, double attack, double decay,
-          double gain, std::vector<double> harmonics = {1.0}) {
+void Tone(Samples& out, double offset, double seconds, double f0, double f1, double attack,
+          double decay, double gain, std::vector<double> harmonics = {1.0}) {
     double phase = 0;
     const auto start = static_cast<std::size_t>(offset * kRate);
     const auto count = static_cast<std::size_t>(seconds * kRate);
@@ -56,7 +58,8 @@ void Tone(Samples& out, double offset, double seconds, double f0, double f1, dou
         const double f = f0 * std::pow(f1 / f0, k);
         phase += 2 * kPi * f / kRate;
         double v = 0;
-        for (std::size_t h = 0; h < harmonics.size(); ++h) v += harmonics[h] * std::sin(phase * static_cast<double>(h + 1));
+        for (std::size_t h = 0; h < harmonics.size(); ++h)
+            v += harmonics[h] * std::sin(phase * static_cast<double>(h + 1));
         // A short fade at the very end so nothing clicks.
         const double tail = std::min(1.0, (seconds - t) / 0.004);
         out[start + i] += gain * v * Envelope(t, attack, decay) * tail;
@@ -65,8 +68,8 @@ void Tone(Samples& out, double offset, double seconds, double f0, double f1, dou
 
 // Noise through a one-pole band (low-pass of cutoff minus low-pass of lowCut),
 // both sweeping linearly from their start to their end values.
-void Hiss(Samples& out, double offset, double seconds, double low0, double low1, double high0, double high1,
-          double attack, double decay, double gain, std::uint32_t seed) {
+void Hiss(Samples& out, double offset, double seconds, double low0, double low1, double high0,
+          double high1, double attack, double decay, double gain, std::uint32_t seed) {
     Noise noise;
     noise.state ^= seed;
     double a = 0, b = 0;
@@ -126,7 +129,8 @@ bool WriteWav(const std::string& path, const Samples& s) {
 }
 
 // Notes of the one key the bells share (A major pentatonic, around A5).
-constexpr double kA5 = 880.0, kCs6 = 1108.73, kE6 = 1318.51, kFs6 = 1479.98, kA6 = 1760.0, kE5 = 659.26;
+constexpr double kA5 = 880.0, kCs6 = 1108.73, kE6 = 1318.51, kFs6 = 1479.98, kA6 = 1760.0,
+                 kE5 = 659.26;
 const std::vector<double> kBell{1.0, 0.0, 0.18, 0.0, 0.06};  // odd, soft partials
 const std::vector<double> kPluck{1.0, 0.35, 0.12};
 
@@ -200,7 +204,8 @@ const std::vector<Sound>& Sounds() {
              Samples s = Silence(0.60);
              const double at[] = {0.0, 0.16, 0.27, 0.45};
              for (int i = 0; i < 4; ++i) {
-                 Hiss(s, at[i], 0.04, 800, 800, 5000, 5000, 0.0008, 0.007, 1.0, 10 + static_cast<std::uint32_t>(i));
+                 Hiss(s, at[i], 0.04, 800, 800, 5000, 5000, 0.0008, 0.007, 1.0,
+                      10 + static_cast<std::uint32_t>(i));
                  Tone(s, at[i], 0.03, 1400 + 120.0 * i, 1300, 0.0008, 0.006, 0.25);
              }
              return s;
@@ -212,10 +217,12 @@ const std::vector<Sound>& Sounds() {
              double phase = 0;
              for (std::size_t i = 0; i < s.size(); ++i) {
                  const double t = static_cast<double>(i) / kRate;
-                 const double f = 420 + 260 * std::exp(-t * 9) * std::sin(2 * kPi * 11 * t) + 140 * t;
+                 const double f =
+                     420 + 260 * std::exp(-t * 9) * std::sin(2 * kPi * 11 * t) + 140 * t;
                  phase += 2 * kPi * f / kRate;
                  const double tail = std::min(1.0, (0.45 - t) / 0.004);
-                 s[i] = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * Envelope(t, 0.004, 0.13) * tail;
+                 s[i] = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * Envelope(t, 0.004, 0.13) *
+                        tail;
              }
              return s;
          }},
@@ -225,7 +232,8 @@ const std::vector<Sound>& Sounds() {
              Samples s = Silence(0.9);
              Hiss(s, 0, 0.08, 200, 200, 3000, 1500, 0.001, 0.015, 1.0, 4);
              const double notes[] = {kA6, kE6, kFs6, kA6 * 1.122, kCs6 * 2, kE6};
-             for (int i = 0; i < 6; ++i) Tone(s, 0.05 + 0.09 * i, 0.3, notes[i], notes[i], 0.002, 0.08, 0.35, kBell);
+             for (int i = 0; i < 6; ++i)
+                 Tone(s, 0.05 + 0.09 * i, 0.3, notes[i], notes[i], 0.002, 0.08, 0.35, kBell);
              return s;
          }},
         // Buttons: a short round pop.

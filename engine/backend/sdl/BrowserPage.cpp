@@ -87,6 +87,7 @@ void PublishScene(std::function<std::string()> dump) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wordchat_scene_json() {
     static std::string text;
-    text = Engine::BrowserPage::SceneDump() ? Engine::BrowserPage::SceneDump()() : std::string("{}");
+    text =
+        Engine::BrowserPage::SceneDump() ? Engine::BrowserPage::SceneDump()() : std::string("{}");
     return text.c_str();
 }

@@ -277,7 +277,8 @@ Rect Placed(const Rect& r, Vec2 offset, Vec2 scale) {
 }
 Rect Union(const Rect& a, const Rect& b) {
     const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    const float x1 = std::max(a.x + a.width, b.x + b.width),
+                y1 = std::max(a.y + a.height, b.y + b.height);
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 }  // namespace
@@ -313,8 +314,11 @@ bool SceneRenderer::Cover(const GameObject& object, bool& empty, Rect& bounds) {
                     break;
                 }
                 case DrawKind::Line:
-                case DrawKind::Particles: cache.bounded = false; break;
-                default: break;
+                case DrawKind::Particles:
+                    cache.bounded = false;
+                    break;
+                default:
+                    break;
             }
         }
         for (const auto& child : object.Children()) {
@@ -342,7 +346,8 @@ void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip, Vec2 pa
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     const Transform& transform = object.GetTransform();
     const Vec3 local = transform.LocalPosition(), localScale = transform.LocalScale();
-    const Vec2 origin{parentOrigin.x + local.x * parentScale.x, parentOrigin.y + local.y * parentScale.y};
+    const Vec2 origin{parentOrigin.x + local.x * parentScale.x,
+                      parentOrigin.y + local.y * parentScale.y};
     const Vec2 scale{parentScale.x * localScale.x, parentScale.y * localScale.y};
     {
         // A subtree that lies wholly outside the clip is skipped whole; the
@@ -392,9 +397,14 @@ void SceneRenderer::DrawNode(const GameObject& object, const Clip& clip, Vec2 pa
                 if (alpha < 0) alpha = GroupAlpha();
                 DrawText(*static_cast<const Text*>(c), alpha);
                 break;
-            case DrawKind::Line: DrawLine(*static_cast<const UILineRenderer*>(c)); break;
-            case DrawKind::Particles: DrawParticles(*static_cast<const ParticleSystem*>(c)); break;
-            default: break;
+            case DrawKind::Line:
+                DrawLine(*static_cast<const UILineRenderer*>(c));
+                break;
+            case DrawKind::Particles:
+                DrawParticles(*static_cast<const ParticleSystem*>(c));
+                break;
+            default:
+                break;
         }
     }
     const Clip inner = mask ? ClipTo(clip, mask->ClipRect()) : clip;
@@ -455,7 +465,9 @@ inline Uint32 Over(Uint32 d, unsigned r, unsigned g, unsigned b, unsigned a) {
     const unsigned outA = a + ((d >> 24) * inv + 127) / 255;
     return (outA << 24) | (outR << 16) | (outG << 8) | outB;
 }
-inline unsigned Modulate(unsigned v, unsigned m) { return (v * m + 127) / 255; }
+inline unsigned Modulate(unsigned v, unsigned m) {
+    return (v * m + 127) / 255;
+}
 }  // namespace
 
 void SceneRenderer::DirectBlend(int x0, int y0, int x1, int y1, std::uint32_t argb) {
@@ -502,10 +514,12 @@ bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<I
     if (!_direct || picture.placeholder) return false;
     const Placement place = PlacementOf(image.GetTransform(), _outputHeight);
     // The scale of the image made for this size, as the SDL path picks it.
-    const float perPixel = std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f);
+    const float perPixel =
+        std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f);
     const int scale = AssetStore::ImageScaleFor(perPixel);
     const Picture::Scaled* scaled =
-        scale < AssetStore::kImageScales && picture.scaled[static_cast<std::size_t>(scale - 1)].texture
+        scale < AssetStore::kImageScales &&
+                picture.scaled[static_cast<std::size_t>(scale - 1)].texture
             ? &picture.scaled[static_cast<std::size_t>(scale - 1)]
             : nullptr;
     SDL_Surface* pixels = scaled ? scaled->pixels : picture.pixels;
@@ -525,7 +539,8 @@ bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<I
                            std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
                            std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
         // Edges snapped as the SDL path snaps them.
-        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const int x0 = static_cast<int>(std::lround(dst.x)),
+                  y0 = static_cast<int>(std::lround(dst.y));
         const int x1 = static_cast<int>(std::lround(dst.x + dst.w)),
                   y1 = static_cast<int>(std::lround(dst.y + dst.h));
         if (x1 <= x0 || y1 <= y0) continue;
@@ -613,12 +628,14 @@ void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
                    : dst.w / std::max(q.uv.width * static_cast<float>(picture->Width()), 1e-6f);
         const int scale = AssetStore::ImageScaleFor(perPixel);
         const Picture::Scaled* scaled =
-            scale < AssetStore::kImageScales && picture->scaled[static_cast<std::size_t>(scale - 1)].texture
+            scale < AssetStore::kImageScales &&
+                    picture->scaled[static_cast<std::size_t>(scale - 1)].texture
                 ? &picture->scaled[static_cast<std::size_t>(scale - 1)]
                 : nullptr;
-        const int level = sliced || scaled ? 0
-                                           : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
-                                                               dst.h / std::max(q.uv.height, 1e-6f));
+        const int level = sliced || scaled
+                              ? 0
+                              : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
+                                                  dst.h / std::max(q.uv.height, 1e-6f));
         SDL_Texture* texture = scaled ? scaled->texture : picture->levels[level];
         const float w = static_cast<float>(scaled ? scaled->width : picture->widths[level]);
         const float h = static_cast<float>(scaled ? scaled->height : picture->heights[level]);
@@ -629,7 +646,8 @@ void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
         SetTextureColor(texture, color);
         // Snap edges, not origins and sizes, so neighbouring slices share
         // their edge pixel and leave no seam.
-        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const int x0 = static_cast<int>(std::lround(dst.x)),
+                  y0 = static_cast<int>(std::lround(dst.y));
         const SDL_Rect snapped{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
                                static_cast<int>(std::lround(dst.y + dst.h)) - y0};
         if (snapped.w <= 0 || snapped.h <= 0) continue;
@@ -807,12 +825,14 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system) {
         const SDL_Color col = ToSdl(color);
         const int base = static_cast<int>(v.size());
         // Corners in world orientation (y up), then flipped into the output.
-        const float corners[4][2] = {{-halfW, halfH}, {halfW, halfH}, {halfW, -halfH}, {-halfW, -halfH}};
+        const float corners[4][2] = {
+            {-halfW, halfH}, {halfW, halfH}, {halfW, -halfH}, {-halfW, -halfH}};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k) {
             const float x = corners[k][0] * c - corners[k][1] * sn;
             const float y = corners[k][0] * sn + corners[k][1] * c;
-            v.push_back(SDL_Vertex{SDL_FPoint{cx + x, cy - y}, col, SDL_FPoint{uvs[k][0], uvs[k][1]}});
+            v.push_back(
+                SDL_Vertex{SDL_FPoint{cx + x, cy - y}, col, SDL_FPoint{uvs[k][0], uvs[k][1]}});
         }
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         ++_stats.particles;

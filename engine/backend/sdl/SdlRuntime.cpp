@@ -60,7 +60,8 @@ bool SdlRuntime::EnsureVideo(std::string& error) {
     // With no display SDL falls back to a driver that shows nothing; that is
     // no window for a player (unless asked for by SDL_VIDEODRIVER, as tests do).
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && !chosen && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (driver && !chosen &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         error = "SDL found only its \"" + std::string(driver) + "\" video driver";
         return false;
@@ -86,7 +87,8 @@ static void SilenceAlsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept for the run, like SDL's
     if (!alsa) return;
     using SetHandler = int (*)(AlsaErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
 #endif
 }
 

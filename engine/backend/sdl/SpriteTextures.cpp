@@ -132,7 +132,8 @@ void SpriteTextures::Clear() {
 }
 
 const Picture& SpriteTextures::Get(const Sprite& sprite) {
-    if (auto it = _bySprite.find(&sprite); it != _bySprite.end() && it->second.name == sprite.name) {
+    if (auto it = _bySprite.find(&sprite);
+        it != _bySprite.end() && it->second.name == sprite.name) {
         const Picture& known = *it->second.picture;
         if (sprite.width != known.Width() || sprite.height != known.Height())
             _assets.SetSpriteSize(sprite, known.Width(), known.Height());
@@ -190,14 +191,17 @@ const Picture& SpriteTextures::MakeEmoji(const std::string& characters,
     return _emoji.emplace(characters, picture).first->second;
 }
 
-SDL_Surface* SpriteTextures::LoadSurface(const Sprite& sprite, const std::string& path, bool quiet) {
+SDL_Surface* SpriteTextures::LoadSurface(const Sprite& sprite, const std::string& path,
+                                         bool quiet) {
     std::string bytes, error;
     if (!SdlRuntime::EnsureImage(error)) {
-        if (!quiet) Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+        if (!quiet)
+            Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
         return nullptr;
     }
     if (!ReadTextFile(path, bytes, error)) {
-        if (!quiet) Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
+        if (!quiet)
+            Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -220,7 +224,8 @@ const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
         picture = Placeholder();
     } else {
         for (int scale = 1; scale < AssetStore::kImageScales; ++scale) {
-            SDL_Surface* surface = LoadSurface(sprite, AssetStore::ImageScalePath(path, scale), true);
+            SDL_Surface* surface =
+                LoadSurface(sprite, AssetStore::ImageScalePath(path, scale), true);
             if (!surface) continue;
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(surface);

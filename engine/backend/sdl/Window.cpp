@@ -144,7 +144,8 @@ public:
         }
         const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-        if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!_renderer)
+            _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!_renderer) {
             error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;

@@ -314,11 +314,13 @@ TEST_F(RenderTest, AnImageDrawnSmallComesFromTheScaleMadeForIt) {
         int size;
         Color color;
     };
-    for (const File& f : {File{"pic.png", 90, Color::Black()}, File{"pic@2x.png", 60, Color(1, 0, 0, 1)},
-                          File{"pic@1x.png", 30, Color(0, 0, 1, 1)}}) {
+    for (const File& f :
+         {File{"pic.png", 90, Color::Black()}, File{"pic@2x.png", 60, Color(1, 0, 0, 1)},
+          File{"pic@1x.png", 30, Color(0, 0, 1, 1)}}) {
         Scene art;
         GameObject& c = art.CreateObject("Canvas");
-        c.AddComponent<Canvas>()->SetReferenceResolution({static_cast<float>(f.size), static_cast<float>(f.size)});
+        c.AddComponent<Canvas>()->SetReferenceResolution(
+            {static_cast<float>(f.size), static_cast<float>(f.size)});
         GameObject& fill = art.CreateObject("Fill", &c);
         fill.GetRectTransform()->Stretch();
         fill.AddComponent<Image>()->SetColor(f.color);
@@ -334,7 +336,7 @@ TEST_F(RenderTest, AnImageDrawnSmallComesFromTheScaleMadeForIt) {
         const char* expected;
     };
     const Case cases[] = {
-        {90, false, "black"}, {120, false, "black"}, {60, false, "red"},   {45, false, "red"},
+        {90, false, "black"}, {120, false, "black"}, {60, false, "red"},  {45, false, "red"},
         {30, false, "blue"},  {20, false, "blue"},   {90, true, "black"}, {30, true, "blue"},
     };
     for (const Case& c : cases) {
@@ -347,7 +349,8 @@ TEST_F(RenderTest, AnImageDrawnSmallComesFromTheScaleMadeForIt) {
         GameObject& node = scene.CreateObject("Pic", &canvasNode);
         // A sliced picture keeps its 90 px size and is scaled down instead.
         const float k = c.sliced ? c.size / 90 : 1;
-        node.GetRectTransform()->Place({0, 0}, {c.sliced ? 90 : c.size, c.sliced ? 90 : c.size}, {10, 10});
+        node.GetRectTransform()->Place({0, 0}, {c.sliced ? 90 : c.size, c.sliced ? 90 : c.size},
+                                       {10, 10});
         node.GetTransform().SetLocalScale({k, k, 1});
         Image* image = node.AddComponent<Image>();
         image->SetSprite(sprite);
@@ -357,8 +360,12 @@ TEST_F(RenderTest, AnImageDrawnSmallComesFromTheScaleMadeForIt) {
         }
         OffscreenTarget target(kSize, kSize, FontLibrary::Shared(), assets);
         target.Render(scene);
-        const Rgba8 p = target.Pixel(10 + static_cast<int>(c.size / 2), kSize - 10 - static_cast<int>(c.size / 2));
-        const char* seen = p.r > 200 && p.b < 60 ? "red" : p.b > 200 && p.r < 60 ? "blue" : IsDark(p) ? "black" : "?";
+        const Rgba8 p = target.Pixel(10 + static_cast<int>(c.size / 2),
+                                     kSize - 10 - static_cast<int>(c.size / 2));
+        const char* seen = p.r > 200 && p.b < 60   ? "red"
+                           : p.b > 200 && p.r < 60 ? "blue"
+                           : IsDark(p)             ? "black"
+                                                   : "?";
         EXPECT_STREQ(seen, c.expected);
         EXPECT_EQ(sprite->width, 90) << "the layout sees the full scale";
     }
@@ -505,7 +512,8 @@ TEST_F(RenderTest, SlicedSpritesDrawnDirectlyMatchSdlDrawing) {
             const Rgba8 a = direct[static_cast<std::size_t>(y * kSize + x)], b = target.Pixel(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             if (d > 3) ++differing;
-            if (a.r > 150 && a.g > 200 && a.b > 150 && a.b < 220) ++tinted;  // the first bubble's middle
+            if (a.r > 150 && a.g > 200 && a.b > 150 && a.b < 220)
+                ++tinted;  // the first bubble's middle
         }
     }
     EXPECT_EQ(differing, 0);
@@ -520,7 +528,8 @@ TEST_F(RenderTest, ScrollingRowsOutAndBackLeavesTheFrameUnchanged) {
     GameObject& content = Node("Content", &view, 0, 0, 180, 1600);
     for (int i = 0; i < 40; ++i) {
         GameObject& row = Node("Row", &content, i % 2 ? 30 : 5, 1600 - 40.0f * (i + 1), 140, 36);
-        row.AddComponent<Image>()->SetColor(i % 2 ? Color(0.2f, 0.5f, 0.9f) : Color(0.9f, 0.9f, 0.9f));
+        row.AddComponent<Image>()->SetColor(i % 2 ? Color(0.2f, 0.5f, 0.9f)
+                                                  : Color(0.9f, 0.9f, 0.9f));
         Text* text = Node("Label", &row, 6, 4, 128, 28).AddComponent<Text>();
         text->SetText("Row " + std::to_string(i) + ": hello there \xF0\x9F\x98\x80");
         text->SetFontSize(16);
@@ -544,7 +553,9 @@ TEST_F(RenderTest, ScrollingRowsOutAndBackLeavesTheFrameUnchanged) {
     }
     int differing = 0;
     for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) differing += before[static_cast<std::size_t>(y * kSize + x)] == _target.Pixel(x, y) ? 0 : 1;
+        for (int x = 0; x < kSize; ++x)
+            differing +=
+                before[static_cast<std::size_t>(y * kSize + x)] == _target.Pixel(x, y) ? 0 : 1;
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(_target.Renderer().Stats().images, drawnAtHome);
 }
@@ -569,7 +580,9 @@ TEST_F(RenderTest, SkippedSubtreesShowWhatChangesBringIntoView) {
          [this](GameObject& outside) {
              GameObject& mid = Node("Mid", &outside, 0, 0, 10, 10);
              Image* red = Colored("Red", &mid, 0, 0, 40, 40, Color::Red());
-             return std::function<void()>([red] { red->GetRectTransform()->SetAnchoredPosition({350, 0}); });
+             return std::function<void()>([red] {
+                 red->GetRectTransform()->SetAnchoredPosition({350, 0});
+             });
          },
          false},
         {"a parent grown, with a child that stretches",
@@ -577,7 +590,9 @@ TEST_F(RenderTest, SkippedSubtreesShowWhatChangesBringIntoView) {
              GameObject& mid = Node("Mid", &outside, 0, 0, 10, 10);
              Image* red = Colored("Red", &mid, 0, 0, 10, 10, Color::Red());
              red->GetRectTransform()->Stretch();
-             return std::function<void()>([&mid] { mid.GetRectTransform()->SetSizeDelta({400, 60}); });
+             return std::function<void()>([&mid] {
+                 mid.GetRectTransform()->SetSizeDelta({400, 60});
+             });
          },
          false},
         {"a child made active",
@@ -596,7 +611,8 @@ TEST_F(RenderTest, SkippedSubtreesShowWhatChangesBringIntoView) {
          false},
         {"a child added",
          [this](GameObject& outside) {
-             return std::function<void()>([this, &outside] { Colored("Red", &outside, 350, 0, 40, 40, Color::Red()); });
+             return std::function<void()>(
+                 [this, &outside] { Colored("Red", &outside, 350, 0, 40, 40, Color::Red()); });
          },
          false},
         {"a label given a longer text",
@@ -606,7 +622,8 @@ TEST_F(RenderTest, SkippedSubtreesShowWhatChangesBringIntoView) {
              text->SetFontSize(30);
              text->SetColor(Color::Red());
              text->SetText("W");
-             return std::function<void()>([text] { text->SetText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"); });
+             return std::function<void()>(
+                 [text] { text->SetText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"); });
          },
          false},
     };

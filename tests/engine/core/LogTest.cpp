@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 using namespace Engine;
 
@@ -19,7 +19,8 @@ TEST(LogTest, CaptureRecordsLevelMessageAndContext) {
     Log::Error("prefab not found");
     ASSERT_EQ(capture.Entries().size(), 3u);
     EXPECT_EQ(capture.Entries()[1].context, context);
-    EXPECT_EQ(capture.Text(), "info NEW GAME STARTED\nwarning no such letter in Alphabet\nerror prefab not found");
+    EXPECT_EQ(capture.Text(),
+              "info NEW GAME STARTED\nwarning no such letter in Alphabet\nerror prefab not found");
     EXPECT_EQ(capture.Count("NEW GAME STARTED"), 1);
     EXPECT_TRUE(capture.Has(LogLevel::Warning, "Alphabet"));
     EXPECT_FALSE(capture.Has(LogLevel::Error, "Alphabet"));

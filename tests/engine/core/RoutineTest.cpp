@@ -72,7 +72,8 @@ TEST_F(RoutineTest, WaitSecondsResumesOnTheFirstFrameReachingTheTime) {
         std::uint64_t frame;
     };
     // Fixed step 1/60: 0.75 s is reached exactly at frame 45.
-    for (Case c : {Case{0.75, 45}, Case{0.5, 30}, Case{0.01, 1}, Case{0.0, 1}, Case{1.0 / 60.0, 1}}) {
+    for (Case c :
+         {Case{0.75, 45}, Case{0.5, 30}, Case{0.01, 1}, Case{0.0, 1}, Case{1.0 / 60.0, 1}}) {
         SCOPED_TRACE(c.seconds);
         Time::Reset();
         std::uint64_t frame = 0;

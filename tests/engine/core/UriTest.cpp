@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QueryCase{"https://example.com/open?request_ids=12,34&ref=feed", true, true},
                       QueryCase{"myapp://invite?request_ids=", true, true},
                       QueryCase{"https://example.com/?a=1&&request_ids", true, true},
-                      QueryCase{"https://example.com/?request%5Fids=3", true, true},  // escapes decoded
+                      QueryCase{"https://example.com/?request%5Fids=3", true,
+                                true},  // escapes decoded
                       QueryCase{"https://example.com/?not_request_ids=1", true, false},
                       QueryCase{"https://example.com/?x=request_ids", true, false},
                       QueryCase{"https://example.com/request_ids?x=1", true, false},

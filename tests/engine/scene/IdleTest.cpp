@@ -24,12 +24,16 @@ public:
     bool NeedsFrames() const override { return moving; }
 };
 
-Routine WaitThenStop(double seconds) { co_await WaitSeconds(seconds); }
+Routine WaitThenStop(double seconds) {
+    co_await WaitSeconds(seconds);
+}
 Routine EveryFrame() {
     for (;;) co_await NextFrame();
 }
 bool gFlag = false;
-Routine UntilFlag() { co_await WaitUntil([] { return gFlag; }); }
+Routine UntilFlag() {
+    co_await WaitUntil([] { return gFlag; });
+}
 
 class IdleTest : public ::testing::Test {
 public:
@@ -64,7 +68,8 @@ TEST_F(IdleTest, WhatKeepsFramesComing) {
         {"nothing", [](IdleTest&) {}, never, never},
         {"a timed wait", [](IdleTest& t) { t.mover->StartRoutine(WaitThenStop(2)); }, 1.9, 1.8},
         {"a per-frame routine", [](IdleTest& t) { t.mover->StartRoutine(EveryFrame()); }, 0, 0},
-        {"a condition (state only)", [](IdleTest& t) { t.mover->StartRoutine(UntilFlag()); }, never, never},
+        {"a condition (state only)", [](IdleTest& t) { t.mover->StartRoutine(UntilFlag()); }, never,
+         never},
         {"a component moving", [](IdleTest& t) { t.mover->moving = true; }, 0, 0},
         {"a disabled component moving",
          [](IdleTest& t) {
@@ -72,9 +77,18 @@ TEST_F(IdleTest, WhatKeepsFramesComing) {
              t.mover->SetEnabled(false);
          },
          never, never},
-        {"a tween", [](IdleTest& t) { t.tweens.To(t.mover, [] { return 0.0f; }, [](float) {}, 1.0f, 3); }, 0, 0},
+        {"a tween",
+         [](IdleTest& t) {
+             t.tweens.To(
+                 t.mover, [] { return 0.0f; }, [](float) {}, 1.0f, 3);
+         },
+         0, 0},
         // Laid out in the next frame, which is a change: one frame more.
-        {"a layout change", [](IdleTest& t) { t.node->GetRectTransform()->SetSizeDelta({5, 5}); }, 0, never},
+        {"a layout change",
+         [](IdleTest& t) {
+             t.node->GetRectTransform()->SetSizeDelta({5, 5});
+         },
+         0, never},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +135,8 @@ TEST(SleepTest, SleptTimeCountsInFullAndAHitchIsClamped) {
     struct Case {
         float real, slept, advances;
     };
-    for (const Case c : {Case{0.016f, 0, 0.016f}, Case{2, 0, 0.25f}, Case{3, 2.9f, 3}, Case{3.5f, 3, 3.25f},
-                         Case{1, 5, 1}}) {
+    for (const Case c : {Case{0.016f, 0, 0.016f}, Case{2, 0, 0.25f}, Case{3, 2.9f, 3},
+                         Case{3.5f, 3, 3.25f}, Case{1, 5, 1}}) {
         const double before = Time::GameTime();
         Time::BeginFrame(c.real, c.slept);
         EXPECT_NEAR(Time::GameTime() - before, c.advances, 1e-5) << c.real << " " << c.slept;

@@ -221,7 +221,8 @@ TEST_F(SceneTest, UpdateListsFollowCreationOrderAndChangesMidFrame) {
     later->label = "later";
     Stepper* early = nullptr;
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
 
     // Disabled for a few frames, it comes back in its place.
     later->SetEnabled(false);
@@ -236,17 +237,20 @@ TEST_F(SceneTest, UpdateListsFollowCreationOrderAndChangesMidFrame) {
         later->SetEnabled(true);
     };
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
     log.clear();
     // One disabled by an earlier one's Update misses this frame.
     first->onUpdate = [&] { later->SetEnabled(false); };
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "new:U", "first:L", "l:L", "new:L"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first:U", "u:U", "new:U", "first:L", "l:L", "new:L"}));
     log.clear();
     scene.Destroy(early);
     later->SetEnabled(true);
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first:U", "u:U", "later:U", "first:L", "l:L", "later:L"}));
 }
 
 TEST_F(SceneTest, DestroyingOneComponentKeepsTheObject) {

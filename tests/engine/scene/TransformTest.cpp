@@ -52,7 +52,13 @@ TEST_F(TransformTest, AnchorsAndPivotGiveTheWorldRect) {
     };
     const Case cases[] = {
         // Centred 200 x 100 canvas units: 100 x 50 pixels around the centre.
-        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {220, 455, 100, 50}},
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {220, 455, 100, 50}},
         // Top-left corner, pivot top-left, 20 units in and down.
         {"top-left", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {100, 100}, {10, 900, 50, 50}},
         // Stretched across the width with 40 units of margin, 300 tall at the bottom.

@@ -144,12 +144,13 @@ TEST(AssetStoreScalesTest, ScaledFilesSitBesideThePicture) {
         const char* expected;
     };
     const Case cases[] = {
-        {"images/send.png", 3, "images/send.png"},   {"images/send.png", 2, "images/send@2x.png"},
+        {"images/send.png", 3, "images/send.png"},    {"images/send.png", 2, "images/send@2x.png"},
         {"images/send.png", 1, "images/send@1x.png"}, {"a.b/pic", 1, "a.b/pic@1x"},
         {"pic.v2.png", 2, "pic.v2@2x.png"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Engine::AssetStore::ImageScalePath(c.path, c.scale), c.expected) << c.path << " " << c.scale;
+        EXPECT_EQ(Engine::AssetStore::ImageScalePath(c.path, c.scale), c.expected)
+            << c.path << " " << c.scale;
     }
 }
 
@@ -159,7 +160,8 @@ TEST(AssetStoreScalesTest, TheScaleToDrawFromIsTheSmallestStillDenseEnough) {
         int scale;
     };
     // 360, 540, 720, 1080 and 2160 wide windows of a 1080-wide canvas.
-    const Case cases[] = {{1.0f / 3, 1}, {0.334f, 1}, {0.5f, 2}, {2.0f / 3, 2}, {0.7f, 3}, {1, 3}, {2, 3}, {0.1f, 1}};
+    const Case cases[] = {{1.0f / 3, 1}, {0.334f, 1}, {0.5f, 2}, {2.0f / 3, 2},
+                          {0.7f, 3},     {1, 3},      {2, 3},    {0.1f, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(Engine::AssetStore::ImageScaleFor(c.outputPerPixel), c.scale) << c.outputPerPixel;
     }

@@ -204,8 +204,10 @@ TEST(ParseJsonTest, RefusesNulBytesAndDeepNestingCheaply) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"NUL after the document", std::string("{\"a\":\"b\"}\0tail", 14), "line 1, column 10: a NUL byte"},
-        {"NUL between members", std::string("{\"a\":1,\n\0\"b\":2}", 15), "line 2, column 1: a NUL byte"},
+        {"NUL after the document", std::string("{\"a\":\"b\"}\0tail", 14),
+         "line 1, column 10: a NUL byte"},
+        {"NUL between members", std::string("{\"a\":1,\n\0\"b\":2}", 15),
+         "line 2, column 1: a NUL byte"},
         {"65 levels", std::string(65, '[') + std::string(65, ']'), "nested deeper than 64"},
         {"a long run of [", std::string(2000000, '['), "line 1, column 65: nested deeper than 64"},
         // A bracket inside a string is text, not nesting.
@@ -227,9 +229,9 @@ TEST(ParseJsonTest, RefusesNulBytesAndDeepNestingCheaply) {
 
 TEST(ParseJsonTest, QuotesOnlyAnExcerptOfBadInput) {
     const std::vector<std::string> cases = {
-        "{\"a\":\"" + std::string(100000, 'x'),               // unterminated string
-        "[" + std::string(50000, '7') + "e]",                   // a number that never ends well
-        "{\"k\":\"" + std::string(3000, '\n') + "\x01\"}",      // controls in the quote
+        "{\"a\":\"" + std::string(100000, 'x'),             // unterminated string
+        "[" + std::string(50000, '7') + "e]",               // a number that never ends well
+        "{\"k\":\"" + std::string(3000, '\n') + "\x01\"}",  // controls in the quote
     };
     for (const std::string& text : cases) {
         nlohmann::json out;
@@ -242,7 +244,10 @@ TEST(ParseJsonTest, QuotesOnlyAnExcerptOfBadInput) {
     EXPECT_EQ(Excerpt("short"), "short");
     EXPECT_EQ(Excerpt(std::string(81, 'a')), std::string(80, 'a') + "...");
     EXPECT_EQ(Excerpt("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9...");  // whole characters
-    EXPECT_EQ(Excerpt("a\xFF" "b\nc"), "a\xEF\xBF\xBD" "b c");
+    EXPECT_EQ(Excerpt("a\xFF"
+                      "b\nc"),
+              "a\xEF\xBF\xBD"
+              "b c");
 }
 
 TEST_F(JsonFilesTest, ReadsOnlyRegularFilesWithinTheLimit) {
@@ -299,9 +304,9 @@ TEST_F(JsonFilesTest, StaleTempFilesOfDeadProcessesAreRemoved) {
     const std::string dead = std::to_string(child);
     const std::string mine = std::to_string(::getpid());
     const std::string parent = std::to_string(::getppid());  // alive
-    for (const std::string& name :
-         std::vector<std::string>{"prefs.json", "prefs.json.tmp-" + dead, "prefs.json.tmp-" + mine,
-          "prefs.json.tmp-" + parent, "prefs.json.tmp-12x", "other.json.tmp-" + dead})
+    for (const std::string& name : std::vector<std::string>{
+             "prefs.json", "prefs.json.tmp-" + dead, "prefs.json.tmp-" + mine,
+             "prefs.json.tmp-" + parent, "prefs.json.tmp-12x", "other.json.tmp-" + dead})
         Put(name, "x");
 
     EXPECT_EQ(RemoveStaleTempFiles(At("prefs.json")), 2);

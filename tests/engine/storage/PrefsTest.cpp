@@ -179,7 +179,8 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndReported) {
         {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          "is not a regular file"},
         // The parser stops at a NUL: the tail would be dropped at the next write.
-        {"NUL then more", [this](const std::string& p) { Put(p, std::string("{}\0{\"a\":\"b\"}", 12)); },
+        {"NUL then more",
+         [this](const std::string& p) { Put(p, std::string("{}\0{\"a\":\"b\"}", 12)); },
          "a NUL byte"},
         {"over a megabyte",
          [this](const std::string& p) { Put(p, "{\"a\": \"" + std::string(1100000, 'x') + "\"}"); },
@@ -190,7 +191,8 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndReported) {
         {"unterminated string",
          [this](const std::string& p) { Put(p, "{\"a\": \"" + std::string(900000, 'y')); },
          "yyyyyyyy..."},
-        {"long key", [this](const std::string& p) { Put(p, "{\"" + std::string(5000, 'k') + "\": 1}"); },
+        {"long key",
+         [this](const std::string& p) { Put(p, "{\"" + std::string(5000, 'k') + "\": 1}"); },
          "kkkkkkkk...\" is number"},
         {"folder",
          [this](const std::string& p) {

@@ -64,7 +64,7 @@ TEST_F(TweenSequenceTest, JoinInsertAndIntervalsPlaceTweens) {
         const Box* box;
         float atHalf, atOneAndThreeQuarters;
     };
-    const Expect expects[] = {{"a", &a, 0.5f, 1}, {"b", &b, 1, 1},     {"g", &g, 1, 1},
+    const Expect expects[] = {{"a", &a, 0.5f, 1},  {"b", &b, 1, 1},     {"g", &g, 1, 1},
                               {"c", &c, 0, 0.25f}, {"e", &e, 0.25f, 1}, {"f", &f, 0.5f, 1}};
     Frames(2);
     for (const Expect& x : expects) EXPECT_FLOAT_EQ(x.box->value, x.atHalf) << x.name;
@@ -320,7 +320,8 @@ TEST_F(TweenSequenceTest, SmallFramesFollowTheTimelineExactly) {
             if (c.type == LoopType::Yoyo && loop % 2 == 1) local = length - local;
             ASSERT_NEAR(box.value, expected(local), 1e-5) << "at " << time;
             if (c.joined) {
-                ASSERT_NEAR(other.value, std::clamp((local - 2) * 2, 0.0, 1.0), 1e-5) << "at " << time;
+                ASSERT_NEAR(other.value, std::clamp((local - 2) * 2, 0.0, 1.0), 1e-5)
+                    << "at " << time;
             }
         }
         manager.Update(1);
@@ -343,7 +344,9 @@ TEST_F(TweenSequenceTest, ChangingASequencesTimingWhilePlayingTakesEffect) {
         {"a later start", 2, [](SequenceHandle& s) { s.SetDelay(1); }, {0.5f, 0, 0.25f, 0.5f}},
         // At 2.5 s, halfway into the second loop, which now plays backwards:
         // the second tween is shown first, then the first at its end.
-        {"yoyo in the second loop", 10, [](SequenceHandle& s) { s.SetLoops(2, LoopType::Yoyo); },
+        {"yoyo in the second loop",
+         10,
+         [](SequenceHandle& s) { s.SetLoops(2, LoopType::Yoyo); },
          {1, 1, 0.75f, 0.5f, 0.25f, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -2,12 +2,12 @@
 // "SendEvent: " line, level timing, the session report and the app links.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -78,9 +78,10 @@ TEST_F(AnalyticsEventsTest, ALevelStartIsReportedWithItsKeysInOrderAndLogged) {
     EXPECT_EQ(clients.entries[1].service, "flush");  // sent at once
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
-    EXPECT_EQ(log.Entries()[0].message,
-              "SendEvent:  level_number5 level_nameLevel_5 level_count5 level_diffstandart level_loop1 "
-              "level_randomFalse");
+    EXPECT_EQ(
+        log.Entries()[0].message,
+        "SendEvent:  level_number5 level_nameLevel_5 level_count5 level_diffstandart level_loop1 "
+        "level_randomFalse");
 }
 
 TEST_F(AnalyticsEventsTest, ALevelFinishMeasuresWholeSecondsFromTheLatestStart) {
@@ -93,16 +94,21 @@ TEST_F(AnalyticsEventsTest, ALevelFinishMeasuresWholeSecondsFromTheLatestStart) 
     GameManager::LevelFinished.Raise(true, 1, 2);
     const auto finishes = clients.Named("level_finish");
     ASSERT_EQ(finishes.size(), 1u);
-    const EventParams expected{{"level_number", 2}, {"level_name", std::string("Level_2")},
-                               {"level_count", 2},  {"level_diff", std::string("standart")},
-                               {"level_loop", 1},   {"level_random", false},
-                               {"result", std::string("Won")}, {"time", 59},
+    const EventParams expected{{"level_number", 2},
+                               {"level_name", std::string("Level_2")},
+                               {"level_count", 2},
+                               {"level_diff", std::string("standart")},
+                               {"level_loop", 1},
+                               {"level_random", false},
+                               {"result", std::string("Won")},
+                               {"time", 59},
                                {"progress", 1}};
     EXPECT_EQ(finishes[0].params, expected);
     EXPECT_EQ(clients.Named("level_start").size(), 2u);
-    EXPECT_EQ(log.Entries().at(0).message,
-              "SendEvent:  level_number2 level_nameLevel_2 level_count2 level_diffstandart level_loop1 "
-              "level_randomFalse resultWon time59 progress1");
+    EXPECT_EQ(
+        log.Entries().at(0).message,
+        "SendEvent:  level_number2 level_nameLevel_2 level_count2 level_diffstandart level_loop1 "
+        "level_randomFalse resultWon time59 progress1");
 
     GameManager::LevelFinished.Raise(false, 3, 2);
     const auto lost = clients.Named("level_finish").back().params;
@@ -132,19 +138,34 @@ TEST_F(AnalyticsEventsTest, AdEventsHaveTheirKeysAndDefaultsAndAreNotLogged) {
     const std::string inter = Ads::inter, rewarded = Ads::rewarded;
     const AdCase cases[] = {
         {"video_ads_available",
-         [&] { EventsManager::Instance()->SendAdsAvaliable(inter, "menu", Available::not_available, false); },
-         {{"ad_type", inter}, {"placement", std::string("menu")}, {"result", std::string("not_available")},
+         [&] {
+             EventsManager::Instance()->SendAdsAvaliable(inter, "menu", Available::not_available,
+                                                         false);
+         },
+         {{"ad_type", inter},
+          {"placement", std::string("menu")},
+          {"result", std::string("not_available")},
           {"connection", false}}},
-        {"video_ads_started", [&] { EventsManager::Instance()->SendAdsStart(rewarded, "skip", true); },
-         {{"ad_type", rewarded}, {"placement", std::string("skip")}, {"result", std::string("start")},
+        {"video_ads_started",
+         [&] { EventsManager::Instance()->SendAdsStart(rewarded, "skip", true); },
+         {{"ad_type", rewarded},
+          {"placement", std::string("skip")},
+          {"result", std::string("start")},
           {"connection", true}}},
-        {"video_ads_watch", [&] { EventsManager::Instance()->SendAdsWatch(rewarded, "skip", true); },
-         {{"ad_type", rewarded}, {"placement", std::string("skip")}, {"result", std::string("watched")},
+        {"video_ads_watch",
+         [&] { EventsManager::Instance()->SendAdsWatch(rewarded, "skip", true); },
+         {{"ad_type", rewarded},
+          {"placement", std::string("skip")},
+          {"result", std::string("watched")},
           {"connection", true}}},
-        {"video_ads_watch", [&] { AdsEvents::ReportEvents::Instance()->SendAdsWatch(inter, "end", false, "x"); },
-         {{"ad_type", inter}, {"placement", std::string("end")}, {"result", std::string("x")},
+        {"video_ads_watch",
+         [&] { AdsEvents::ReportEvents::Instance()->SendAdsWatch(inter, "end", false, "x"); },
+         {{"ad_type", inter},
+          {"placement", std::string("end")},
+          {"result", std::string("x")},
           {"connection", false}}},
-        {"level_start", [] { AdsEvents::ReportEvents::Instance()->SendLevelStart(4, "Level_4", 4, 1); },
+        {"level_start",
+         [] { AdsEvents::ReportEvents::Instance()->SendLevelStart(4, "Level_4", 4, 1); },
          EventsManager::LevelStartParams(4, "Level_4", 4, 1, false, "standart")},
     };
     EXPECT_EQ(inter, "interstitial");
@@ -190,7 +211,8 @@ TEST_F(AnalyticsEventsTest, TheSessionReportsWholeSecondsOfUtc) {
 // A social SDK that answers with given links, starting uninitialised.
 class FakeSocial final : public TAVU::Analytics::ISocialSdk {
 public:
-    FakeSocial(std::optional<std::string> link, std::optional<std::string> deferred, bool initialized)
+    FakeSocial(std::optional<std::string> link, std::optional<std::string> deferred,
+               bool initialized)
         : _link(std::move(link)), _deferred(std::move(deferred)), _initialized(initialized) {}
     bool IsInitialized() const override { return _initialized; }
     void Init(std::function<void()> done) override {
@@ -203,7 +225,9 @@ public:
         ++linkRequests;
         cb(AppLinkResult{_link});
     }
-    void FetchDeferredAppLink(std::function<void(const AppLinkResult&)> cb) override { cb(AppLinkResult{_deferred}); }
+    void FetchDeferredAppLink(std::function<void(const AppLinkResult&)> cb) override {
+        cb(AppLinkResult{_deferred});
+    }
     static inline int inits = 0, activations = 0, linkRequests = 0;
 
 private:
@@ -237,24 +261,28 @@ TEST_P(AppLinkTest, LinksAreReadAsUrisAndNeverLogged) {
     EXPECT_EQ(FakeSocial::activations, 1);
     EXPECT_EQ(FakeSocial::linkRequests, 1);
     EXPECT_EQ(log.Count("DeepLinkCallback ALARM!!!!!!!"), c.deepLinkErrors);
-    EXPECT_EQ(log.CountContaining(LogLevel::Error, "DeepLinkCallback ALARM!!!!!!!"), c.deepLinkErrors);
+    EXPECT_EQ(log.CountContaining(LogLevel::Error, "DeepLinkCallback ALARM!!!!!!!"),
+              c.deepLinkErrors);
     EXPECT_EQ(log.Count("DeferredDeepLinkCallback_ALARM!!!!!!!"), c.deferredInfos);
-    EXPECT_EQ(log.CountContaining(LogLevel::Info, "DeferredDeepLinkCallback_ALARM!!!!!!!"), c.deferredInfos);
+    EXPECT_EQ(log.CountContaining(LogLevel::Info, "DeferredDeepLinkCallback_ALARM!!!!!!!"),
+              c.deferredInfos);
     EXPECT_EQ(static_cast<int>(log.Entries().size()), c.deepLinkErrors + c.deferredInfos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, AppLinkTest,
-    ::testing::Values(LinkCase{"https://example.com/open?request_ids=7", "https://example.com/i", 0, 0},
-                      LinkCase{"https://example.com/open?ref=ad", std::nullopt, 1, 1},
-                      LinkCase{"https://example.com/open?ref=request_ids", std::string(), 1, 1},
-                      LinkCase{"not a link ?request_ids", std::nullopt, 0, 1},  // not a URI: ignored
-                      LinkCase{std::string(), std::nullopt, 0, 1},
-                      LinkCase{std::nullopt, "https://example.com/install", 0, 0}));
+    ::testing::Values(
+        LinkCase{"https://example.com/open?request_ids=7", "https://example.com/i", 0, 0},
+        LinkCase{"https://example.com/open?ref=ad", std::nullopt, 1, 1},
+        LinkCase{"https://example.com/open?ref=request_ids", std::string(), 1, 1},
+        LinkCase{"not a link ?request_ids", std::nullopt, 0, 1},  // not a URI: ignored
+        LinkCase{std::string(), std::nullopt, 0, 1},
+        LinkCase{std::nullopt, "https://example.com/install", 0, 0}));
 
 TEST(AnalyticsSdkTest, AnInitialisedSdkIsOnlyToldTheAppWasActivated) {
     FakeSocial::inits = FakeSocial::activations = FakeSocial::linkRequests = 0;
-    AnalyticsServices::SetSocial(std::make_unique<FakeSocial>("https://e.com/?a=1", std::nullopt, true));
+    AnalyticsServices::SetSocial(
+        std::make_unique<FakeSocial>("https://e.com/?a=1", std::nullopt, true));
     Harness harness;
     LogCapture log;
     Scene& s = harness.GetScene();
@@ -269,13 +297,15 @@ TEST(AnalyticsSdkTest, AnInitialisedSdkIsOnlyToldTheAppWasActivated) {
 }
 
 TEST(JsonlEventSinkTest, WritesOneTypedLinePerEventInOrderAndAppends) {
-    const auto dir = std::filesystem::temp_directory_path() / ("wordchat-sink-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wordchat-sink-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string path = (dir / "nested" / "analytics.jsonl").string();
     {
         JsonlEventSink sink;
         ASSERT_TRUE(sink.Open(path));
-        sink.ReportEvent("level_start", {{"level_number", 3}, {"level_name", std::string("Level_\"3\"")},
+        sink.ReportEvent("level_start", {{"level_number", 3},
+                                         {"level_name", std::string("Level_\"3\"")},
                                          {"level_random", false}});
         // Written at once: readable before the sink closes.
         std::ifstream early(path);
@@ -295,8 +325,11 @@ TEST(JsonlEventSinkTest, WritesOneTypedLinePerEventInOrderAndAppends) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], R"({"service":"attribution","event":"game_session_time","params":[["session_time","125"]]})");
-    EXPECT_EQ(lines[2], R"({"service":"attribution","event":"install_app","params":[["deviceId","abc"]]})");
+    EXPECT_EQ(
+        lines[1],
+        R"({"service":"attribution","event":"game_session_time","params":[["session_time","125"]]})");
+    EXPECT_EQ(lines[2],
+              R"({"service":"attribution","event":"install_app","params":[["deviceId","abc"]]})");
     std::filesystem::remove_all(dir);
 }
 

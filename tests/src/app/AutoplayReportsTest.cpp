@@ -27,27 +27,31 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 std::string Expected(int level, bool finish) {
-    std::string line = "info SendEvent:  level_number" + std::to_string(level) + " level_nameLevel_" +
-                       std::to_string(level) + " level_count" + std::to_string(level) +
-                       " level_diffstandart level_loop1 level_randomFalse";
+    std::string line = "info SendEvent:  level_number" + std::to_string(level) +
+                       " level_nameLevel_" + std::to_string(level) + " level_count" +
+                       std::to_string(level) + " level_diffstandart level_loop1 level_randomFalse";
     return finish ? line + " resultWon time" : line;
 }
 
 TEST(AutoplayReportsTest, TwoConversationsLeaveTheirLevelEventsAndOneSession) {
-    const fs::path dir = fs::temp_directory_path() / ("wordchat-autoplay-reports-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("wordchat-autoplay-reports-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string command = std::string(WORDCHAT_BIN) + " --data-dir " + (dir / "data").string() +
-                                " --log-file " + (dir / "log.txt").string() +
-                                " --seed 5 autoplay --conversations 2 >" + (dir / "out.txt").string();
+    const std::string command =
+        std::string(WORDCHAT_BIN) + " --data-dir " + (dir / "data").string() + " --log-file " +
+        (dir / "log.txt").string() + " --seed 5 autoplay --conversations 2 >" +
+        (dir / "out.txt").string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
 
     std::vector<json> events;
-    for (const std::string& line : Lines(dir / "data" / "analytics.jsonl")) events.push_back(json::parse(line));
+    for (const std::string& line : Lines(dir / "data" / "analytics.jsonl"))
+        events.push_back(json::parse(line));
     ASSERT_EQ(events.size(), 5u);
-    const char* names[] = {"level_start", "level_finish", "level_start", "level_finish", "game_session_time"};
+    const char* names[] = {"level_start", "level_finish", "level_start", "level_finish",
+                           "game_session_time"};
     for (std::size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i]["event"], names[i]) << i;
         EXPECT_EQ(events[i]["service"], i == 4 ? "attribution" : "analytics") << i;
@@ -55,10 +59,12 @@ TEST(AutoplayReportsTest, TwoConversationsLeaveTheirLevelEventsAndOneSession) {
     for (int conversation = 0; conversation < 2; ++conversation) {
         const json& start = events[2 * conversation]["params"];
         const json& finish = events[2 * conversation + 1]["params"];
-        EXPECT_EQ(start, json::parse(R"([["level_number",)" + std::to_string(conversation) +
-                                     R"(],["level_name","Level_)" + std::to_string(conversation) +
-                                     R"("],["level_count",)" + std::to_string(conversation) +
-                                     R"(],["level_diff","standart"],["level_loop",1],["level_random",false]])"));
+        EXPECT_EQ(
+            start,
+            json::parse(R"([["level_number",)" + std::to_string(conversation) +
+                        R"(],["level_name","Level_)" + std::to_string(conversation) +
+                        R"("],["level_count",)" + std::to_string(conversation) +
+                        R"(],["level_diff","standart"],["level_loop",1],["level_random",false]])"));
         ASSERT_EQ(finish.size(), 9u);
         for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(finish[i], start[i]);
         EXPECT_EQ(finish[6], json::parse(R"(["result","Won"])"));
@@ -76,8 +82,9 @@ TEST(AutoplayReportsTest, TwoConversationsLeaveTheirLevelEventsAndOneSession) {
     EXPECT_EQ(session[1][0], "af_event_start");
     EXPECT_EQ(session[2][0], "af_event_end");
     EXPECT_EQ(session[3][0], "session_time");
-    EXPECT_EQ(std::stol(session[3][1].get<std::string>()),
-              std::stol(session[2][1].get<std::string>()) - std::stol(session[1][1].get<std::string>()));
+    EXPECT_EQ(
+        std::stol(session[3][1].get<std::string>()),
+        std::stol(session[2][1].get<std::string>()) - std::stol(session[1][1].get<std::string>()));
     EXPECT_EQ(session[4][0], "af_level");
 
     const std::vector<std::string> log = Lines(dir / "log.txt");

@@ -20,7 +20,8 @@ TEST(CommandLineTest, AppLinkAndMuteAreOptionsOfEveryCommand) {
     EXPECT_FALSE(plain.options.appLink);
     EXPECT_FALSE(plain.options.mute);
 
-    const auto linked = Parse({"--app-link", "https://example.com/?request_ids=1", "--mute", "play"});
+    const auto linked =
+        Parse({"--app-link", "https://example.com/?request_ids=1", "--mute", "play"});
     ASSERT_FALSE(linked.exitCode);
     EXPECT_EQ(linked.options.appLink, "https://example.com/?request_ids=1");
     EXPECT_TRUE(linked.options.mute);

@@ -21,7 +21,8 @@ TEST(DataDirTest, AFileInTheWayIsRefused) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "file") << "not a folder";
 
-    for (const std::string& dataDir : {(dir / "file").string(), (dir / "file" / "below").string()}) {
+    for (const std::string& dataDir :
+         {(dir / "file").string(), (dir / "file" / "below").string()}) {
         SCOPED_TRACE(dataDir);
         App::Options options;
         options.command = App::Command::DumpScene;

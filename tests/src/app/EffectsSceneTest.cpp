@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -27,8 +27,8 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "src/analytics/AnalyticsClients.h"
-#include "src/app/EffectsPrefabs.h"
 #include "src/app/ChatPrefabs.h"
+#include "src/app/EffectsPrefabs.h"
 #include "src/app/GameScene.h"
 #include "src/app/GameSounds.h"
 #include "src/board/Cell.h"
@@ -56,11 +56,13 @@ protected:
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
         content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() / ("wordchat-effects-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("wordchat-effects-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         AnalyticsServices::UseEmbeddedSink(dir.string(), std::nullopt);
         SoundMute::SetUp(prefs.get());
         Device::Desktop()->SetDataDirectory(dir.string());
@@ -100,13 +102,15 @@ protected:
     std::vector<nlohmann::json> Sink() const {
         std::ifstream in(dir / "analytics.jsonl");
         std::vector<nlohmann::json> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
     // The clips the sound manager has played so far, once each.
     std::vector<std::string> ClipsPlayed() const {
         std::vector<std::string> names;
-        for (const auto& ref : game.scene->FindObjectOfType<SoundManager>()->instantiatedAudioSources) {
+        for (const auto& ref :
+             game.scene->FindObjectOfType<SoundManager>()->instantiatedAudioSources) {
             const std::string& name = ref->Clip()->Name();
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
@@ -138,13 +142,15 @@ TEST_F(EffectsSceneTest, AConversationPlayedThroughIsReportedInOrderWithTypedVal
     const nlohmann::json& start = lines[0];
     EXPECT_EQ(start["service"], "analytics");
     EXPECT_EQ(start["event"], "level_start");
-    EXPECT_EQ(start["params"], nlohmann::json::parse(R"([["level_number",0],["level_name","Level_0"],
+    EXPECT_EQ(start["params"],
+              nlohmann::json::parse(R"([["level_number",0],["level_name","Level_0"],
         ["level_count",0],["level_diff","standart"],["level_loop",1],["level_random",false]])"));
     const nlohmann::json& finish = lines[1];
     EXPECT_EQ(finish["event"], "level_finish");
     ASSERT_EQ(finish["params"].size(), 9u);
-    const std::vector<std::string> keys{"level_number", "level_name", "level_count", "level_diff", "level_loop",
-                                        "level_random", "result", "time", "progress"};
+    const std::vector<std::string> keys{"level_number", "level_name", "level_count",
+                                        "level_diff",   "level_loop", "level_random",
+                                        "result",       "time",       "progress"};
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(finish["params"][i][0], keys[i]);
     EXPECT_EQ(finish["params"][6][1], "Won");
     EXPECT_TRUE(finish["params"][7][1].is_number_integer());
@@ -188,7 +194,9 @@ TEST_F(EffectsSceneTest, TilesSoundWhenLiftedAndSetDownAndTheWordWhenJudged) {
     for (Cell* cell : cells) {
         ControlableLetter* tile = nullptr;
         for (ControlableLetter* t : game.scene->FindObjectsOfType<ControlableLetter>()) {
-            if (t->CorrespondingLetter() == cell->_correctLetter && !t->GetGameObject().GetComponentInParent<Cell>()) tile = t;
+            if (t->CorrespondingLetter() == cell->_correctLetter &&
+                !t->GetGameObject().GetComponentInParent<Cell>())
+                tile = t;
         }
         ASSERT_NE(tile, nullptr);
         harness->Drag(tile->GetGameObject(), cell->GetGameObject());
@@ -257,11 +265,13 @@ TEST_F(EffectsSceneTest, TheResultConfettiStartsAtTheScreenEdgesAndFlies) {
 TEST_F(EffectsSceneTest, EveryEffectTypePlaysOnTheScene) {
     auto* effects = game.scene->FindObjectOfType<TAVU::Visual::VFXController>();
     ASSERT_NE(effects, nullptr);
-    for (Type type : {Type::hair, Type::spray, Type::plusOne, Type::coinShower, Type::flyingCoins}) {
+    for (Type type :
+         {Type::hair, Type::spray, Type::plusOne, Type::coinShower, Type::flyingCoins}) {
         effects->SetVFX(Vec3(270, 480, 0), type);
         harness->StepFrames(3);
         int particles = 0;
-        for (ParticleSystem* s : Node("Canvas/Effects").GetComponentsInChildren<ParticleSystem>(false))
+        for (ParticleSystem* s :
+             Node("Canvas/Effects").GetComponentsInChildren<ParticleSystem>(false))
             particles += s->ParticleCount();
         EXPECT_GT(particles, 0) << TAVU::Visual::VFXtypes::Name(type);
         harness->AdvanceSeconds(2.5);

@@ -24,7 +24,9 @@ protected:
         ASSERT_NE(game, nullptr);
         keys = game->AddComponent<App::KeyboardFocus>();
     }
-    ChainController& Chains() const { return *builder->Chain->GetGameObject().GetComponent<ChainController>(); }
+    ChainController& Chains() const {
+        return *builder->Chain->GetGameObject().GetComponent<ChainController>();
+    }
     Engine::GameObject* Emoji(int column, bool right) const {
         for (const ChainController::EmojiData& e : Chains().currentEmojies)
             if (e.Column == column && e.Emoji->IsRight() == right) return &e.Emoji->GetGameObject();

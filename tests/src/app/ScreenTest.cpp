@@ -4,12 +4,12 @@
 // real input path, and a settled scene asks for no frames.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,11 +80,13 @@ protected:
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("assets/content", content, problems));
         content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() / ("wordchat-screen-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("wordchat-screen-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         Random::Seed(3);
         Time::Reset();
         game = App::BuildGameScene(content);
@@ -147,7 +149,8 @@ TEST_F(ScreenTest, AnyWindowShowsThePhoneShapedGameCentredWithNothingOverlapping
     struct Case {
         int width, height;
     };
-    for (const Case c : {Case{1200, 400}, Case{360, 640}, Case{800, 700}, Case{1080, 1920}, Case{540, 1200}}) {
+    for (const Case c :
+         {Case{1200, 400}, Case{360, 640}, Case{800, 700}, Case{1080, 1920}, Case{540, 1200}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         TearDown();
         SetUp();
@@ -160,7 +163,8 @@ TEST_F(ScreenTest, AnyWindowShowsThePhoneShapedGameCentredWithNothingOverlapping
         const Box screen{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
         const Box canvas = rects.at("Canvas");
         EXPECT_NEAR(canvas.w / canvas.h, 9.0f / 16.0f, 0.002f) << canvas;
-        EXPECT_TRUE(std::abs(canvas.w - screen.w) < 0.5f || std::abs(canvas.h - screen.h) < 0.5f) << canvas;
+        EXPECT_TRUE(std::abs(canvas.w - screen.w) < 0.5f || std::abs(canvas.h - screen.h) < 0.5f)
+            << canvas;
         EXPECT_NEAR(canvas.x * 2 + canvas.w, screen.w, 0.5f);
         EXPECT_NEAR(canvas.y * 2 + canvas.h, screen.h, 0.5f);
         EXPECT_NEAR(rects.at("Backdrop").w, screen.w, 0.5f);
@@ -168,13 +172,15 @@ TEST_F(ScreenTest, AnyWindowShowsThePhoneShapedGameCentredWithNothingOverlapping
         const char* parts[] = {"Header", "Chat", "ReplyBar", "Rows", "AnswerPool", "Skip", "Send"};
         for (const char* part : parts) {
             ASSERT_TRUE(rects.count(part)) << part;
-            EXPECT_TRUE(rects[part].Inside(canvas)) << part << " " << rects[part] << " outside " << canvas;
+            EXPECT_TRUE(rects[part].Inside(canvas))
+                << part << " " << rects[part] << " outside " << canvas;
             EXPECT_GT(rects[part].h, 0) << part;
         }
         for (std::size_t i = 0; i < 5; ++i) {
             for (std::size_t j = i + 1; j < 5; ++j)
                 EXPECT_FALSE(rects[parts[i]].Overlaps(rects[parts[j]]))
-                    << parts[i] << " " << rects[parts[i]] << " overlaps " << parts[j] << " " << rects[parts[j]];
+                    << parts[i] << " " << rects[parts[i]] << " overlaps " << parts[j] << " "
+                    << rects[parts[j]];
         }
         EXPECT_TRUE(rects["Skip"].Inside(rects["Header"]));
         EXPECT_FALSE(rects["Send"].Overlaps(rects["Skip"]));
@@ -208,7 +214,8 @@ TEST_F(ScreenTest, TheKeyboardPlaysTheFirstMessageThroughTheInputPath) {
     ToFirstBoard();
     std::vector<ControlableLetter*> pool = PoolTiles();
     ASSERT_GE(pool.size(), 3u);
-    EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject()) << "the focus starts on the pool's first tile";
+    EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject())
+        << "the focus starts on the pool's first tile";
     GameObject* ring = game.scene->Find("Canvas/FocusRing");
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->ActiveInHierarchy());
@@ -245,7 +252,8 @@ TEST_F(ScreenTest, TheKeyboardPlaysTheFirstMessageThroughTheInputPath) {
         }
         ControlableLetter* wanted = PoolTile(empty->_correctLetter);
         ASSERT_NE(wanted, nullptr);
-        for (int step = 0; step < 12 && Keys().Focused() != &wanted->GetGameObject(); ++step) harness->TapKey(Key::Tab);
+        for (int step = 0; step < 12 && Keys().Focused() != &wanted->GetGameObject(); ++step)
+            harness->TapKey(Key::Tab);
         ASSERT_EQ(Keys().Focused(), &wanted->GetGameObject());
         harness->TapKey(Key::Space);
         harness->AdvanceSeconds(0.3);

@@ -13,9 +13,13 @@ using Engine::Color;
 
 namespace {
 
-double Channel(float c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Channel(float c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
-double Luminance(Color c) { return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b); }
+double Luminance(Color c) {
+    return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b);
+}
 
 double Contrast(Color a, Color b) {
     const double la = Luminance(a), lb = Luminance(b);
@@ -24,13 +28,17 @@ double Contrast(Color a, Color b) {
 
 // Canvas units are a third of a CSS pixel on the narrowest phone (360 wide):
 // large text is 24 px, or 18.67 px bold.
-bool IsLarge(float fontSize, bool bold) { return fontSize >= 72 || (bold && fontSize >= 56); }
+bool IsLarge(float fontSize, bool bold) {
+    return fontSize >= 72 || (bold && fontSize >= 56);
+}
 
 constexpr double kText = 4.5;
 constexpr double kLarge = 3.0;
 constexpr double kControl = 3.0;
 
-double Needed(float fontSize, bool bold) { return IsLarge(fontSize, bold) ? kLarge : kText; }
+double Needed(float fontSize, bool bold) {
+    return IsLarge(fontSize, bold) ? kLarge : kText;
+}
 
 TEST(ThemeContrastTest, LargeTextThresholds) {
     EXPECT_TRUE(IsLarge(kTileFont, false));

@@ -37,7 +37,8 @@ inline constexpr int kOnRed = 1;
 inline const Engine::Vec3 kRedStartScale{1.3f, 1.3f, 1};
 
 template <typename C>
-C* BuildCell(Engine::Scene& scene, Engine::GameObject* parent, UnitType type, bool withLabel, const char* name) {
+C* BuildCell(Engine::Scene& scene, Engine::GameObject* parent, UnitType type, bool withLabel,
+             const char* name) {
     Engine::GameObject& o = scene.CreateObject(name, parent);
     o.GetRectTransform()->SetSizeDelta({120, 120});
     C* cell = o.AddComponent<C>();
@@ -114,8 +115,10 @@ protected:
         pool = s.CreateObject("Pool", nullptr, true).AddComponent<Pool>();
         pool->IPullableTemplates = {
             UnitTemplate::Of<Cell>(UnitType::Cell, CellRecipe<Cell>(UnitType::Cell, true, "Cell")),
-            UnitTemplate::Of<Cell>(UnitType::ReverseCell, CellRecipe<Cell>(UnitType::ReverseCell, false, "ReverseCell")),
-            UnitTemplate::Of<WordCell>(UnitType::WordCell, CellRecipe<WordCell>(UnitType::WordCell, true, "WordCell")),
+            UnitTemplate::Of<Cell>(UnitType::ReverseCell,
+                                   CellRecipe<Cell>(UnitType::ReverseCell, false, "ReverseCell")),
+            UnitTemplate::Of<WordCell>(UnitType::WordCell,
+                                       CellRecipe<WordCell>(UnitType::WordCell, true, "WordCell")),
         };
         tileTemplate = Engine::Template<ControlableLetter>(
             [](Engine::Scene& sc, Engine::GameObject* parent) { return BuildTile(sc, parent); });
@@ -127,9 +130,10 @@ protected:
 
     template <typename C>
     static Engine::Template<C> CellRecipe(UnitType type, bool withLabel, const char* name) {
-        return Engine::Template<C>([type, withLabel, name](Engine::Scene& sc, Engine::GameObject* parent) {
-            return BuildCell<C>(sc, parent, type, withLabel, name);
-        });
+        return Engine::Template<C>(
+            [type, withLabel, name](Engine::Scene& sc, Engine::GameObject* parent) {
+                return BuildCell<C>(sc, parent, type, withLabel, name);
+            });
     }
 
     Engine::Scene& scene() { return harness.GetScene(); }
@@ -141,7 +145,8 @@ protected:
         return pool->IPullableTemplates[0].As<Cell>()->InstantiateCell(letter, emoji, rowNode());
     }
     ControlableLetter* NewTile(char16_t letter, const Engine::Sprite* picture = nullptr) {
-        return ControlableLetter::InstantiateLetter(tileTemplate, letter, answersNode(), nullptr, {}, picture);
+        return ControlableLetter::InstantiateLetter(tileTemplate, letter, answersNode(), nullptr,
+                                                    {}, picture);
     }
     // Every OnFilled value a cell raises, in order.
     static std::vector<bool>& Record(Cell* cell, std::vector<bool>& into) {

@@ -34,8 +34,8 @@
 #include "src/game/LevelController.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
-#include "tests/src/messenger/ChatProbe.h"
 #include "src/progress/PlayerStatistics.h"
+#include "tests/src/messenger/ChatProbe.h"
 
 namespace BoardScenario {
 
@@ -85,7 +85,8 @@ protected:
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Engine::Prefs>((dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         harness = std::make_unique<Engine::Harness>();
         Build();
     }
@@ -138,13 +139,16 @@ protected:
     // Lets the start animation (0.3 s) finish.
     void Settle() { harness->AdvanceSeconds(0.5); }
 
-    Engine::RectTransform* Row(int n) const { return builder->lines.at(static_cast<std::size_t>(n)).Get(); }
+    Engine::RectTransform* Row(int n) const {
+        return builder->lines.at(static_cast<std::size_t>(n)).Get();
+    }
     std::vector<Cell*> CellsOf(int row) const {
         std::vector<Cell*> out;
         Engine::RectTransform* r = Row(row);
         for (int i = 0; i < r->ChildCount(); ++i) {
             Engine::GameObject& child = r->GetChild(i)->GetGameObject();
-            if (Cell* c = child.GetComponent<Cell>(); c && child.ActiveInHierarchy()) out.push_back(c);
+            if (Cell* c = child.GetComponent<Cell>(); c && child.ActiveInHierarchy())
+                out.push_back(c);
         }
         return out;
     }
@@ -152,7 +156,8 @@ protected:
         std::vector<ControlableLetter*> out;
         Engine::RectTransform* pool = builder->linePool.Get();
         for (int i = 0; i < pool->ChildCount(); ++i) {
-            if (auto* t = pool->GetChild(i)->GetGameObject().GetComponent<ControlableLetter>()) out.push_back(t);
+            if (auto* t = pool->GetChild(i)->GetGameObject().GetComponent<ControlableLetter>())
+                out.push_back(t);
         }
         return out;
     }
@@ -166,7 +171,9 @@ protected:
         const Engine::Image* hint = cell->_emojiHolder.Get();
         return hint ? hint->GetSprite() : nullptr;
     }
-    static const Engine::Sprite* Emoji(const char* name) { return Engine::AssetStore::Shared().GetSprite(name); }
+    static const Engine::Sprite* Emoji(const char* name) {
+        return Engine::AssetStore::Shared().GetSprite(name);
+    }
     // The tap path of a tile from the pool into a cell.
     static void Place(ControlableLetter* tile, Cell* cell) {
         cell->OnDrop(tile, tile->GetComponent<DragAndDrop>(), false);

@@ -9,7 +9,9 @@ using BoardTest::BoardUnitsTest;
 
 namespace {
 
-std::u16string LabelOf(const Cell* cell) { return cell->_letterLabel->GetText(); }
+std::u16string LabelOf(const Cell* cell) {
+    return cell->_letterLabel->GetText();
+}
 
 TEST_F(BoardUnitsTest, SetUpCellShowsTheHintOnlyWithASprite) {
     struct Case {
@@ -270,7 +272,8 @@ TEST_F(BoardUnitsTest, JudgingColoursOnlyAHeldTile) {
     EXPECT_FALSE(tile->_redOutline->ActiveSelf()) << "SetCellLetter alone draws no outline";
     cell->ChangeHoldedLetterBackgroundColor(true);
     EXPECT_TRUE(tile->_redOutline->ActiveSelf());
-    EXPECT_EQ(tile->GetTransform().LocalScale(), BoardTest::kRedStartScale) << "the error animation started";
+    EXPECT_EQ(tile->GetTransform().LocalScale(), BoardTest::kRedStartScale)
+        << "the error animation started";
 }
 
 }  // namespace

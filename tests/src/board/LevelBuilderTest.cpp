@@ -49,12 +49,48 @@ struct LetterCase {
 TEST_F(LevelBuilderTest, LetterPuzzlesLayOutCellsHintsAndTiles) {
     const LetterCase cases[] = {
         {"CAT", kCat, {"CAT"}, {"emoji:🐱", "emoji:🍎", "emoji:🌴"}, "CAT", {}, UnitType::Cell},
-        {"AB_CD", kTwoRows, {"AB", "CD"}, {"emoji:🍎", "emoji:🐝", "emoji:🐱", "emoji:🐶"}, "ABCD", {}, UnitType::Cell},
-        {"set-up _A", kSetUpA, {"CAT"}, {"emoji:🐱", "emoji:🍎", "emoji:🌴"}, "CT", {{1, 'A', true}}, UnitType::Cell},
-        {"set-up X", kSetUpX, {"CAT"}, {"emoji:🐱", "emoji:🍎", "emoji:🌴"}, "CAT", {{0, 'X', false}}, UnitType::Cell},
-        {"set-up __A", kSetUpAba, {"ABA"}, {"emoji:🍎", "emoji:🐝", "emoji:🍎"}, "BA", {{2, 'A', true}}, UnitType::Cell},
-        {"WithoutEmoji", kWithoutEmoji, {"CAT"}, {nullptr, nullptr, nullptr}, "CAT", {}, UnitType::Cell},
-        {"Reverse", kReverse, {"CAT"}, {nullptr, nullptr, nullptr}, "CAT", {}, UnitType::ReverseCell},
+        {"AB_CD",
+         kTwoRows,
+         {"AB", "CD"},
+         {"emoji:🍎", "emoji:🐝", "emoji:🐱", "emoji:🐶"},
+         "ABCD",
+         {},
+         UnitType::Cell},
+        {"set-up _A",
+         kSetUpA,
+         {"CAT"},
+         {"emoji:🐱", "emoji:🍎", "emoji:🌴"},
+         "CT",
+         {{1, 'A', true}},
+         UnitType::Cell},
+        {"set-up X",
+         kSetUpX,
+         {"CAT"},
+         {"emoji:🐱", "emoji:🍎", "emoji:🌴"},
+         "CAT",
+         {{0, 'X', false}},
+         UnitType::Cell},
+        {"set-up __A",
+         kSetUpAba,
+         {"ABA"},
+         {"emoji:🍎", "emoji:🐝", "emoji:🍎"},
+         "BA",
+         {{2, 'A', true}},
+         UnitType::Cell},
+        {"WithoutEmoji",
+         kWithoutEmoji,
+         {"CAT"},
+         {nullptr, nullptr, nullptr},
+         "CAT",
+         {},
+         UnitType::Cell},
+        {"Reverse",
+         kReverse,
+         {"CAT"},
+         {nullptr, nullptr, nullptr},
+         "CAT",
+         {},
+         UnitType::ReverseCell},
     };
     for (const LetterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +101,8 @@ TEST_F(LevelBuilderTest, LetterPuzzlesLayOutCellsHintsAndTiles) {
         std::vector<Cell*> all;
         for (std::size_t r = 0; r < builder->lines.size(); ++r) {
             const bool expectActive = r == 0 || r < c.rows.size();
-            EXPECT_EQ(Row(static_cast<int>(r))->GetGameObject().ActiveSelf(), expectActive) << "row " << r;
+            EXPECT_EQ(Row(static_cast<int>(r))->GetGameObject().ActiveSelf(), expectActive)
+                << "row " << r;
             const std::vector<Cell*> cells = CellsOf(static_cast<int>(r));
             std::string letters;
             for (Cell* cell : cells) {
@@ -87,8 +124,9 @@ TEST_F(LevelBuilderTest, LetterPuzzlesLayOutCellsHintsAndTiles) {
         EXPECT_EQ(controller->cells.size(), all.size());
 
         for (std::size_t i = 0; i < all.size(); ++i) {
-            auto placed = std::find_if(c.placed.begin(), c.placed.end(),
-                                       [i](const Placed& p) { return p.cell == static_cast<int>(i); });
+            auto placed = std::find_if(c.placed.begin(), c.placed.end(), [i](const Placed& p) {
+                return p.cell == static_cast<int>(i);
+            });
             Cell* cell = all[i];
             if (placed == c.placed.end()) {
                 EXPECT_FALSE(cell->isHolding()) << "cell " << i;
@@ -99,7 +137,8 @@ TEST_F(LevelBuilderTest, LetterPuzzlesLayOutCellsHintsAndTiles) {
             EXPECT_EQ(tile->CorrespondingLetter(), static_cast<char16_t>(placed->letter));
             EXPECT_EQ(tile->Cell.Get(), cell);
             EXPECT_EQ(&tile->GetTransform().Parent()->GetGameObject(), &cell->GetGameObject());
-            EXPECT_EQ(tile->GetRectTransform()->AnchoredPosition(), cell->_letterHolder->AnchoredPosition());
+            EXPECT_EQ(tile->GetRectTransform()->AnchoredPosition(),
+                      cell->_letterHolder->AnchoredPosition());
             EXPECT_EQ(Shows(tile->_greenOutline), placed->green);
             EXPECT_EQ(Shows(tile->_redOutline), !placed->green);
             EXPECT_EQ(cell->IsHoldingRight, placed->green);
@@ -230,7 +269,9 @@ TEST_F(LevelBuilderTest, ChainLabelsSitOnTheirColumns) {
     for (int column = 0; column < 2; ++column) {
         const float labelX = Harness::CenterOf(chains->cells.at(column)->GetGameObject()).x;
         const float emojiX =
-            Harness::CenterOf(chains->currentEmojies[static_cast<std::size_t>(column * 3)].Emoji->GetGameObject()).x;
+            Harness::CenterOf(
+                chains->currentEmojies[static_cast<std::size_t>(column * 3)].Emoji->GetGameObject())
+                .x;
         EXPECT_NEAR(labelX, emojiX, 0.5f) << "column " << column;
     }
 
@@ -331,7 +372,8 @@ TEST_F(LevelBuilderTest, AWideFirstRowIsScaledDownToTheCanvas) {
     };
     // Eight cells of 140 with spacing 16 and margins of 24 make a row of
     // 1280 on a 1080 canvas.
-    for (const Case& c : {Case{kCat, 1}, Case{kTwoRows, 1}, Case{kEightLetters, 2 - 1280.0f / 1080}}) {
+    for (const Case& c :
+         {Case{kCat, 1}, Case{kTwoRows, 1}, Case{kEightLetters, 2 - 1280.0f / 1080}}) {
         SCOPED_TRACE(c.message);
         TearDown();
         SetUp();
@@ -345,7 +387,8 @@ TEST_F(LevelBuilderTest, AWideFirstRowIsScaledDownToTheCanvas) {
 
 TEST_F(LevelBuilderTest, PiecesSlideInFromEitherSideOfCenter) {
     Scene& s = harness->GetScene();
-    GameObject& holder = s.CreateObject("Pieces", &builder->Center->GetGameObject().GetTransform().Parent()->GetGameObject());
+    GameObject& holder = s.CreateObject(
+        "Pieces", &builder->Center->GetGameObject().GetTransform().Parent()->GetGameObject());
     GameObject& level = s.CreateObject("Level", &holder);
     GameObject& above = s.CreateObject("Above", &holder);
     // Play starts, and the contact's first answer is posted (its end brings
@@ -358,7 +401,8 @@ TEST_F(LevelBuilderTest, PiecesSlideInFromEitherSideOfCenter) {
     const float aboveY = above.GetRectTransform()->AnchoredPosition().y;
 
     builder->PlayStartAnimation({level.GetRectTransform(), above.GetRectTransform()});
-    EXPECT_FLOAT_EQ(level.GetRectTransform()->AnchoredPosition().y, levelY - 200);  // counts as below
+    EXPECT_FLOAT_EQ(level.GetRectTransform()->AnchoredPosition().y,
+                    levelY - 200);  // counts as below
     EXPECT_FLOAT_EQ(above.GetRectTransform()->AnchoredPosition().y, aboveY + 200);
     EXPECT_EQ(level.GetComponent<CanvasGroup>()->Alpha(), 0);
 
@@ -415,25 +459,29 @@ TEST_F(LevelBuilderTest, TheSceneDumpShowsTheFirstPuzzle) {
         }
         return false;
     };
-    std::function<void(const nlohmann::ordered_json&)> walk = [&](const nlohmann::ordered_json& node) {
-        if (node["active"].get<bool>()) {
-            if (has(node, "Cell")) {
-                ++cells;
-                for (const auto& child : node["children"]) {
-                    if (child.contains("sprite") && child["sprite"].get<std::string>().rfind("emoji:", 0) == 0) ++hinted;
+    std::function<void(const nlohmann::ordered_json&)> walk =
+        [&](const nlohmann::ordered_json& node) {
+            if (node["active"].get<bool>()) {
+                if (has(node, "Cell")) {
+                    ++cells;
+                    for (const auto& child : node["children"]) {
+                        if (child.contains("sprite") &&
+                            child["sprite"].get<std::string>().rfind("emoji:", 0) == 0)
+                            ++hinted;
+                    }
+                }
+                if (has(node, "ControlableLetter")) {
+                    ++tiles;
+                    const auto& r = node["rect"];
+                    if (r[0].get<float>() >= 0 && r[1].get<float>() >= 0 &&
+                        r[0].get<float>() + r[2].get<float>() <= 540 &&
+                        r[1].get<float>() + r[3].get<float>() <= 960) {
+                        ++tilesOnScreen;
+                    }
                 }
             }
-            if (has(node, "ControlableLetter")) {
-                ++tiles;
-                const auto& r = node["rect"];
-                if (r[0].get<float>() >= 0 && r[1].get<float>() >= 0 && r[0].get<float>() + r[2].get<float>() <= 540 &&
-                    r[1].get<float>() + r[3].get<float>() <= 960) {
-                    ++tilesOnScreen;
-                }
-            }
-        }
-        for (const auto& child : node["children"]) walk(child);
-    };
+            for (const auto& child : node["children"]) walk(child);
+        };
     walk(dump);
     EXPECT_EQ(cells, 3);
     EXPECT_EQ(hinted, 3);

@@ -67,7 +67,8 @@ protected:
 };
 
 TEST_F(UnitPoolTest, WithNothingHandedBackEveryGetClonesTheTemplate) {
-    pool->IPullableTemplates = {UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Clone", UnitType::Cell))};
+    pool->IPullableTemplates = {
+        UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Clone", UnitType::Cell))};
     Unit* a = pool->Get<Unit>(UnitType::Cell, {2, 2, 2}, &board->GetTransform());
     Unit* b = pool->Get<Unit>(UnitType::Cell, {2, 2, 2}, &board->GetTransform());
     ASSERT_TRUE(a && b);
@@ -114,7 +115,8 @@ TEST_F(UnitPoolTest, KindsKeepSeparateLists) {
 }
 
 TEST_F(UnitPoolTest, WithoutAParentAUnitStaysWhereItIs) {
-    pool->IPullableTemplates = {UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Clone", UnitType::Cell))};
+    pool->IPullableTemplates = {
+        UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Clone", UnitType::Cell))};
     Unit* idle = Live("idle", UnitType::Cell, other);
     pool->Add(idle);
     EXPECT_EQ(pool->Get<Unit>(UnitType::Cell, {2, 2, 2}), idle);
@@ -128,8 +130,8 @@ TEST_F(UnitPoolTest, WithoutAParentAUnitStaysWhereItIs) {
 TEST_F(UnitPoolTest, TheFirstMatchingTemplateIsCloned) {
     pool->IPullableTemplates = {
         UnitTemplate::Of<Plain>(UnitType::Cell, Template<Plain>([](Scene& s, GameObject* p) {
-            return s.CreateObject("Plain", p).AddComponent<Plain>();
-        })),
+                                    return s.CreateObject("Plain", p).AddComponent<Plain>();
+                                })),
         UnitTemplate::Of<Unit>(UnitType::WordCell, Recipe("Word", UnitType::WordCell)),
         UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("First", UnitType::Cell)),
         UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Second", UnitType::Cell)),
@@ -137,11 +139,13 @@ TEST_F(UnitPoolTest, TheFirstMatchingTemplateIsCloned) {
     Unit* u = pool->Get<Unit>(UnitType::Cell, {1, 1, 1}, &board->GetTransform());
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->GetGameObject().Name(), "First");
-    EXPECT_TRUE(scene().FindObjectsOfType<Plain>().empty()) << "a template that is no unit is never cloned";
+    EXPECT_TRUE(scene().FindObjectsOfType<Plain>().empty())
+        << "a template that is no unit is never cloned";
 }
 
 TEST_F(UnitPoolTest, AKindWithoutATemplateWarnsAndGivesNone) {
-    pool->IPullableTemplates = {UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Cell", UnitType::Cell))};
+    pool->IPullableTemplates = {
+        UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Cell", UnitType::Cell))};
     LogCapture log;
     EXPECT_EQ(pool->Get<Unit>(UnitType::ReverseCell, {1, 1, 1}, &board->GetTransform()), nullptr);
     EXPECT_EQ(log.Count("prefab not found"), 1);
@@ -149,7 +153,8 @@ TEST_F(UnitPoolTest, AKindWithoutATemplateWarnsAndGivesNone) {
 }
 
 TEST_F(UnitPoolTest, AnIdleUnitDestroyedMeanwhileIsSkipped) {
-    pool->IPullableTemplates = {UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Clone", UnitType::Cell))};
+    pool->IPullableTemplates = {
+        UnitTemplate::Of<Unit>(UnitType::Cell, Recipe("Clone", UnitType::Cell))};
     Unit* gone = Live("gone", UnitType::Cell, other);
     Unit* kept = Live("kept", UnitType::Cell, other);
     pool->Add(gone);

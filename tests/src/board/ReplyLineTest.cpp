@@ -17,7 +17,13 @@ namespace {
 
 constexpr const char* kReply = "conversations/reply";
 // Message indexes of conversations/reply.
-enum ReplyCase { kSeeYouBob = 0, kGapFirst = 1, kNeverMasked = 2, kFinal = 3, kLongWordThenGap = 4 };
+enum ReplyCase {
+    kSeeYouBob = 0,
+    kGapFirst = 1,
+    kNeverMasked = 2,
+    kFinal = 3,
+    kLongWordThenGap = 4
+};
 // FillTimePerSymbol of the test settings.
 constexpr double kSymbol = 0.1;
 
@@ -47,7 +53,8 @@ protected:
         std::vector<Image*> out;
         Transform& line = builder->_textField->GetTransform();
         for (int i = 0; i < line.ChildCount(); ++i) {
-            if (auto* image = line.GetChild(i)->GetGameObject().GetComponent<Image>()) out.push_back(image);
+            if (auto* image = line.GetChild(i)->GetGameObject().GetComponent<Image>())
+                out.push_back(image);
         }
         return out;
     }
@@ -78,7 +85,8 @@ TEST_F(ReplyLineTest, RevealingAWordTypesItWithOnePausePerMaskedSymbol) {
         RectTransform* caret = builder->_typingCaret.Get();
         ASSERT_TRUE(caret && caret->GetGameObject().ActiveInHierarchy());
         const CharacterBox next = builder->_textField->CharacterCorners(static_cast<int>(4 + k));
-        const Vec3 expected = builder->_textField->GetTransform().TransformPoint({next.bottomLeft.x, next.Center().y, 0});
+        const Vec3 expected = builder->_textField->GetTransform().TransformPoint(
+            {next.bottomLeft.x, next.Center().y, 0});
         EXPECT_NEAR(caret->Position().x, expected.x, 0.01);
         EXPECT_NEAR(caret->Position().y, expected.y, 0.01);
         harness->AdvanceSeconds(kSymbol);
@@ -176,7 +184,8 @@ TEST_F(ReplyLineTest, TheChosenFinalEmojiIsSetAsLinkMarkupWithItsPictureOverTheT
         int pictures;
     };
     // Index 3 of the conversation's emoji set, and one that is not in it.
-    const Pick picks[] = {{"emoji:🥳", u"yes <link=\"3\">~</link>", 1}, {"emoji:🦄", u"yes <link=\"-1\">~</link>", 0}};
+    const Pick picks[] = {{"emoji:🥳", u"yes <link=\"3\">~</link>", 1},
+                          {"emoji:🦄", u"yes <link=\"-1\">~</link>", 0}};
     for (const Pick& pick : picks) {
         SCOPED_TRACE(pick.sprite);
         TearDown();

@@ -20,7 +20,8 @@ protected:
     // Fills the cells in order with the pool tiles of `word`.
     void Solve(const char* word) {
         std::vector<Cell*> cells = CellsOf(0);
-        for (std::size_t i = 0; word[i]; ++i) Place(PoolTile(static_cast<char16_t>(word[i])), cells.at(i));
+        for (std::size_t i = 0; word[i]; ++i)
+            Place(PoolTile(static_cast<char16_t>(word[i])), cells.at(i));
     }
     void PressSend() {
         harness->Tap(controller->_sentButton->GetGameObject());

@@ -11,11 +11,16 @@ using State = ControlableLetter::OutLineState;
 
 namespace {
 
-bool Green(const ControlableLetter* t) { return t->_greenOutline->ActiveSelf(); }
-bool Red(const ControlableLetter* t) { return t->_redOutline->ActiveSelf(); }
+bool Green(const ControlableLetter* t) {
+    return t->_greenOutline->ActiveSelf();
+}
+bool Red(const ControlableLetter* t) {
+    return t->_redOutline->ActiveSelf();
+}
 
 TEST_F(BoardUnitsTest, ALetterTileShowsItsLetterAndReturnsToWhereItWasMade) {
-    ControlableLetter* tile = ControlableLetter::InstantiateLetter(tileTemplate, u'A', answersNode());
+    ControlableLetter* tile =
+        ControlableLetter::InstantiateLetter(tileTemplate, u'A', answersNode());
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->GetGameObject().Parent(), answers);
     EXPECT_EQ(tile->CorrespondingLetter(), u'A');
@@ -30,8 +35,8 @@ TEST_F(BoardUnitsTest, ALetterTileShowsItsLetterAndReturnsToWhereItWasMade) {
 TEST_F(BoardUnitsTest, APreplacedTileSitsAtItsPositionAndKnowsItsCell) {
     Cell* cell = NewCell(u'A');
     const Vec3 at{0, 12, 0};
-    ControlableLetter* tile =
-        ControlableLetter::InstantiateLetter(tileTemplate, u'A', &cell->GetTransform(), cell, at, &cat);
+    ControlableLetter* tile = ControlableLetter::InstantiateLetter(
+        tileTemplate, u'A', &cell->GetTransform(), cell, at, &cat);
     EXPECT_EQ(tile->Cell.Get(), cell);
     EXPECT_EQ(tile->GetRectTransform()->AnchoredPosition(), Vec2(0, 12));
     EXPECT_EQ(tile->GetComponent<DragAndDrop>()->PrevPos(), at);
@@ -52,10 +57,8 @@ TEST_F(BoardUnitsTest, OutlineFollowsTheVerdict) {
         bool green, red, animated;
     };
     const Case cases[] = {
-        {true, true, true, true, false, false},
-        {true, true, false, false, true, true},
-        {false, true, false, true, false, false},
-        {false, false, false, false, false, false},
+        {true, true, true, true, false, false},   {true, true, false, false, true, true},
+        {false, true, false, true, false, false}, {false, false, false, false, false, false},
         {true, false, true, false, false, false},
     };
     for (const Case& c : cases) {

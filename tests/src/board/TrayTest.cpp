@@ -40,8 +40,8 @@ TEST(TrayRowsTest, TilesAreSpreadEvenlyOverAsFewRowsAsFit) {
         std::vector<int> rows;
     };
     const Case cases[] = {
-        {0, 6, {}},     {1, 6, {1}},       {6, 6, {6}},          {7, 6, {4, 3}},
-        {8, 7, {4, 4}}, {9, 7, {5, 4}},    {13, 6, {5, 4, 4}},   {3, 0, {1, 1, 1}},
+        {0, 6, {}},     {1, 6, {1}},    {6, 6, {6}},        {7, 6, {4, 3}},
+        {8, 7, {4, 4}}, {9, 7, {5, 4}}, {13, 6, {5, 4, 4}}, {3, 0, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrayLayout::RowsOf(c.count, c.columns), c.rows) << c.count << " in " << c.columns;
@@ -68,7 +68,8 @@ TEST_F(TrayTest, TheCellsStayPutWhileTilesLeaveTheTray) {
     EXPECT_EQ(World(*cell->_letterHolder), before);
     EXPECT_EQ(World(*builder->linePool).height, trayHeight);
     std::map<int, int> rows;
-    for (ControlableLetter* tile : PoolTiles()) ++rows[static_cast<int>(std::lround(World(*tile).y))];
+    for (ControlableLetter* tile : PoolTiles())
+        ++rows[static_cast<int>(std::lround(World(*tile).y))];
     EXPECT_EQ(rows.size(), 2u);
     for (const auto& [y, count] : rows) EXPECT_EQ(count, 3) << "row at " << y;
 }
@@ -109,7 +110,8 @@ TEST_F(TrayTest, TilesSitInBalancedCentredRowsAtTheCellsScale) {
         // and the tray.
         const Rect board = World(*harness->GetScene().Find("Canvas/BoardArea/Board"));
         const Rect row = World(*Row(0));
-        const float above = (board.y + board.height - App::Theme::kBoardMargin) - (row.y + row.height);
+        const float above =
+            (board.y + board.height - App::Theme::kBoardMargin) - (row.y + row.height);
         const float below = row.y - (tray.y + tray.height + App::Theme::kBoardMargin);
         EXPECT_NEAR(above, below, 1.0f);
         EXPECT_GE(below, -0.5f);

@@ -46,13 +46,15 @@ TEST_F(InvariantsTest, SoundPlayHoldsThemAndEachBreakIsNamed) {
 
     // A second cell holding the same tile.
     cells[2]->SetHoldedLetter(c);
-    EXPECT_NE(Breaks().find("tile 'C' (Tile) is in 0 places: lifted no, held by 2 cells"), std::string::npos)
+    EXPECT_NE(Breaks().find("tile 'C' (Tile) is in 0 places: lifted no, held by 2 cells"),
+              std::string::npos)
         << Breaks();
     cells[2]->SetHoldedLetter(nullptr);
 
     // A reply line that is not this reply.
     builder->SetTextField(u"dog", false);
-    EXPECT_NE(Breaks().find("the reply line shows 'dog', not a reveal of 'cat'"), std::string::npos) << Breaks();
+    EXPECT_NE(Breaks().find("the reply line shows 'dog', not a reveal of 'cat'"), std::string::npos)
+        << Breaks();
     builder->SetTextField(u"c_t", false);
     EXPECT_EQ(Breaks(), "");
 }

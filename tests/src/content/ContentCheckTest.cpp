@@ -79,7 +79,8 @@ TEST(ContentCheck, ShippedContentIsAFullGame) {
         // Only one emoji's English name starts with X.
         EXPECT_GE(letter->Sprites().size(), c == u'X' ? 1u : 3u) << static_cast<char>(c);
         for (const Engine::Sprite* hint : letter->Sprites()) {
-            EXPECT_TRUE(hints.insert(hint).second) << "a hint of " << static_cast<char>(c) << " stands for two letters";
+            EXPECT_TRUE(hints.insert(hint).second)
+                << "a hint of " << static_cast<char>(c) << " stands for two letters";
         }
     }
 }
@@ -223,7 +224,8 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
          "needs at least one letter"},
         // Its tile would show nothing to match.
         {R"({"Type":"Reverse","_finalWord":"c a"})", "x", "_messages[0].message[0]._finalWord",
-         "letter ' ' of 'C A' is not in alphabet 'alphabets/abc'; the Reverse puzzle's tile for it would be blank"},
+         "letter ' ' of 'C A' is not in alphabet 'alphabets/abc'; the Reverse puzzle's tile for it "
+         "would be blank"},
         {R"({"Type":"Gap"},{"Type":"Chain","_finalWord":"ice cream","chain":[{"Rows":["emoji:🍦"]},{"Rows":["emoji:🍨"]}]})",
          "so ice cream", "_messages[0].message[1].Type", "it must come first in its message"},
         {R"({"Type":"Chain","_finalWord":"ice+cream","chain":[{"Rows":["emoji:🍦"]}]})",
@@ -249,9 +251,10 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
 // A letter the alphabet lacks (a space between two words, say) builds its
 // cell without a hint; the game plays on, so the author gets a warning.
 TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
-    Write("conversations/one.json",
-          R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc",)"
-          R"("_messages":[{"finalMessage":"cab bat","message":[{"_finalWord":"cab bat"},{"Type":"Gap"}]}]})");
+    Write(
+        "conversations/one.json",
+        R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc",)"
+        R"("_messages":[{"finalMessage":"cab bat","message":[{"_finalWord":"cab bat"},{"Type":"Gap"}]}]})");
     std::filesystem::remove(_dir / "README.txt");
     bool ok = false;
     auto problems = Check(_dir.string(), &ok);
@@ -259,8 +262,10 @@ TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
     ASSERT_EQ(problems.size(), 1u) << Describe(problems);
     EXPECT_EQ(problems[0].severity, ProblemSeverity::Warning);
     EXPECT_EQ(problems[0].path, "_messages[0].message[0]._finalWord");
-    EXPECT_NE(problems[0].message.find("letter ' ' of 'CAB BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
-              std::string::npos);
+    EXPECT_NE(
+        problems[0].message.find(
+            "letter ' ' of 'CAB BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
+        std::string::npos);
 }
 
 // The checks an author gets from `wordchat check-content`: hints that read as
@@ -271,15 +276,17 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
           "# test names\n🍎\tred apple\tapple|fruit\n🐜\tant\tant\n🍌\tbanana\tbanana\n"
           "🐻\tbear\tbear\n🐱\tcat face\tcat\n🥕\tcarrot\tcarrot\n🐶\tdog face\tdog\n"
           "🦆\tduck\tduck\n🐯\ttiger face\ttiger\n🌸\tcherry blossom\tblossom|flower\n");
-    Write("alphabets/abc.json",
-          R"({"_alphabet":[{"letter":"A","emoji":["emoji:🍎","emoji:🐜","emoji:🌸"]},{"letter":"B","emoji":["emoji:🍌","emoji:🐻"]},)"
-          R"({"letter":"C","emoji":["emoji:🐱","emoji:🥕","emoji:🐞"]},{"letter":"D","emoji":["emoji:🐶","emoji:🍌"]},)"
-          R"({"letter":"T","emoji":["emoji:🐯"]}]})");
-    Write("conversations/one.json",
-          R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc","_messages":[)"
-          R"({"finalMessage":"x","message":[{"Type":"Chain","_finalWord":"x","chain":[{"Rows":["emoji:🦖","emoji:🦖"]}]}]},)"
-          R"({"finalMessage":"abcdabcdab y","message":[{"_finalWord":"abcdabcdab"},)"
-          R"({"Type":"SelectEmoji","_finalWord":"cat","emojies":["emoji:🐱","emoji:🐶","emoji:🐱"],"RightEmoji":0}]}]})");
+    Write(
+        "alphabets/abc.json",
+        R"({"_alphabet":[{"letter":"A","emoji":["emoji:🍎","emoji:🐜","emoji:🌸"]},{"letter":"B","emoji":["emoji:🍌","emoji:🐻"]},)"
+        R"({"letter":"C","emoji":["emoji:🐱","emoji:🥕","emoji:🐞"]},{"letter":"D","emoji":["emoji:🐶","emoji:🍌"]},)"
+        R"({"letter":"T","emoji":["emoji:🐯"]}]})");
+    Write(
+        "conversations/one.json",
+        R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc","_messages":[)"
+        R"({"finalMessage":"x","message":[{"Type":"Chain","_finalWord":"x","chain":[{"Rows":["emoji:🦖","emoji:🦖"]}]}]},)"
+        R"({"finalMessage":"abcdabcdab y","message":[{"_finalWord":"abcdabcdab"},)"
+        R"({"Type":"SelectEmoji","_finalWord":"cat","emojies":["emoji:🐱","emoji:🐶","emoji:🐱"],"RightEmoji":0}]}]})");
     std::filesystem::remove(_dir / "README.txt");
     EmojiNames names;
     std::string error;
@@ -307,21 +314,22 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
          "emoji:🍌 is also a hint of 'B'"},
         {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[3].emoji[1]",
          "emoji:🍌 is \"banana\"; no word of it starts with D"},
-        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[2].emoji[2]", "emoji:🐞 has no English name"},
+        {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[2].emoji[2]",
+         "emoji:🐞 has no English name"},
         {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
          "has a row of 10 letters; more than 9"},
         {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[1].emojies[2]",
          "the right emoji again, but only entry 0 counts as right"},
-        {ProblemSeverity::Warning, "conversations/one.json", "_messages[0].message[0].chain[0].Rows[1]",
-         "the column's right emoji (its first) again"},
-        {ProblemSeverity::Warning, "conversations/one.json", "_messages[0].message[0].chain[0].Rows[0]",
-         "emoji:🦖 is not in the shipped emoji font"},
+        {ProblemSeverity::Warning, "conversations/one.json",
+         "_messages[0].message[0].chain[0].Rows[1]", "the column's right emoji (its first) again"},
+        {ProblemSeverity::Warning, "conversations/one.json",
+         "_messages[0].message[0].chain[0].Rows[0]", "emoji:🦖 is not in the shipped emoji font"},
     };
     for (const Case& c : cases) {
         int found = 0;
         for (const ContentProblem& p : problems) {
-            found += p.severity == c.severity && p.file == (_dir / c.file).string() && p.path == c.path &&
-                     p.message.find(c.says) != std::string::npos;
+            found += p.severity == c.severity && p.file == (_dir / c.file).string() &&
+                     p.path == c.path && p.message.find(c.says) != std::string::npos;
         }
         EXPECT_EQ(found, 1) << c.path << ": " << c.says << "\n" << Describe(problems);
     }

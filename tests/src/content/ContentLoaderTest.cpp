@@ -186,18 +186,20 @@ TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"PuzzleActivateAnimationSettings":{"Time":1e39}})", "PuzzleActivateAnimationSettings.Time",
-         "must be from 0 to 10 seconds, found 1e+39"},
-        {R"({"PuzzleActivateAnimationSettings":{"Time":11}})", "PuzzleActivateAnimationSettings.Time", "found 11"},
-        {R"({"PuzzleActivateAnimationSettings":{"DelayNext":-1}})", "PuzzleActivateAnimationSettings.DelayNext",
-         "must be from 0 to 10 seconds, found -1"},
-        {R"({"PuzzleActivateAnimationSettings":{"FadeTime":-0.5}})", "PuzzleActivateAnimationSettings.FadeTime",
-         "found -0.5"},
+        {R"({"PuzzleActivateAnimationSettings":{"Time":1e39}})",
+         "PuzzleActivateAnimationSettings.Time", "must be from 0 to 10 seconds, found 1e+39"},
+        {R"({"PuzzleActivateAnimationSettings":{"Time":11}})",
+         "PuzzleActivateAnimationSettings.Time", "found 11"},
+        {R"({"PuzzleActivateAnimationSettings":{"DelayNext":-1}})",
+         "PuzzleActivateAnimationSettings.DelayNext", "must be from 0 to 10 seconds, found -1"},
+        {R"({"PuzzleActivateAnimationSettings":{"FadeTime":-0.5}})",
+         "PuzzleActivateAnimationSettings.FadeTime", "found -0.5"},
         {R"({"PuzzleActivateAnimationSettings":{"VerticalOffset":-1e6}})",
          "PuzzleActivateAnimationSettings.VerticalOffset", "must be from -5000 to 5000"},
         {R"({"TextFieldSettings":{"FillTimePerSymbol":0}})", "TextFieldSettings.FillTimePerSymbol",
          "must be from 0.001 to 5 seconds, found 0"},
-        {R"({"TextFieldSettings":{"FillTimePerSymbol":-2}})", "TextFieldSettings.FillTimePerSymbol", "found -2"},
+        {R"({"TextFieldSettings":{"FillTimePerSymbol":-2}})", "TextFieldSettings.FillTimePerSymbol",
+         "found -2"},
         {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":1e39}]}})",
          "PuzzleActivateAnimationSettings.ScaleCurve[0].value", "too large a number, found 1e+39"},
         {R"({"PuzzleActivateAnimationSettings":{"Time":0,"DelayNext":10,"FadeTime":0,"VerticalOffset":5000},)"
@@ -217,7 +219,8 @@ TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
         const std::string text = Describe(problems);
         const std::size_t at = text.find(expected);
         ASSERT_NE(at, std::string::npos) << text;
-        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(c.message), std::string::npos) << text;
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(c.message), std::string::npos)
+            << text;
     }
 }
 
@@ -229,8 +232,10 @@ TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {std::string("{\"nickName\":\"Mum\"}") + '\0' + "{\"nickName\":2}", "not valid JSON: line 1, column 19: a NUL byte"},
-        {"{\"nickName\":\"" + std::string(5 * 1024 * 1024, 'a') + "\"}", "bytes, more than the 4194304"},
+        {std::string("{\"nickName\":\"Mum\"}") + '\0' + "{\"nickName\":2}",
+         "not valid JSON: line 1, column 19: a NUL byte"},
+        {"{\"nickName\":\"" + std::string(5 * 1024 * 1024, 'a') + "\"}",
+         "bytes, more than the 4194304"},
         {std::string(3000000, '['), "nested deeper than 64"},
         {"{\"nickName\":\"" + std::string(2000000, 'b'), "bbbbbbbb..."},
     };
@@ -239,7 +244,8 @@ TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
         Put("conversations/three.json", c.text);
         const std::vector<ContentProblem> problems = Load();
         const std::string text = Describe(problems);
-        EXPECT_NE(text.find("conversations/three.json: (top): error: "), std::string::npos) << text.substr(0, 1000);
+        EXPECT_NE(text.find("conversations/three.json: (top): error: "), std::string::npos)
+            << text.substr(0, 1000);
         EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 1000);
         EXPECT_LT(text.size(), 2000u);
     }

@@ -25,7 +25,8 @@ protected:
         s.BeginBuild();
         GameObject& node = s.CreateObject("SoundManager", nullptr, true);
         manager = node.AddComponent<SoundManager>();
-        manager->audioSources = {Template(tap, /*loop*/ true, /*pitch*/ 0.8f), Template(ding, false, 1.0f)};
+        manager->audioSources = {Template(tap, /*loop*/ true, /*pitch*/ 0.8f),
+                                 Template(ding, false, 1.0f)};
         s.EndBuild();
     }
     static AudioSourceTemplate Template(const AudioClip& clip, bool loop, float pitch) {
@@ -37,10 +38,13 @@ protected:
     }
     int Playing(const char* name) const {
         int n = 0;
-        for (const auto& ref : manager->playingSoundAudioSourcesList) n += ref && ref->Clip()->Name() == name;
+        for (const auto& ref : manager->playingSoundAudioSourcesList)
+            n += ref && ref->Clip()->Name() == name;
         return n;
     }
-    AudioSource& Clone(std::size_t i) const { return *manager->instantiatedAudioSources.at(i).Get(); }
+    AudioSource& Clone(std::size_t i) const {
+        return *manager->instantiatedAudioSources.at(i).Get();
+    }
 
     AudioClip tap{"tap", 1000, 1, std::vector<float>(500, 0.1f)};
     AudioClip ding{"ding", 1000, 1, std::vector<float>(1000, 0.1f)};

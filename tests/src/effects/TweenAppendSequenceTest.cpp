@@ -29,8 +29,12 @@ Anim Record(Types type, Vec3 to, float duration, float delay) {
     a.delay = delay;
     return a;
 }
-Anim Move(Vec3 to, float duration, float delay = 0) { return Record(Types::movement, to, duration, delay); }
-Anim Scale(Vec3 to, float duration, float delay = 0) { return Record(Types::scale, to, duration, delay); }
+Anim Move(Vec3 to, float duration, float delay = 0) {
+    return Record(Types::movement, to, duration, delay);
+}
+Anim Scale(Vec3 to, float duration, float delay = 0) {
+    return Record(Types::scale, to, duration, delay);
+}
 Anim Tint(Color from, Color to, float duration, float delay = 0) {
     Anim a = Record(Types::color, {}, duration, delay);
     a.startColor = from;
@@ -44,12 +48,15 @@ protected:
     void TearDown() override { TweenManager::Default().KillAll(); }
 
     // A node with an image and the component, authored before it wakes.
-    TweenAppendSequence* Make(const std::function<void(TweenAppendSequence&)>& author, bool plain = false) {
+    TweenAppendSequence* Make(const std::function<void(TweenAppendSequence&)>& author,
+                              bool plain = false) {
         Scene& s = harness.GetScene();
         s.BeginBuild();
         GameObject& o = s.CreateObject("Node", nullptr, plain);
-        if (RectTransform* rect = o.GetRectTransform()) rect->SetAnchoredPosition(kStart);
-        else o.GetTransform().SetLocalPosition(kStart);
+        if (RectTransform* rect = o.GetRectTransform())
+            rect->SetAnchoredPosition(kStart);
+        else
+            o.GetTransform().SetLocalPosition(kStart);
         image = o.AddComponent<Image>();
         auto* a = o.AddComponent<TweenAppendSequence>();
         author(*a);
@@ -116,7 +123,8 @@ TEST_F(TweenAppendSequenceTest, ResetRestoresOnlyWhatTheFlagsSay) {
     struct Case {
         bool hasScale, hasMovement;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         TweenAppendSequence* a = Make([&](TweenAppendSequence& t) {
             t.controlableByScript = true;
             t.hasScale = c.hasScale;
@@ -136,7 +144,8 @@ TEST_F(TweenAppendSequenceTest, AColourRecordNeedsARectNode) {
         TweenAppendSequence* a = Make(
             [](TweenAppendSequence& t) {
                 t.controlableByScript = true;
-                t._animationsSequence = {Group{{Tint(Color::Red(), Color::Green(), 0.5f, 0.5f)}, {}}};
+                t._animationsSequence = {
+                    Group{{Tint(Color::Red(), Color::Green(), 0.5f, 0.5f)}, {}}};
             },
             plain);
         image->SetColor(grey);
@@ -225,7 +234,8 @@ TEST_F(TweenAppendSequenceTest, StopAnimKillsMovesButNotColours) {
     TweenAppendSequence* a = Make([](TweenAppendSequence& t) {
         t.controlableByScript = true;
         t.hasMovement = true;
-        t._animationsSequence = {Group{{Move({110, 20, 0}, 1), Tint(Color::Black(), Color::White(), 1)}, {}}};
+        t._animationsSequence = {
+            Group{{Move({110, 20, 0}, 1), Tint(Color::Black(), Color::White(), 1)}, {}}};
     });
     harness.StepFrames(1);
     a->PlayAnim(0);

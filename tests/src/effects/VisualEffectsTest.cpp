@@ -60,7 +60,8 @@ protected:
         controller->VFXs = {{Type::hair, Effect(Type::hair, 0.5f)},
                             {Type::spray, Effect(Type::spray, 1)},
                             {Type::hair, Effect(Type::hair, 9)}};  // a second hair is never used
-        controller->DefaultGradient = Gradient({{Color(1, 0, 0, 1), 0}, {Color(0, 0, 1, 1), 1}}, {{1, 0}});
+        controller->DefaultGradient =
+            Gradient({{Color(1, 0, 0, 1), 0}, {Color(0, 0, 1, 1), 1}}, {{1, 0}});
         s.EndBuild();
         harness.StepFrames(1);  // Start pools the placed effect
     }
@@ -70,7 +71,8 @@ protected:
         return n;
     }
     static bool Parked(const VFX& vfx) {
-        return !vfx.GetGameObject().ActiveSelf() && !vfx.inUse && vfx.GetTransform().Position() == Vec3(0, 0, 10);
+        return !vfx.GetGameObject().ActiveSelf() && !vfx.inUse &&
+               vfx.GetTransform().Position() == Vec3(0, 0, 10);
     }
 
     Harness harness{0.1f};

@@ -20,9 +20,9 @@
 #include "src/content/ResultMessageData.h"
 #include "src/game/LevelController.h"
 #include "src/messenger/MessagerController.h"
-#include "tests/src/messenger/ChatProbe.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
+#include "tests/src/messenger/ChatProbe.h"
 
 using namespace Engine;
 using TAVU::PlayerStats::PlayerStatistics;
@@ -39,7 +39,8 @@ LevelsData::Words Puzzle(LevelsData::MessageType type, const char16_t* word) {
     return w;
 }
 
-LevelsData::Message Msg(const char16_t* answer, const char16_t* reply, std::vector<LevelsData::Words> puzzles) {
+LevelsData::Message Msg(const char16_t* answer, const char16_t* reply,
+                        std::vector<LevelsData::Words> puzzles) {
     LevelsData::Message m;
     m.answer = answer;
     m.finalMessage = reply;
@@ -64,12 +65,14 @@ protected:
         LevelsData& mum = content.AddLevels("conversations/mum");
         mum.nickName = u"Mum";
         mum.resultMessage = &result;
-        mum.AddMessage(Msg(u"Dinner?", u"yes please", {Puzzle(LevelsData::MessageType::Default, u"YES"),
-                                                       Puzzle(LevelsData::MessageType::Gap, u"PLEASE")}));
+        mum.AddMessage(Msg(u"Dinner?", u"yes please",
+                           {Puzzle(LevelsData::MessageType::Default, u"YES"),
+                            Puzzle(LevelsData::MessageType::Gap, u"PLEASE")}));
         LevelsData& sam = content.AddLevels("conversations/sam");
         sam.nickName = u"Sam";
         sam.AddMessage(Msg(u"Trip?", u"sure", {Puzzle(LevelsData::MessageType::Default, u"SURE")}));
-        sam.AddMessage(Msg(u"When?", u"now", {Puzzle(LevelsData::MessageType::WithoutEmoji, u"NOW")}));
+        sam.AddMessage(
+            Msg(u"When?", u"now", {Puzzle(LevelsData::MessageType::WithoutEmoji, u"NOW")}));
         content.Table().Add(&mum);
         content.Table().Add(&sam);
     }
@@ -89,7 +92,8 @@ protected:
     void StartRun() {
         scene.reset();
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         scene = std::make_unique<Scene>();
         scene->BeginBuild();
         GameObject& root = scene->CreateObject("Game");
@@ -107,7 +111,8 @@ protected:
         ChatProbe::GiveTemplates(*chat, root);
         windows = root.AddComponent<WindowManager>();
         for (Windows id : {Windows::Menu, Windows::Gameplay, Windows::Result, Windows::Tutorial2}) {
-            GameObject& holder = scene->CreateObject("Screen" + std::to_string(static_cast<int>(id)), &root);
+            GameObject& holder =
+                scene->CreateObject("Screen" + std::to_string(static_cast<int>(id)), &root);
             IWindow* w = holder.AddComponent<IWindow>();
             w->window = id;
             w->SetWindowHolder(&holder);
@@ -288,7 +293,8 @@ TEST_F(GameManagerTest, TutorialOverlayRuleWhenReturningToGameplay) {
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         StartRun();
         manager->ChainTutorialLevel = c.chain;
-        manager->ReverseTutorial = manager->WordReverseTutorial = manager->WithoutTutorial = c.reverse;
+        manager->ReverseTutorial = manager->WordReverseTutorial = manager->WithoutTutorial =
+            c.reverse;
         Frames(100);
         windows->Show(Windows::Gameplay, false);  // close the first-run overlay
         manager->SkipLevel();

@@ -21,7 +21,9 @@ namespace {
 
 class ChainGestureTest : public BoardScene {
 protected:
-    ChainController& Chains() const { return *builder->Chain->GetGameObject().GetComponent<ChainController>(); }
+    ChainController& Chains() const {
+        return *builder->Chain->GetGameObject().GetComponent<ChainController>();
+    }
 
     // The emoji of column that is right (or the first wrong one).
     EmojiControllable& Emoji(int column, bool right) const {
@@ -39,15 +41,18 @@ protected:
             harness->MoveTo(Harness::CenterOf(path[i - 1]->GetGameObject()) + Engine::Vec2{0, 40});
             harness->MoveTo(path[i]->GetGameObject());
         }
-        if (path.size() == 1) harness->MoveTo(Harness::CenterOf(path.front()->GetGameObject()) + Engine::Vec2{0, 40});
+        if (path.size() == 1)
+            harness->MoveTo(Harness::CenterOf(path.front()->GetGameObject()) + Engine::Vec2{0, 40});
         if (release) harness->Release();
     }
     // Line objects in the scene, active or not.
     int LineObjects() const {
-        return static_cast<int>(builder->Chain->GetGameObject().GetComponentsInChildren<UILineRenderer>(true).size());
+        return static_cast<int>(
+            builder->Chain->GetGameObject().GetComponentsInChildren<UILineRenderer>(true).size());
     }
     int ActiveLines() const {
-        return static_cast<int>(builder->Chain->GetGameObject().GetComponentsInChildren<UILineRenderer>(false).size());
+        return static_cast<int>(
+            builder->Chain->GetGameObject().GetComponentsInChildren<UILineRenderer>(false).size());
     }
     std::string ReplyText() const { return Harness::TextOf(builder->_textField->GetGameObject()); }
     bool LabelBlack(int column) const {

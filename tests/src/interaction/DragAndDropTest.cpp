@@ -31,7 +31,8 @@ protected:
     static GameObject& SlotOf(Cell* cell) { return cell->_letterHolder->GetGameObject(); }
     static Transform* ParentOf(Component* c) { return c->GetTransform().Parent(); }
     bool LastInPool(ControlableLetter* tile) const {
-        return ParentOf(tile) == Pool() && tile->GetTransform().GetSiblingIndex() == Pool()->ChildCount() - 1;
+        return ParentOf(tile) == Pool() &&
+               tile->GetTransform().GetSiblingIndex() == Pool()->ChildCount() - 1;
     }
     // Sitting in the cell: the cell, the tile and its drag all agree.
     static void ExpectIn(ControlableLetter* tile, Cell* cell) {
@@ -131,10 +132,27 @@ TEST_F(DragAndDropTest, ATileDroppedOnAnotherTile) {
     };
     const Case cases[] = {
         {"pool on pool: nothing but the dragged tile ending last", {}, u'C', u'A', "___", "ATC", 0},
-        {"pool on placed: takes the cell, the placed tile goes last", {{u'A', 1}}, u'C', u'A', "_C_", "TA", 1},
-        {"placed on placed: the two exchange cells", {{u'A', 2}, {u'T', 1}}, u'A', u'T', "_AT", "C", 2},
-        {"placed on pool: the pool tile takes the cell, the dragged one goes last", {{u'A', 0}}, u'A', u'T',
-         "T__", "CA", 1},
+        {"pool on placed: takes the cell, the placed tile goes last",
+         {{u'A', 1}},
+         u'C',
+         u'A',
+         "_C_",
+         "TA",
+         1},
+        {"placed on placed: the two exchange cells",
+         {{u'A', 2}, {u'T', 1}},
+         u'A',
+         u'T',
+         "_AT",
+         "C",
+         2},
+        {"placed on pool: the pool tile takes the cell, the dragged one goes last",
+         {{u'A', 0}},
+         u'A',
+         u'T',
+         "T__",
+         "CA",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,10 +160,12 @@ TEST_F(DragAndDropTest, ATileDroppedOnAnotherTile) {
         SetUp();
         StartAt(kCat, "conversations/play");
         std::vector<Cell*> cells = CellsOf(0);
-        for (const auto& [letter, cell] : c.placed) DragInto(PoolTile(letter), cells[static_cast<std::size_t>(cell)]);
+        for (const auto& [letter, cell] : c.placed)
+            DragInto(PoolTile(letter), cells[static_cast<std::size_t>(cell)]);
         auto tileOf = [&](char16_t letter) -> ControlableLetter* {
             for (Cell* cell : cells) {
-                if (cell->HoldedLetter() && cell->HoldedLetter()->CorrespondingLetter() == letter) return cell->HoldedLetter();
+                if (cell->HoldedLetter() && cell->HoldedLetter()->CorrespondingLetter() == letter)
+                    return cell->HoldedLetter();
             }
             return PoolTile(letter);
         };
@@ -421,8 +441,10 @@ TEST(BackToPoolTest, CheckExcludeStepsPastTakenIndexesAndWraps) {
         int size;
         int expected;
     };
-    for (const Case& c : {Case{0, {}, 3, 0}, Case{1, {1, 2}, 3, 0}, Case{2, {2}, 3, 0}, Case{1, {0, 2}, 3, 1}}) {
-        EXPECT_EQ(BackToPool::checkExclude(c.i, c.exclude, c.size), c.expected) << c.i << " of " << c.size;
+    for (const Case& c :
+         {Case{0, {}, 3, 0}, Case{1, {1, 2}, 3, 0}, Case{2, {2}, 3, 0}, Case{1, {0, 2}, 3, 1}}) {
+        EXPECT_EQ(BackToPool::checkExclude(c.i, c.exclude, c.size), c.expected)
+            << c.i << " of " << c.size;
     }
 }
 

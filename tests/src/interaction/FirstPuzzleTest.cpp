@@ -6,11 +6,11 @@
 // (mid-drag, solved, ready to send) as PNGs into DIR.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,11 +54,13 @@ protected:
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("assets/content", content, problems));
         content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() / ("wordchat-first-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("wordchat-first-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         Random::Seed(3);
         Time::Reset();
         game = App::BuildGameScene(content);
@@ -102,7 +104,9 @@ protected:
         const std::string path = std::string(shots) + "/" + name + ".png";
         EXPECT_TRUE(RenderToPng(*game.scene, kWidth, kHeight, path, error)) << error;
     }
-    std::string Reply() const { return Harness::TextOf(LevelBuilder::Instance()->_textField->GetGameObject()); }
+    std::string Reply() const {
+        return Harness::TextOf(LevelBuilder::Instance()->_textField->GetGameObject());
+    }
     int SavedLevel() const {
         Prefs reread((dir / "prefs.json").string());
         const auto record = nlohmann::json::parse(reread.GetString("PlayerData"));
@@ -143,7 +147,8 @@ TEST_F(FirstPuzzleTest, DragAndTapTheTilesInThenSendTheReply) {
     harness->AdvanceSeconds(0.2);
     EXPECT_TRUE(cells[1]->IsHoldingRight);
     harness->StepFrames(1);
-    harness->Drag(PoolTile(cells[2]->_correctLetter)->GetGameObject(), cells[2]->_letterHolder->GetGameObject());
+    harness->Drag(PoolTile(cells[2]->_correctLetter)->GetGameObject(),
+                  cells[2]->_letterHolder->GetGameObject());
     harness->AdvanceSeconds(0.4);  // typed in
     EXPECT_EQ(Reply().substr(0, 3), "Yes");
     Shot("first-solved");

@@ -38,7 +38,8 @@ TEST_F(ObjectPoolTest, MembersWaitInactiveUnderTheParentAndGoOutOldestFirst) {
     EXPECT_EQ(pool.InactiveCount(), 2);
     ASSERT_EQ(parent.ChildCount(), 2);
     Member* oldest = parent.GetTransform().GetChild(0)->GetGameObject().GetComponent<Member>();
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(parent.GetTransform().GetChild(i)->GetGameObject().ActiveSelf());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(parent.GetTransform().GetChild(i)->GetGameObject().ActiveSelf());
 
     Member* out = pool.Pop();
     EXPECT_EQ(out, oldest);
@@ -98,7 +99,10 @@ TEST_F(ObjectPoolTest, ShrinkingRemovesIdleMembersFirstAndAlwaysEnds) {
         Member* handedOut = pool.Pop();
         // One idle member is destroyed behind the pool's back: shrinking must
         // still end, and Pop must skip it.
-        Member* idle = parent.GetTransform().GetChild(parent.ChildCount() - 1)->GetGameObject().GetComponent<Member>();
+        Member* idle = parent.GetTransform()
+                           .GetChild(parent.ChildCount() - 1)
+                           ->GetGameObject()
+                           .GetComponent<Member>();
         scene.Destroy(&idle->GetGameObject());
         EXPECT_EQ(pool.Capacity(), 3);  // it still counts until the pool shrinks
         pool.SetCapacity(c.capacity);

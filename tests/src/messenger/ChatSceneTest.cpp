@@ -4,10 +4,10 @@
 // screen with its confetti, and its restart control.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Time.h"
 #include "engine/storage/AssetStore.h"
@@ -33,7 +33,9 @@ using TAVU::PlayerStats::PlayerStatistics;
 
 namespace {
 
-const Sprite* Emoji(const char* name) { return AssetStore::Shared().GetSprite(name); }
+const Sprite* Emoji(const char* name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
 // tests/data/content_good: "one" (no contact line at all), "two" (Tia: a
 // picture, a line and a line with emoji link 2, then a chain), "three".
@@ -44,11 +46,13 @@ protected:
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
         content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() / ("wordchat-chatscene-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("wordchat-chatscene-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         Time::Reset();
         game = App::BuildGameScene(content);
         harness = std::make_unique<Harness>(*game.scene);
@@ -83,7 +87,8 @@ protected:
     void OnToTia() {
         CloseTutorial();
         GameManager::Instance()->SkipLevel();
-        harness->AdvanceSeconds(App::kResultScreenDelay + 0.1);  // the sticker, then the result screen
+        harness->AdvanceSeconds(App::kResultScreenDelay +
+                                0.1);  // the sticker, then the result screen
         harness->Tap(Node("Canvas/Result/Card/Close"));
     }
 
@@ -114,15 +119,17 @@ TEST_F(ChatSceneTest, TheContactTypesWhileTheBoardHidesThenTheLinesArriveInOrder
     harness->AdvanceSeconds(0.7);
     EXPECT_FALSE(Node("Canvas/Gameplay/Chat/Content/Typing").ActiveSelf());
     EXPECT_TRUE(BoardShown());
-    const std::vector<ChatProbe::Shown> expected = {{"AnswerPictureBubble", u""},
-                                                    {"AnswerBubble", u"Which one?"},
-                                                    {"AnswerBubble", u"Quick <link=\"2\">~</link>"}};
+    const std::vector<ChatProbe::Shown> expected = {
+        {"AnswerPictureBubble", u""},
+        {"AnswerBubble", u"Which one?"},
+        {"AnswerBubble", u"Quick <link=\"2\">~</link>"}};
     ASSERT_EQ(ChatProbe::Bubbles(*chat), expected);
     // The line with emoji link 2 shows the pool's third picture over its '~'.
     GameObject& line = *chat->_transform->GetGameObject().Child(chat->_transform->ChildCount() - 1);
     const Message& message = *line.GetComponent<Message>();
     ASSERT_EQ(message._text->GetGameObject().ChildCount(), 1);
-    EXPECT_EQ(message._text->GetGameObject().Child(0)->GetComponent<Image>()->GetSprite(), Emoji("emoji:😍"));
+    EXPECT_EQ(message._text->GetGameObject().Child(0)->GetComponent<Image>()->GetSprite(),
+              Emoji("emoji:😍"));
     EXPECT_EQ(Harness::TextOf(message._text->GetGameObject()), "Quick ~");
 }
 
@@ -137,7 +144,8 @@ TEST_F(ChatSceneTest, TheRepliesGoRightHoldingTheReplyLine) {
     const auto bubbles = ChatProbe::Bubbles(*chat);
     ASSERT_FALSE(bubbles.empty());
     EXPECT_EQ(bubbles[0], (ChatProbe::Shown{"ReplyBubble", line}));
-    const Rect reply = Harness::WorldRect(*chat->_transform->GetGameObject().Find("ReplyBubble/Bubble"));
+    const Rect reply =
+        Harness::WorldRect(*chat->_transform->GetGameObject().Find("ReplyBubble/Bubble"));
     const Rect view = Harness::WorldRect(chat->GetGameObject());
     EXPECT_GT(reply.x, view.x + view.width / 2);
 }
@@ -148,9 +156,11 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     GameObject& result = Node("Canvas/Result");
     // The contact types, then sends the sticker ("plain" keeps the
     // template's text and plays Wink)...
-    harness->AdvanceSeconds(App::kChatDelayBeforeAnswer + App::kChatDelayBeforeMessage + App::kChatTypingTime + 0.05);
+    harness->AdvanceSeconds(App::kChatDelayBeforeAnswer + App::kChatDelayBeforeMessage +
+                            App::kChatTypingTime + 0.05);
     ASSERT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
-    const Message& sticker = *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
+    const Message& sticker =
+        *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
     EXPECT_EQ(sticker._emojiHolder->CurrentState(), "Wink");
     EXPECT_FALSE(result.ActiveSelf());
     // ...and the result screen opens over it, naming the next contact.
@@ -159,7 +169,8 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     EXPECT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Name")), "TIA");
     int particles = 0;
-    for (ParticleSystem* p : Node("Canvas/Result/Confetti").GetComponentsInChildren<ParticleSystem>()) {
+    for (ParticleSystem* p :
+         Node("Canvas/Result/Confetti").GetComponentsInChildren<ParticleSystem>()) {
         EXPECT_TRUE(p->IsPlaying());
         particles += p->ParticleCount();
     }

@@ -47,14 +47,17 @@ std::unique_ptr<Run> Start(const std::string& data, int w, int h) {
     std::filesystem::remove_all(data);
     run->prefs = std::make_unique<Prefs>(data + "/prefs.json");
     PlayerStatistics::Reset();
-    PlayerStatistics::SetUp(run->prefs.get(), [r = run.get()](int id) { return r->content.FindLevelsByInstanceID(id); });
+    PlayerStatistics::SetUp(run->prefs.get(), [r = run.get()](int id) {
+        return r->content.FindLevelsByInstanceID(id);
+    });
     Time::Reset();
     // A reply cut short by the end of the previous run left it false.
     MessagerController::shownResult = true;
     run->game = App::BuildGameScene(run->content);
     SetScreenSize(*run->game.scene, w, h);
     run->Seconds(1.6);  // past the first-run tutorial's start
-    TAVU::WindowsManager::WindowManager::WindowsManager()->Show(TAVU::WindowsManager::Windows::Gameplay, false);
+    TAVU::WindowsManager::WindowManager::WindowsManager()->Show(
+        TAVU::WindowsManager::Windows::Gameplay, false);
     return run;
 }
 
@@ -84,14 +87,18 @@ int main(int argc, char** argv) {
     const std::vector<const Sprite*>* pool = nullptr;
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        const std::string data = (std::filesystem::temp_directory_path() / "wordchat-chat-shots").string();
+        const std::string data =
+            (std::filesystem::temp_directory_path() / "wordchat-chat-shots").string();
         {
             auto run = Start(data, w, h);
             if (!run) return 1;
             MessagerController& chat = *MessagerController::Instance();
-            const char16_t* lines[] = {u"Are you free on Saturday?", u"We could try the new cafe near the station, they do a lunch menu",
-                                       u"Or the park if the weather holds 🌞", u"Let me know!"};
-            const char16_t* replies[] = {u"Saturday works", u"Cafe sounds great, see you at noon 😋", u"ok"};
+            const char16_t* lines[] = {
+                u"Are you free on Saturday?",
+                u"We could try the new cafe near the station, they do a lunch menu",
+                u"Or the park if the weather holds 🌞", u"Let me know!"};
+            const char16_t* replies[] = {u"Saturday works", u"Cafe sounds great, see you at noon 😋",
+                                         u"ok"};
             for (int round = 0; round < 4; ++round) {
                 chat.SendAnswer({lines[round % 4], lines[(round + 1) % 4]}, nullptr, pool, true);
                 run->Seconds(2);
@@ -124,7 +131,8 @@ int main(int argc, char** argv) {
             ok &= Shot(*run, out + "/result-sticker-" + size + ".png", w, h);
             run->Seconds(1.3);
             ok &= Shot(*run, out + "/result-confetti-" + size + ".png", w, h);
-            TAVU::WindowsManager::WindowManager::WindowsManager()->Show(TAVU::WindowsManager::Windows::Gameplay, false);
+            TAVU::WindowsManager::WindowManager::WindowsManager()->Show(
+                TAVU::WindowsManager::Windows::Gameplay, false);
             ResultMessageData heart;
             heart.stiker = Stickers::Heart;
             heart.winMessage = u"Love you, sweetie ❤️";

@@ -24,7 +24,9 @@ using namespace Engine;
 
 namespace {
 
-const Sprite* Emoji(const char* name) { return AssetStore::Shared().GetSprite(name); }
+const Sprite* Emoji(const char* name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
 class MessageTest : public ::testing::Test {
 protected:
@@ -46,7 +48,8 @@ protected:
     // The emoji images laid over a bubble's label.
     static std::vector<Image*> Smiles(const Message& m) {
         std::vector<Image*> out;
-        for (const auto& child : m._text->GetGameObject().Children()) out.push_back(child->GetComponent<Image>());
+        for (const auto& child : m._text->GetGameObject().Children())
+            out.push_back(child->GetComponent<Image>());
         return out;
     }
 
@@ -89,12 +92,8 @@ TEST_F(MessageTest, EmojiLinksGetTheirPoolPictureOverThePlaceholder) {
         const Sprite* shown;  // none: no image
     };
     const Case cases[] = {
-        {u"2", &pool, pool[2]},
-        {u"0", &pool, pool[0]},
-        {u"3", &pool, nullptr},  // past the pool
-        {u"-1", &pool, nullptr},
-        {u"x", &pool, nullptr},
-        {u"1 ", &pool, nullptr},
+        {u"2", &pool, pool[2]},   {u"0", &pool, pool[0]}, {u"3", &pool, nullptr},  // past the pool
+        {u"-1", &pool, nullptr},  {u"x", &pool, nullptr}, {u"1 ", &pool, nullptr},
         {u"1", nullptr, nullptr},  // no pool
     };
     for (const Case& c : cases) {
@@ -189,9 +188,10 @@ TEST_F(MessageTest, EveryStickerHasADistinctMotion) {
         std::vector<Sample> trace;
         for (int step = 0; step < 10; ++step) {
             harness.AdvanceSeconds(0.1);
-            trace.emplace_back(static_cast<int>(rt.AnchoredPosition().x), static_cast<int>(rt.AnchoredPosition().y),
-                               static_cast<int>(rt.LocalScale().x * 100), static_cast<int>(rt.LocalScale().y * 100),
-                               face.GetSprite());
+            trace.emplace_back(static_cast<int>(rt.AnchoredPosition().x),
+                               static_cast<int>(rt.AnchoredPosition().y),
+                               static_cast<int>(rt.LocalScale().x * 100),
+                               static_cast<int>(rt.LocalScale().y * 100), face.GetSprite());
         }
         EXPECT_TRUE(motions.insert(trace).second) << "moves like another sticker";
         // It comes to rest where it started.

@@ -3,10 +3,10 @@
 // result effect, and scrolling by drag and wheel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -33,7 +33,9 @@ using TAVU::PlayerStats::PlayerStatistics;
 
 namespace {
 
-const Sprite* Emoji(const char* name) { return AssetStore::Shared().GetSprite(name); }
+const Sprite* Emoji(const char* name) {
+    return AssetStore::Shared().GetSprite(name);
+}
 
 class MessagerControllerTest : public ::testing::Test {
 protected:
@@ -48,7 +50,8 @@ protected:
         tia.nickName = u"Tia";
         tia.avatar = Emoji("emoji:👧");
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         PlayerStatistics::SetCurLevels(&tia);
         Device::SetServices(nullptr);
 
@@ -80,7 +83,9 @@ protected:
     // n contact lines, posted and laid out.
     void FillChat(int n) {
         std::vector<std::u16string> lines;
-        for (int i = 0; i < n; ++i) lines.push_back(u"Line number " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+        for (int i = 0; i < n; ++i)
+            lines.push_back(u"Line number " +
+                            std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
         chat->SendAnswer(lines);
         harness.AdvanceSeconds(1.6);
     }
@@ -109,17 +114,22 @@ TEST_F(MessagerControllerTest, AnAnswerTypesThenPostsItsPictureAndLinesInOrder) 
     EXPECT_FALSE(Active("Typing"));
     EXPECT_FALSE(chat->EnemyTyping);
     EXPECT_EQ(Vibrations(), vibrations + 1);
-    const std::vector<ChatProbe::Shown> expected = {
-        {"AnswerPictureBubble", u""}, {"AnswerBubble", u"Look at this"}, {"AnswerBubble", u"Nice, right?"}};
+    const std::vector<ChatProbe::Shown> expected = {{"AnswerPictureBubble", u""},
+                                                    {"AnswerBubble", u"Look at this"},
+                                                    {"AnswerBubble", u"Nice, right?"}};
     EXPECT_EQ(Bubbles(), expected);
     // The avatar shows beside the last bubble of the run only.
     std::vector<bool> avatars;
     for (const auto& child : chat->_transform->GetGameObject().Children()) {
-        if (const Message* m = child->GetComponent<Message>()) avatars.push_back(m->_avatar->Enabled());
+        if (const Message* m = child->GetComponent<Message>())
+            avatars.push_back(m->_avatar->Enabled());
     }
     EXPECT_EQ(avatars, (std::vector<bool>{false, false, true}));
     // Laid out at once, on the left, above the bottom edge of the chat.
-    const Rect last = Harness::WorldRect(*chat->_transform->GetChild(chat->_transform->ChildCount() - 1)->GetGameObject().Find("Bubble"));
+    const Rect last =
+        Harness::WorldRect(*chat->_transform->GetChild(chat->_transform->ChildCount() - 1)
+                                ->GetGameObject()
+                                .Find("Bubble"));
     const Rect view = Harness::WorldRect(chat->GetGameObject());
     EXPECT_GT(last.width, 0);
     EXPECT_LT(last.x, view.x + view.width / 2);
@@ -164,7 +174,8 @@ TEST_F(MessagerControllerTest, AnAnswerWaitsForTheReplyBeingPosted) {
     EXPECT_EQ(Bubbles()[1], (ChatProbe::Shown{"AnswerBubble", u"ok!"}));
     // The reply sits on the right, the answer on the left.
     auto centre = [this](int i) {
-        return Harness::WorldRect(*chat->_transform->GetGameObject().Find(i == 0 ? "ReplyBubble/Bubble" : "AnswerBubble/Bubble"));
+        return Harness::WorldRect(*chat->_transform->GetGameObject().Find(
+            i == 0 ? "ReplyBubble/Bubble" : "AnswerBubble/Bubble"));
     };
     const Rect view = Harness::WorldRect(chat->GetGameObject());
     EXPECT_GT(centre(0).x + centre(0).width, view.x + view.width - 20);
@@ -202,7 +213,10 @@ TEST_F(MessagerControllerTest, TheStickerComesAfterItsEffectsAndTheReply) {
     EXPECT_EQ(Bubbles()[1], (ChatProbe::Shown{"ResultBubble", u"Ha, well done!"}));
     EXPECT_TRUE(effect.IsPlaying());
     EXPECT_GT(effect.ParticleCount(), 0);
-    EXPECT_EQ(chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>()->_emojiHolder->CurrentState(),
+    EXPECT_EQ(chat->_transform->GetGameObject()
+                  .Find("ResultBubble")
+                  ->GetComponent<Message>()
+                  ->_emojiHolder->CurrentState(),
               "Laughing");
 }
 

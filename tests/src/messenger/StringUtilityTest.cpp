@@ -49,7 +49,8 @@ TEST(StringUtilityTest, CountsSixteenBitUnits) {
 TEST(StringUtilityTest, KeepsLinesAndStartsTheCounterAgainOnEach) {
     // LF, CR and CR LF all end a line and come out as LF; a break at the
     // very end adds no line.
-    EXPECT_EQ(StringUtility::WordWrap(u"aaa bbb\r\nccc ddd\reee\n", 7, &kSpace), u"aaa bbb\nccc ddd\neee");
+    EXPECT_EQ(StringUtility::WordWrap(u"aaa bbb\r\nccc ddd\reee\n", 7, &kSpace),
+              u"aaa bbb\nccc ddd\neee");
     EXPECT_EQ(StringUtility::WordWrap(u"aa bb cc\n\ndd", 5, &kSpace), u"aa bb \ncc\n\ndd");
 }
 
@@ -60,7 +61,8 @@ TEST(StringUtilityTest, TheDefaultListTurnsPunctuationIntoSpaces) {
     EXPECT_EQ(StringUtility::_WordBreakChars[37], u'\0');
     // No list, or an empty one, uses the default.
     const std::vector<char16_t> none;
-    for (const std::vector<char16_t>* list : {static_cast<const std::vector<char16_t>*>(nullptr), &none}) {
+    for (const std::vector<char16_t>* list :
+         {static_cast<const std::vector<char16_t>*>(nullptr), &none}) {
         EXPECT_EQ(StringUtility::WordWrap(u"well, hi-there!", 8, list), u"well  hi \nthere ");
     }
     // Tags cannot survive the default list: '<', '/' and '>' split them.

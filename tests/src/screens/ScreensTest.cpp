@@ -2,10 +2,10 @@
 // and the self-closing tutorial overlay, driven through the pointer path.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -41,11 +41,13 @@ protected:
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
         content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() / ("wordchat-screens-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("wordchat-screens-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         Time::Reset();
         game = App::BuildGameScene(content);
         harness = std::make_unique<Harness>(*game.scene);
@@ -109,7 +111,8 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), "TIA");
     for (const auto& ref : WindowManager::WindowsManager()->_windows) {
         const IWindow* w = ref.Get();
-        EXPECT_EQ(w->state, w->window == Windows::Gameplay ? WindowStates::enabled : WindowStates::disabled);
+        EXPECT_EQ(w->state,
+                  w->window == Windows::Gameplay ? WindowStates::enabled : WindowStates::disabled);
     }
 }
 
@@ -118,7 +121,7 @@ TEST_F(ScreensTest, OneClickOfSkipSkipsExactlyOneMessage) {
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" finished
     harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
     harness->Tap(Node("Canvas/Result/Card/Close"));  // "two", message 0
-    harness->AdvanceSeconds(1.6);                     // its tutorial overlay
+    harness->AdvanceSeconds(1.6);                    // its tutorial overlay
     harness->Tap(Vec2(5, 5));
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
     EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);

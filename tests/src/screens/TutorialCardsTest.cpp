@@ -7,11 +7,11 @@
 // 360x640 into DIR (tutorial-CARD-WxH.png).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
@@ -56,7 +56,8 @@ protected:
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("tests/data/content_tutorials", content, problems));
         content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() / ("wordchat-tutorials-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("wordchat-tutorials-" + std::to_string(::getpid()));
     }
     void TearDown() override {
         Stop();
@@ -82,13 +83,16 @@ protected:
         std::filesystem::remove_all(dir);
         prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
         if (finished > 0) {
-            const int id = InstanceIdFor(std::string("conversations/") + kConversations[finished - 1]);
-            prefs->SetString("PlayerData", "{\"level\":0,\"curLevels\":{\"instanceID\":" + std::to_string(id) +
-                                               "},\"curCategoryInSequence\":" + std::to_string(finished - 1) +
-                                               ",\"levelToShow\":" + std::to_string(finished - 1) + "}");
+            const int id =
+                InstanceIdFor(std::string("conversations/") + kConversations[finished - 1]);
+            prefs->SetString("PlayerData",
+                             "{\"level\":0,\"curLevels\":{\"instanceID\":" + std::to_string(id) +
+                                 "},\"curCategoryInSequence\":" + std::to_string(finished - 1) +
+                                 ",\"levelToShow\":" + std::to_string(finished - 1) + "}");
         }
         PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(), [this](int id) { return content.FindLevelsByInstanceID(id); });
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
         Random::Seed(3);
         Time::Reset();
         game = App::BuildGameScene(content);
@@ -130,8 +134,8 @@ protected:
         if (!shots) return;
         std::string error;
         for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{360, 640}}) {
-            const std::string path = std::string(shots) + "/" + name + "-" + std::to_string(w) + "x" +
-                                     std::to_string(h) + ".png";
+            const std::string path = std::string(shots) + "/" + name + "-" + std::to_string(w) +
+                                     "x" + std::to_string(h) + ".png";
             EXPECT_TRUE(RenderToPng(*game.scene, w, h, path, error)) << error;
         }
         SetScreenSize(*game.scene, kWidth, kHeight);
@@ -197,17 +201,17 @@ TEST_F(TutorialCardsTest, CardPicksTheKindTheConversationIntroduces) {
     };
     const Case cases[] = {
         {"letters", 0, Kind::Default},
-        {"plain", 1, Kind::Default},       // the first puzzle that is not a Gap
+        {"plain", 1, Kind::Default},  // the first puzzle that is not a Gap
         {"nohints", 2, Kind::WithoutEmoji},
-        {"nohints", 3, Kind::Default},     // its count does not match: its first board
+        {"nohints", 3, Kind::Default},  // its count does not match: its first board
         {"reverse", 3, Kind::Reverse},
         {"pick", 4, Kind::SelectEmoji},
-        {"reverse", 4, Kind::Default},     // the count names a kind it does not have
+        {"reverse", 4, Kind::Default},  // the count names a kind it does not have
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conversation + std::string(" at ") + std::to_string(c.finished));
-        const LevelsData* conversation =
-            content.FindLevelsByInstanceID(InstanceIdFor(std::string("conversations/") + c.conversation));
+        const LevelsData* conversation = content.FindLevelsByInstanceID(
+            InstanceIdFor(std::string("conversations/") + c.conversation));
         ASSERT_NE(conversation, nullptr);
         EXPECT_EQ(Window_Tutorial::KindToExplain(conversation, c.finished, counts), c.expected);
     }
@@ -220,8 +224,9 @@ TEST_F(TutorialCardsTest, TheCardLeavesTheReplyLineInViewAndTheClosingTapReaches
     GameObject* card = Shown("Tutorial");
     ASSERT_NE(card, nullptr);
     const Rect cardRect = Harness::WorldRect(*card);
-    for (const char* path : {"Canvas/Gameplay/BoardArea/ReplyBar/ReplyLine", "Canvas/Gameplay/BoardArea/ReplyBar/Send",
-                             "Canvas/Gameplay/BoardArea/Board"}) {
+    for (const char* path :
+         {"Canvas/Gameplay/BoardArea/ReplyBar/ReplyLine", "Canvas/Gameplay/BoardArea/ReplyBar/Send",
+          "Canvas/Gameplay/BoardArea/Board"}) {
         const Rect other = Harness::WorldRect(*game.scene->Find(path));
         const Rect both = cardRect.Intersect(other);
         EXPECT_FALSE(both.width > 0 && both.height > 0) << path;
