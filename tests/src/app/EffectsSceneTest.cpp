@@ -40,6 +40,7 @@
 #include "src/effects/VFXController.h"
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
+#include "tests/src/app/GameSceneTest.h"
 
 using namespace Engine;
 using TAVU::Analytics::AnalyticsServices;
@@ -49,28 +50,15 @@ using Type = TAVU::Visual::VFXtypes::VFXTypes;
 namespace {
 
 // tests/data/content_good: "one" (DAD, one message), "two", "three".
-class EffectsSceneTest : public ::testing::Test {
+class EffectsSceneTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        Text::SetDefaultFonts(&fonts);
-        std::vector<ContentProblem> problems;
-        ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
-        content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() /
-              ("wordchat-effects-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
-        PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(),
-                                [this](int id) { return content.FindLevelsByInstanceID(id); });
+        Open("tests/data/content_good", "effects");
         AnalyticsServices::UseEmbeddedSink(dir.string(), std::nullopt);
         SoundMute::SetUp(prefs.get());
         Device::Desktop()->SetDataDirectory(dir.string());
-        Time::Reset();
         log = std::make_unique<LogCapture>();
-        game = App::BuildGameScene(content);
-        harness = std::make_unique<Harness>(*game.scene);
-        harness->StepFrames(2);
+        Build(2);
     }
     void TearDown() override {
         harness.reset();
@@ -78,15 +66,8 @@ protected:
         log.reset();
         AnalyticsServices::Reset();
         SoundMute::Reset();
-        PlayerStatistics::Reset();
         Device::Desktop()->SetDataDirectory("");
-        Text::SetDefaultFonts(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    GameObject& Node(const char* path) {
-        GameObject* node = game.scene->Find(path);
-        EXPECT_NE(node, nullptr) << path;
-        return *node;
+        GameSceneTest::TearDown();
     }
     void CloseTutorial() {
         harness->AdvanceSeconds(1.6);
@@ -121,14 +102,7 @@ protected:
         return std::find(names.begin(), names.end(), clip) != names.end();
     }
 
-    FixedMetricsFont font;
-    FontSet fonts{font};
-    ContentSet content;
-    std::filesystem::path dir;
-    std::unique_ptr<Prefs> prefs;
     std::unique_ptr<LogCapture> log;
-    App::GameScene game;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(EffectsSceneTest, AConversationPlayedThroughIsReportedInOrderWithTypedValues) {

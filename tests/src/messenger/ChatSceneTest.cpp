@@ -26,6 +26,7 @@
 #include "src/game/GameManager.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
+#include "tests/src/app/GameSceneTest.h"
 #include "tests/src/messenger/ChatProbe.h"
 
 using namespace Engine;
@@ -39,42 +40,13 @@ const Sprite* Emoji(const char* name) {
 
 // tests/data/content_good: "one" (no contact line at all), "two" (Tia: a
 // picture, a line and a line with emoji link 2, then a chain), "three".
-class ChatSceneTest : public ::testing::Test {
+class ChatSceneTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        Text::SetDefaultFonts(&fonts);
-        std::vector<ContentProblem> problems;
-        ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
-        content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() /
-              ("wordchat-chatscene-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
-        PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(),
-                                [this](int id) { return content.FindLevelsByInstanceID(id); });
-        Time::Reset();
-        game = App::BuildGameScene(content);
-        harness = std::make_unique<Harness>(*game.scene);
-        harness->StepFrames(1);
+        Open("tests/data/content_good", "chatscene");
+        Build(1);
         chat = MessagerController::Instance();
         ASSERT_NE(chat, nullptr);
-    }
-    void TearDown() override {
-        harness.reset();
-        game.scene.reset();
-        TweenManager::Default().KillAll();
-        PlayerStatistics::Reset();
-        MessagerController::shownResult = true;
-        LevelBuilder::curWord = 0;
-        LevelBuilder::AdditionalWordsOffset = 0;
-        Text::SetDefaultFonts(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    GameObject& Node(const char* path) {
-        GameObject* node = game.scene->Find(path);
-        EXPECT_NE(node, nullptr) << path;
-        return *node;
     }
     bool BoardShown() { return LevelBuilder::Instance()->groups.at(0)->Alpha() > 0; }
     // Closes the first-run tutorial overlay, shown 1.5 s after the start.
@@ -92,13 +64,6 @@ protected:
         harness->Tap(Node("Canvas/Result/Card/Close"));
     }
 
-    FixedMetricsFont font;
-    FontSet fonts{font};
-    ContentSet content;
-    std::filesystem::path dir;
-    std::unique_ptr<Prefs> prefs;
-    App::GameScene game;
-    std::unique_ptr<Harness> harness;
     MessagerController* chat = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "src/screens/WindowManager.h"
 #include "src/screens/Window_Gameplay.h"
 #include "src/screens/Window_Result.h"
+#include "tests/src/app/GameSceneTest.h"
 
 using namespace Engine;
 using TAVU::PlayerStats::PlayerStatistics;
@@ -34,36 +35,11 @@ namespace {
 
 // tests/data/content_good: "one" (DAD, one message), "two" (Tia, two
 // messages), "three" (Max).
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        Text::SetDefaultFonts(&fonts);
-        std::vector<ContentProblem> problems;
-        ASSERT_TRUE(LoadContent("tests/data/content_good", content, problems));
-        content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() /
-              ("wordchat-screens-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
-        PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(),
-                                [this](int id) { return content.FindLevelsByInstanceID(id); });
-        Time::Reset();
-        game = App::BuildGameScene(content);
-        harness = std::make_unique<Harness>(*game.scene);
-        harness->StepFrames(2);
-    }
-    void TearDown() override {
-        harness.reset();
-        game.scene.reset();
-        PlayerStatistics::Reset();
-        Text::SetDefaultFonts(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    GameObject& Node(const char* path) {
-        GameObject* node = game.scene->Find(path);
-        EXPECT_NE(node, nullptr) << path;
-        return *node;
+        Open("tests/data/content_good", "screens");
+        Build(2);
     }
     bool Shown(const char* path) { return game.scene->Find(path)->ActiveSelf(); }
     std::string Label(const char* path) { return Harness::TextOf(Node(path)); }
@@ -74,14 +50,6 @@ protected:
         harness->Tap(Vec2(5, 5));
         ASSERT_FALSE(Shown("Canvas/Tutorial"));
     }
-
-    FixedMetricsFont font;
-    FontSet fonts{font};
-    ContentSet content;
-    std::filesystem::path dir;
-    std::unique_ptr<Prefs> prefs;
-    App::GameScene game;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(ScreensTest, HeaderShowsTheContactUpperCasedAndLevelOne) {
