@@ -1,7 +1,8 @@
 #pragma once
 // GameSceneTest: the real game scene over a test content folder, with test
 // fonts and a progress store of its own in a fresh temporary folder, driven
-// by a Harness. Fixtures derive from it and add what they watch.
+// by a Harness; or with the real fonts and pictures, for what a player sees.
+// Fixtures derive from it and add what they watch.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/FixedMetricsFont.h"
@@ -21,17 +25,30 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "src/app/GameScene.h"
+#include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
+#include "src/game/GameManager.h"
+#include "src/game/LevelController.h"
+#include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 
 class GameSceneTest : public ::testing::Test {
 protected:
+    enum class Look { TestFonts, Real };
+
     // Loads the content and sets up the progress store; Build() makes the scene.
-    void Open(const char* contentDir, const char* tag) {
-        Engine::Text::SetDefaultFonts(&fonts);
+    void Open(const char* contentDir, const char* tag, Look look = Look::TestFonts) {
+        if (look == Look::Real) {
+            std::string error;
+            ASSERT_TRUE(Engine::FontLibrary::EnsureShared(error)) << error;
+            Engine::AssetStore::Shared().SetAssetRoot("assets");
+            Engine::Random::Seed(3);
+        } else {
+            Engine::Text::SetDefaultFonts(&fonts);
+        }
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent(contentDir, content, problems));
         content.MakeResourceRoot();
@@ -47,6 +64,11 @@ protected:
     // Builds the scene and steps its first frames.
     void Build(int frames) {
         game = App::BuildGameScene(content);
+        Start(frames);
+    }
+    // Starts the harness on a scene already built (after sizing its screen).
+    void Start(int frames) {
+        DragAndDrop::_backToPool.Reset();
         harness = std::make_unique<Engine::Harness>(*game.scene);
         harness->StepFrames(frames);
     }
@@ -58,6 +80,10 @@ protected:
         MessagerController::shownResult = true;
         LevelBuilder::curWord = 0;
         LevelBuilder::AdditionalWordsOffset = 0;
+        LevelController::canChangeLetters = true;
+        Cell::_cells.reset();
+        GameManager::LevelStarted.Clear();
+        GameManager::LevelFinished.Clear();
         Engine::Text::SetDefaultFonts(nullptr);
         std::filesystem::remove_all(dir);
     }

@@ -38,6 +38,7 @@
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
+#include "tests/src/app/GameSceneTest.h"
 
 using namespace Engine;
 using TAVU::PlayerStats::PlayerStatistics;
@@ -71,45 +72,15 @@ void Collect(const nlohmann::ordered_json& node, std::map<std::string, Box>& out
         for (const auto& child : node.at("children")) Collect(child, out);
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
-        AssetStore::Shared().SetAssetRoot("assets");
-        std::vector<ContentProblem> problems;
-        ASSERT_TRUE(LoadContent("assets/content", content, problems));
-        content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() /
-              ("wordchat-screen-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
-        PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(),
-                                [this](int id) { return content.FindLevelsByInstanceID(id); });
-        Random::Seed(3);
-        Time::Reset();
+        Open("assets/content", "screen", Look::Real);
         game = App::BuildGameScene(content);
-        DragAndDrop::_backToPool.Reset();
-    }
-    void TearDown() override {
-        harness.reset();
-        game.scene.reset();
-        TweenManager::Default().KillAll();
-        PlayerStatistics::Reset();
-        LevelBuilder::curWord = 0;
-        LevelBuilder::AdditionalWordsOffset = 0;
-        LevelController::canChangeLetters = true;
-        MessagerController::shownResult = true;
-        Cell::_cells.reset();
-        GameManager::LevelStarted.Clear();
-        GameManager::LevelFinished.Clear();
-        std::filesystem::remove_all(dir);
     }
     void Start(int width, int height) {
         SetScreenSize(*game.scene, width, height);
-        harness = std::make_unique<Harness>(*game.scene);
-        harness->StepFrames(2);
+        GameSceneTest::Start(2);
     }
     // Up to the first board with its hint card closed.
     void ToFirstBoard() {
@@ -138,11 +109,6 @@ protected:
     }
 
     LogCapture quiet;
-    ContentSet content;
-    std::filesystem::path dir;
-    std::unique_ptr<Prefs> prefs;
-    App::GameScene game;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(ScreenTest, AnyWindowShowsThePhoneShapedGameCentredWithNothingOverlapping) {

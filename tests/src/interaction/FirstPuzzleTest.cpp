@@ -39,49 +39,20 @@
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
+#include "tests/src/app/GameSceneTest.h"
 
 using namespace Engine;
 using TAVU::PlayerStats::PlayerStatistics;
 
 namespace {
 
-class FirstPuzzleTest : public ::testing::Test {
+class FirstPuzzleTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
-        AssetStore::Shared().SetAssetRoot("assets");
-        std::vector<ContentProblem> problems;
-        ASSERT_TRUE(LoadContent("assets/content", content, problems));
-        content.MakeResourceRoot();
-        dir = std::filesystem::temp_directory_path() /
-              ("wordchat-first-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        prefs = std::make_unique<Prefs>((dir / "prefs.json").string());
-        PlayerStatistics::Reset();
-        PlayerStatistics::SetUp(prefs.get(),
-                                [this](int id) { return content.FindLevelsByInstanceID(id); });
-        Random::Seed(3);
-        Time::Reset();
+        Open("assets/content", "first", Look::Real);
         game = App::BuildGameScene(content);
         SetScreenSize(*game.scene, kWidth, kHeight);
-        harness = std::make_unique<Harness>(*game.scene);
-        harness->StepFrames(2);
-        DragAndDrop::_backToPool.Reset();
-    }
-    void TearDown() override {
-        harness.reset();
-        game.scene.reset();
-        TweenManager::Default().KillAll();
-        PlayerStatistics::Reset();
-        LevelBuilder::curWord = 0;
-        LevelBuilder::AdditionalWordsOffset = 0;
-        LevelController::canChangeLetters = true;
-        MessagerController::shownResult = true;
-        Cell::_cells.reset();
-        GameManager::LevelStarted.Clear();
-        GameManager::LevelFinished.Clear();
-        std::filesystem::remove_all(dir);
+        GameSceneTest::Start(2);
     }
 
     // The board's live cells in reading order, and the tiles still in the pool.
@@ -116,11 +87,6 @@ protected:
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
     LogCapture quiet;
-    ContentSet content;
-    std::filesystem::path dir;
-    std::unique_ptr<Prefs> prefs;
-    App::GameScene game;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(FirstPuzzleTest, DragAndTapTheTilesInThenSendTheReply) {
