@@ -107,14 +107,9 @@ int OpenSession(const Options& options, Session& session) {
             std::cerr << "wordchat: " << error << "\n";
             return 2;
         }
-        StartPoint::Apply(start, *session.prefs);
+        ApplyStart(start, session.content.Table(), *session.prefs);
     }
     session.game = BuildGameScene(session.content);
-    if (start.conversation) {
-        auto* point = session.game.scene->CreateObject("StartPoint").AddComponent<StartPoint>();
-        point->request = start;
-        point->store = session.prefs.get();
-    }
     return 0;
 }
 

@@ -73,7 +73,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_option(
            "--start", o.start,
            "Start at conversation ID (as in level_table.json) and message MESSAGE (default 0); "
-           "the saved progress is written only once play moves on from there")
+           "a preview: the saved game is read but never written, however far it is played")
         ->type_name("ID[:MESSAGE]");
 
     app.add_subcommand("play", "The game in a window (the default)");

@@ -625,6 +625,31 @@ void LevelBuilder::CompleteTextField() {
     WriteLine(_targetText);
 }
 
+std::u16string LevelBuilder::WholeReply() const {
+    const LevelsData* conversation = PlayerStatistics::CurLevels();
+    const LevelsData::Message* message =
+        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
+    if (!message) return {};
+    std::u16string text = message->FinalMessage();
+    std::replace(text.begin(), text.end(), u'+', u' ');
+    const Engine::Sprite* pick = nullptr;
+    for (const LevelsData::Words& word : message->message) {
+        if (word.Type == Kind::FinalEmoji && !word.emojies.empty()) pick = word.emojies.front();
+    }
+    int index = -1;
+    if (pick && conversation->EmojiesDictionary) {
+        const auto& sprites = conversation->EmojiesDictionary->Sprites;
+        const auto found = std::find(sprites.begin(), sprites.end(), pick);
+        if (found != sprites.end()) index = static_cast<int>(found - sprites.begin());
+    }
+    const std::u16string link = index >= 0 ? Markup(index) : std::u16string();
+    for (std::size_t at = text.find(u'~'); at != std::u16string::npos;
+         at = text.find(u'~', at + link.size())) {
+        text.replace(at, 1, link);
+    }
+    return text;
+}
+
 void LevelBuilder::ClearTextField() {
     StopTyping();
     _targetText.clear();

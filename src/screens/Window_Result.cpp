@@ -44,9 +44,7 @@ void Window_Result::CloseResult() {
 }
 
 void Window_Result::RestartLevel() {
-    if (WindowManager* windows = WindowManager::WindowsManager())
-        windows->Show(Windows::Gameplay, false);
-    GameManager::RestartLevel();
+    if (GameManager* manager = GameManager::Instance()) manager->ReplayFinished();
 }
 
 }  // namespace TAVU::WindowsManager
