@@ -24,6 +24,8 @@ namespace App {
 inline constexpr float kChatDelayBeforeAnswer = 0.6f;
 inline constexpr float kChatDelayBeforeMessage = 0.25f;
 inline constexpr float kChatTypingTime = 0.9f;
+// From a reply (sent or skipped) to its bubble: the player's typing dots.
+inline constexpr float kReplyShowDelay = kChatDelayBeforeMessage + kChatTypingTime;
 // From the reply bubble to the result screen: the sticker's typing pause,
 // then a second of the sticker.
 inline constexpr float kResultScreenDelay =

@@ -237,9 +237,12 @@ void GameManager::ScheduleTutorial() {
 }
 
 Engine::Routine GameManager::DoStartTutorial(float delay, Windows window) {
+    const int forCount = FinishedBeforeOnScreen();
     co_await Engine::WaitSeconds(delay);
+    // The conversation it was for is over (skipped to its end meanwhile).
+    if (_conversationOver || FinishedBeforeOnScreen() != forCount) co_return;
     if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(window, true);
-    SaveUtil::SetString(std::string(kTutorialShownKey), std::to_string(FinishedBeforeOnScreen()));
+    SaveUtil::SetString(std::string(kTutorialShownKey), std::to_string(forCount));
 }
 
 void GameManager::OnApplicationQuit() {

@@ -40,7 +40,8 @@ void Window_Gameplay::Hide() {
 void Window_Gameplay::Update() {
     // Under a card or the result screen the key belongs to them.
     if (!Engine::Input::GetKeyDown(Engine::Key::N)) return;
-    if (WindowManager* windows = WindowManager::WindowsManager(); windows && windows->OverlayShown())
+    if (WindowManager* windows = WindowManager::WindowsManager();
+        windows && windows->OverlayShown())
         return;
     SkipLevel();
 }

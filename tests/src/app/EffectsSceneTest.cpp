@@ -77,7 +77,7 @@ protected:
     void FinishFirstConversation() {
         CloseTutorial();
         harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
-        harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
+        harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.05);
         ASSERT_TRUE(Node("Canvas/Result").ActiveSelf());
     }
     std::vector<nlohmann::json> Sink() const {
