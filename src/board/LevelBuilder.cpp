@@ -166,8 +166,12 @@ void LevelBuilder::BuildLevel(int levelNumber) {
         }
         ++count;
     }
-    if (LevelController* controller = LevelController::Instance())
+    if (LevelController* controller = LevelController::Instance()) {
         controller->cellsCountOnLevel = count;
+        // Every cell was filled by the pre-placed letters while it was built,
+        // before the count was known: nothing is left to play.
+        if (count > 0 && controller->filledCells == count) controller->FinishFilledAtBuild();
+    }
 
     switch (word.Type) {
         case Kind::SelectEmoji:
@@ -344,7 +348,9 @@ Engine::Vec3 LevelBuilder::GetTransformFittedScale(const RectTransform& tr) {
     const float width = tr.SizeDelta().x;
     // Without a canvas there is nothing to fit to.
     if (canvasWidth > width || canvasWidth <= 0) return {1, 1, 1};
-    const float k = 2 - width / canvasWidth;
+    // Rows a little too wide keep the authored shrink; far wider ones would
+    // shrink to nothing or mirror, so they fit nine tenths of the canvas.
+    const float k = std::max(2 - width / canvasWidth, 0.9f * canvasWidth / width);
     return {k, k, k};
 }
 

@@ -52,6 +52,11 @@ Engine::Routine LevelController::FinishLevel() {
     if (GameManager* manager = GameManager::Instance()) manager->FilledWord(solved);
 }
 
+void LevelController::FinishFilledAtBuild() {
+    StopRoutine(_finishing);
+    _finishing = StartRoutine(FinishLevel());
+}
+
 void LevelController::FilledMessage() {
     if (Engine::Button* button = _sentButton.Get()) {
         button->SetInteractable(true);

@@ -97,7 +97,9 @@ protected:
         }
         return out;
     }
-    std::string Reply() const { return Harness::TextOf(LevelBuilder::Instance()->_textField->GetGameObject()); }
+    std::string Reply() const {
+        return Harness::TextOf(LevelBuilder::Instance()->_textField->GetGameObject());
+    }
     std::string SavedFile() const {
         std::ifstream in(dir / "prefs.json");
         std::stringstream s;
@@ -209,8 +211,8 @@ TEST_F(ConversationEndTest, ASkippedMessageIsAnsweredWithItsReply) {
         const char* reply;
     };
     const Case cases[] = {
-        {"conversations/two", 0, "pick me"},                     // a '+' and a Gap
-        {"conversations/two", 1, "ice cream cake"},              // a chain
+        {"conversations/two", 0, "pick me"},                    // a '+' and a Gap
+        {"conversations/two", 1, "ice cream cake"},             // a chain
         {"conversations/three", 2, "so <link=\"2\">~</link>"},  // the first final emoji
     };
     for (const Case& c : cases) {
