@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -263,3 +264,30 @@ TEST_F(EffectsSceneTest, TheBackgroundShowsTheThemeOfTheConversation) {
 }
 
 }  // namespace
+
+// In a window wider or shorter than the phone the game is letterboxed; the
+// confetti flies from the sides of the game, not of the window.
+TEST_F(EffectsSceneTest, TheConfettiStartsAtTheSidesOfTheLetterboxedGame) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1600, 900}, Case{540, 1400}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SetScreenSize(*game.scene, c.w, c.h);
+        harness->StepFrames(1);
+        game.manager->GoToResult(true);
+        harness->StepFrames(2);
+        const Rect canvas = Node("Canvas").GetRectTransform()->WorldRect();
+        ASSERT_LT(canvas.width, static_cast<float>(c.w) + 1);
+        const Vec3 left = Node("Canvas/Result/Confetti/Left").GetTransform().Position();
+        const Vec3 right = Node("Canvas/Result/Confetti/Right").GetTransform().Position();
+        EXPECT_NEAR(left.x, canvas.x - 12, 1);
+        EXPECT_NEAR(right.x, canvas.x + canvas.width + 12, 1);
+        for (float y : {left.y, right.y}) {
+            EXPECT_GT(y, canvas.y + canvas.height / 2);
+            EXPECT_LT(y, canvas.y + canvas.height);
+        }
+        game.manager->GoToGamePlay();
+        harness->StepFrames(1);
+    }
+}
