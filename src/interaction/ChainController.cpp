@@ -109,6 +109,7 @@ void ChainController::OnPointerDown(Engine::PointerEventData& eventData) {
     emoji->SetSelected(true);
     SetLabel(data.Column, emoji->IsRight());
     if (!IsSelected(emoji)) selected.push_back(data);
+    SoundManager::TryPlay("tap");
     PlaySelect(data);
 }
 

@@ -34,14 +34,17 @@
 #include "src/app/GameSounds.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
+#include "src/board/EmojiControllable.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundManager.h"
 #include "src/effects/SoundMute.h"
 #include "src/effects/VFXController.h"
 #include "src/game/GameManager.h"
+#include "src/interaction/ChainController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "tests/src/app/GameSceneTest.h"
+#include "tests/src/messenger/ChatProbe.h"
 
 using namespace Engine;
 using TAVU::Analytics::AnalyticsServices;
@@ -290,4 +293,55 @@ TEST_F(EffectsSceneTest, TheConfettiStartsAtTheSidesOfTheLetterboxedGame) {
         game.manager->GoToGamePlay();
         harness->StepFrames(1);
     }
+}
+
+// Each sound comes with what it stands for: the sticker when it arrives,
+// the contact's typing only under the contact's dots, a chain's first press.
+TEST_F(EffectsSceneTest, SoundsComeWithWhatTheyStandFor) {
+    SoundManager& sounds = *game.scene->FindObjectOfType<SoundManager>();
+    const auto playing = [&sounds](const char* clip) {
+        for (const auto& ref : sounds.instantiatedAudioSources) {
+            if (ref && ref->IsPlaying() && ref->Clip()->Name() == clip) return true;
+        }
+        return false;
+    };
+    MessagerController& chat = *MessagerController::Instance();
+    CloseTutorial();
+    harness->AdvanceSeconds(2.5);
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" ends
+    bool stickerOnArrival = false;
+    for (int i = 0; i < 400 && ChatProbe::Count(chat, "ResultBubble") == 0; ++i) {
+        harness->StepFrames(1);
+    }
+    ASSERT_EQ(ChatProbe::Count(chat, "ResultBubble"), 1);
+    harness->StepFrames(1);
+    stickerOnArrival = playing(App::Sounds::Sticker);
+    EXPECT_TRUE(stickerOnArrival);
+    harness->AdvanceSeconds(2);
+    harness->Tap(Node("Canvas/Result/Card/Close"));  // "two": a chain in its second message
+
+    // Its first message arrives with the received sound, not the sticker's.
+    for (int i = 0; i < 400 && ChatProbe::Count(chat, "AnswerBubble") == 0; ++i) {
+        harness->StepFrames(1);
+        EXPECT_FALSE(playing(App::Sounds::Sticker));
+    }
+    harness->StepFrames(1);
+    EXPECT_TRUE(playing(App::Sounds::MessageReceived));
+    harness->AdvanceSeconds(1);
+
+    // Skipped: the player's reply dots show with no typing sound of the contact.
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
+    for (int i = 0; i < 40; ++i) {
+        harness->StepFrames(1);
+        EXPECT_FALSE(playing(App::Sounds::Typing));
+    }
+    harness->AdvanceSeconds(4);  // the chain board
+    ChainController* chains = ChainController::Instance();
+    ASSERT_NE(chains, nullptr);
+    ASSERT_FALSE(chains->currentEmojies.empty());
+    harness->AdvanceSeconds(1);
+    EXPECT_FALSE(playing(App::Sounds::Tap));
+    harness->PressAt(chains->currentEmojies.front().Emoji->GetGameObject());
+    EXPECT_TRUE(playing(App::Sounds::Tap));
+    harness->Release();
 }
