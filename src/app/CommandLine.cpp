@@ -76,7 +76,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            "a preview: the saved game is read but never written, however far it is played")
         ->type_name("ID[:MESSAGE]");
 
-    app.add_subcommand("play", "The game in a window (the default)");
+    app.add_option("--replay", o.replay,
+                   "Feed an input script through the real input path (play, screenshot, "
+                   "dump-scene)")
+        ->type_name("FILE");
+
+    app.add_subcommand("play", "The game in a window (the default)")
+        ->add_option("--record", o.record,
+                     "Write every input event of this session as an input script")
+        ->type_name("FILE");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")
         ->check(CLI::PositiveNumber);

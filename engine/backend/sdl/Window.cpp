@@ -180,6 +180,7 @@ public:
         if (input) _netFrame = false;
         if (_pump->TakeResize()) FollowDrawableSize(_scene, _renderer.get());
         if (_pump->QuitRequested() || gQuitSignal) return false;
+        if (_options.beforeFrame && _options.beforeFrame()) input = true;
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
