@@ -35,8 +35,9 @@ const char* TypeName(ScriptEvent::Type type) {
 }
 
 bool TypeFromName(const std::string& name, ScriptEvent::Type& out) {
-    for (auto type : {ScriptEvent::Type::Down, ScriptEvent::Type::Move, ScriptEvent::Type::Up,
-                      ScriptEvent::Type::Wheel, ScriptEvent::Type::Key, ScriptEvent::Type::Resize}) {
+    for (auto type :
+         {ScriptEvent::Type::Down, ScriptEvent::Type::Move, ScriptEvent::Type::Up,
+          ScriptEvent::Type::Wheel, ScriptEvent::Type::Key, ScriptEvent::Type::Resize}) {
         if (name == TypeName(type)) {
             out = type;
             return true;
@@ -72,7 +73,8 @@ bool ParseEvent(const json& line, double previous, ScriptEvent& e, std::string& 
         return false;
     }
     const auto type = line.find("type");
-    if (type == line.end() || !type->is_string() || !TypeFromName(type->get<std::string>(), e.type)) {
+    if (type == line.end() || !type->is_string() ||
+        !TypeFromName(type->get<std::string>(), e.type)) {
         why = "\"type\" must be one of down, move, up, wheel, key, resize";
         return false;
     }
@@ -146,7 +148,8 @@ std::string Number(double v) {
 
 std::string ScriptKeyName(Key key) {
     if (key >= Key::A && key <= Key::Z)
-        return std::string(1, static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(Key::A))));
+        return std::string(
+            1, static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(Key::A))));
     if (key >= Key::Digit0 && key <= Key::Digit9)
         return std::string(
             1, static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(Key::Digit0))));
@@ -188,8 +191,8 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
         }
         if (!sized) {
             const auto size = line.is_object() ? line.find("size") : line.end();
-            if (!line.is_object() || size == line.end() || !size->is_array() ||
-                size->size() != 2 || !PositiveInt((*size)[0]) || !PositiveInt((*size)[1])) {
+            if (!line.is_object() || size == line.end() || !size->is_array() || size->size() != 2 ||
+                !PositiveInt((*size)[0]) || !PositiveInt((*size)[1])) {
                 error = where + "the first line must be {\"size\":[W,H]} with W and H in pixels";
                 return false;
             }
@@ -230,7 +233,8 @@ std::string ScriptLine(const ScriptEvent& e) {
                     ",\"id\":" + std::to_string(e.id);
             break;
         case ScriptEvent::Type::Wheel:
-            line += ",\"x\":" + Number(e.at.x) + ",\"y\":" + Number(e.at.y) + ",\"dy\":" + Number(e.dy);
+            line +=
+                ",\"x\":" + Number(e.at.x) + ",\"y\":" + Number(e.at.y) + ",\"dy\":" + Number(e.dy);
             break;
         case ScriptEvent::Type::Key:
             line += ",\"key\":" + json(ScriptKeyName(e.key)).dump();
@@ -362,7 +366,8 @@ void InputScriptPlayer::Feed(double nowSeconds, Vec2 renderSize) {
                     const int w = static_cast<int>(std::lround(e.w * renderSize.x / before.x));
                     const int h = static_cast<int>(std::lround(e.h * renderSize.y / before.y));
                     _onResize(std::max(w, 1), std::max(h, 1));
-                    renderSize = {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+                    renderSize = {static_cast<float>(std::max(w, 1)),
+                                  static_cast<float>(std::max(h, 1))};
                 }
                 break;
             }

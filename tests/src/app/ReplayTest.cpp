@@ -104,8 +104,8 @@ TEST_F(ReplayTest, ScriptsOfTheEndOfAConversation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const Outcome run = Dump(fs::path("tests/data/scripts") / (std::string(c.script) + ".jsonl"),
-                             c.script);
+        const Outcome run =
+            Dump(fs::path("tests/data/scripts") / (std::string(c.script) + ".jsonl"), c.script);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const Seen seen = SeenIn(run.out);
         EXPECT_EQ(seen.result, c.result);
