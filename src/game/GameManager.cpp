@@ -59,12 +59,14 @@ bool GameManager::StoredReplay() const {
 
 int GameManager::FinishedBeforeOnScreen() const {
     const int finished = PlayerStatistics::CurCategorieInSequence();
-    return _replaying && finished > 0 ? finished - 1 : finished;
+    return (_replaying || _conversationOver) && finished > 0 ? finished - 1 : finished;
 }
 
 int GameManager::LevelOnScreen() const {
+    // A replay, and a conversation just finished, are a step behind the
+    // progress, which already names the next conversation.
     const int level = PlayerStatistics::LevelToShow();
-    return _replaying && level > 0 ? level - 1 : level;
+    return (_replaying || _conversationOver) && level > 0 ? level - 1 : level;
 }
 
 const std::vector<const Engine::Sprite*>* GameManager::EmojiPool() {
@@ -129,8 +131,9 @@ void GameManager::NextLevel() {
         PlayLevel(PlayerStatistics::CurLevels());
         return;
     }
+    const int level = LevelOnScreen();
     _conversationOver = true;
-    LevelFinished.Raise(true, 1, LevelOnScreen());
+    LevelFinished.Raise(true, 1, level);
     _finished = current;
     StartRoutine(SendResultMessage(current ? current->resultMessage : nullptr));
     if (_replaying) {

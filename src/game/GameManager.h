@@ -57,7 +57,8 @@ public:
     // finish counts nothing.
     bool Replaying() const { return _replaying; }
     // The level number of the conversation on screen (LevelToShow counts the
-    // conversation the progress names, which a replay has already passed).
+    // conversation the progress names, which a replay, or the end of a
+    // conversation, has already passed).
     int LevelOnScreen() const;
     // The finished-conversation count the conversation on screen was started
     // at (what picks its tutorial card).

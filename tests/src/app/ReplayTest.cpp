@@ -98,7 +98,7 @@ TEST_F(ReplayTest, ScriptsOfTheEndOfAConversation) {
     const Case cases[] = {
         // Skip, then skip and N again and again before the result, and N
         // under it: one answer, one sticker, one result naming the next.
-        {"skip-at-the-end", true, "DAD", "LEVEL 2", {"ReplyBubble", "ResultBubble"}},
+        {"skip-at-the-end", true, "DAD", "LEVEL 1", {"ReplyBubble", "ResultBubble"}},
         // RESTART on the result: "one" again from its start, in a clean chat.
         {"restart", false, "DAD", "LEVEL 1", {}},
     };

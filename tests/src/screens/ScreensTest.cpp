@@ -63,7 +63,8 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
     EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
-    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
+    // The header keeps the conversation on screen until the next one starts.
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 1");
     // The skipped reply is answered as if sent, then the closing sticker
     // comes, then the result screen.
     harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay - 0.05);
@@ -78,6 +79,7 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     EXPECT_FALSE(Shown("Canvas/Result"));
     EXPECT_TRUE(Shown("Canvas/Gameplay"));
     EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), "TIA");
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
     for (const auto& ref : WindowManager::WindowsManager()->_windows) {
         const IWindow* w = ref.Get();
         EXPECT_EQ(w->state,
