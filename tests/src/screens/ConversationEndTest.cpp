@@ -30,19 +30,9 @@ protected:
     void SetUp() override { Open("tests/data/content_good", "conversation-end"); }
     // One program run over the stored progress.
     void Run() {
-        harness.reset();
-        game.scene.reset();
-        TweenManager::Default().KillAll();
-        PlayerStatistics::Reset();
+        EndScene();
         PlayerStatistics::SetUp(prefs.get(),
                                 [this](int id) { return content.FindLevelsByInstanceID(id); });
-        MessagerController::shownResult = true;
-        LevelBuilder::curWord = 0;
-        LevelBuilder::AdditionalWordsOffset = 0;
-        LevelController::canChangeLetters = true;
-        Cell::_cells.reset();
-        GameManager::LevelStarted.Clear();
-        GameManager::LevelFinished.Clear();
         GameManager::LevelStarted.Subscribe([this](int level) { started.push_back(level); });
         GameManager::LevelFinished.Subscribe(
             [this](bool, int, int level) { finished.push_back(level); });
