@@ -137,11 +137,16 @@ bool ParseEvent(const json& line, double previous, ScriptEvent& e, std::string& 
     return false;
 }
 
+// Six decimals (microseconds of game time) are plenty; trailing zeros go.
 std::string Number(double v) {
     std::ostringstream out;
-    out.precision(9);
+    out.setf(std::ios::fixed);
+    out.precision(6);
     out << v;
-    return out.str();
+    std::string text = out.str();
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
 }  // namespace
@@ -326,8 +331,8 @@ Vec2 InputScriptPlayer::ToScreen(Vec2 at, Vec2 renderSize) const {
 void InputScriptPlayer::Feed(double nowSeconds, Vec2 renderSize) {
     for (Key key : _held) Input::ReleaseKey(key);
     _held.clear();
-    // Half a microsecond of slack: recorded times are rounded when written.
-    while (_next < _script.events.size() && _script.events[_next].t <= nowSeconds + 5e-7) {
+    // A microsecond of slack: recorded times are rounded when written.
+    while (_next < _script.events.size() && _script.events[_next].t <= nowSeconds + 1e-6) {
         const ScriptEvent& e = _script.events[_next++];
         // Only the first pointer drives the game.
         const bool pointer = e.type == ScriptEvent::Type::Down ||
