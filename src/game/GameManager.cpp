@@ -7,6 +7,7 @@
 #include "src/content/LevelsData.h"
 #include "src/game/LevelController.h"
 #include "src/game/LocalNotifications.h"
+#include "src/game/PlayEvents.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
@@ -110,6 +111,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::SkipLevel() {
+    PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     // The next message starts from a clean board: no pending judgement, no
     // ready reply to send, the puzzle cursor and the reply line from scratch.
     if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
