@@ -109,9 +109,11 @@ void HintControl::Awake() {
 }
 
 std::u16string HintControl::BoardReason() const {
-    if (_stepping || CoveredByScreen() || !LevelController::canChangeLetters) return kWait;
+    if (_stepping || CoveredByScreen()) return kWait;
     const LevelsData::Words* puzzle = CurrentPuzzle();
     if (!puzzle) return kWait;
+    // Only tiles freeze between boards; a chain registers no cells to open them.
+    if (puzzle->Type != MessageType::Chain && !LevelController::canChangeLetters) return kWait;
     const LevelBuilder* builder = LevelBuilder::Instance();
     // The board is hidden while the contact types.
     for (const auto& group : builder ? builder->groups : decltype(builder->groups){}) {
@@ -125,8 +127,8 @@ std::u16string HintControl::BoardReason() const {
         return chain && RightEmojiOf(*chain, 0) ? std::u16string() : kWait;
     }
     const std::vector<Cell*> cells = CellsInReadingOrder();
-    const bool open = std::any_of(cells.begin(), cells.end(),
-                                  [](const Cell* c) { return !HoldsRight(*c); });
+    const bool open =
+        std::any_of(cells.begin(), cells.end(), [](const Cell* c) { return !HoldsRight(*c); });
     return open ? std::u16string() : kWait;
 }
 
@@ -164,7 +166,8 @@ bool HintControl::TapTile(ControlableLetter& tile) {
 Engine::Routine HintControl::CellStep() {
     _stepping = true;
     const std::vector<Cell*> cells = CellsInReadingOrder();
-    auto open = std::find_if(cells.begin(), cells.end(), [](const Cell* c) { return !HoldsRight(*c); });
+    auto open =
+        std::find_if(cells.begin(), cells.end(), [](const Cell* c) { return !HoldsRight(*c); });
     if (open == cells.end()) {
         _stepping = false;
         co_return;

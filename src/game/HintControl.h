@@ -27,7 +27,7 @@ public:
     // Authored.
     int price = 3;
     Engine::Ref<Engine::Button> _button;
-    Engine::Ref<Engine::Text> _reason;      // why it is greyed out; empty when ready
+    Engine::Ref<Engine::Text> _reason;       // why it is greyed out; empty when ready
     Engine::Ref<Engine::CanvasGroup> _look;  // faded while greyed out
 
     // Empty when a hint can be bought now, else why not.

@@ -48,7 +48,8 @@ Engine::Routine LevelController::FinishLevel() {
         ++counted;
     }
     if (solved)
-        PlayEvents::PuzzleSolved.Raise(counted ? centre * (1.0f / static_cast<float>(counted)) : centre);
+        PlayEvents::PuzzleSolved.Raise(counted ? centre * (1.0f / static_cast<float>(counted))
+                                               : centre);
     else
         PlayEvents::PuzzleFailed.Raise();
     canChangeLetters = false;

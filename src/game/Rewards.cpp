@@ -22,7 +22,6 @@ int Rewards::StarsFor(int wrongMoves, int messages, int skipped) {
 }
 
 int Rewards::WrongMoves() {
-    Sync();
     return RewardsStore::Current().wrongMoves;
 }
 
@@ -49,10 +48,12 @@ void Rewards::Awake() {
     _failed = PlayEvents::PuzzleFailed.Subscribe(*this, [this] { OnFailed(); });
     _skipped = PlayEvents::MessageSkipped.Subscribe(*this, [this](int m) { OnSkipped(m); });
     _started = GameManager::LevelStarted.Subscribe(*this, [](int) { Sync(); });
-    _finished = GameManager::LevelFinished.Subscribe(*this, [this](bool, int, int) { OnFinished(); });
+    _finished =
+        GameManager::LevelFinished.Subscribe(*this, [this](bool, int, int) { OnFinished(); });
 }
 
 void Rewards::OnDestroy() {
+    _starsNotShown = 0;
     PlayEvents::PuzzleSolved.Unsubscribe(_solved);
     PlayEvents::PuzzleFailed.Unsubscribe(_failed);
     PlayEvents::MessageSkipped.Unsubscribe(_skipped);
@@ -97,7 +98,8 @@ void Rewards::OnFinished() {
     if (!current) return;
     Sync();
     ConversationEarnings& e = RewardsStore::Current();
-    _lastStars = StarsFor(e.wrongMoves, current->MessageCount(), static_cast<int>(e.skipped.size()));
+    _lastStars =
+        StarsFor(e.wrongMoves, current->MessageCount(), static_cast<int>(e.skipped.size()));
     _lastCounted = !e.awarded;
     e.replay = false;
     if (_lastCounted) {
@@ -106,7 +108,10 @@ void Rewards::OnFinished() {
     }
     // As with coins: stored as given before the total grows.
     RewardsStore::Save();
-    if (_lastCounted && _lastStars > 0) PlayerStatistics::AddStars(_lastStars);
+    if (_lastCounted && _lastStars > 0) {
+        _starsNotShown = _lastStars;
+        PlayerStatistics::AddStars(_lastStars);
+    }
 }
 
 void Rewards::Restarting() {

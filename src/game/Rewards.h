@@ -24,8 +24,15 @@ public:
     // added to the total (false when it had already earned them).
     int LastStars() const { return _lastStars; }
     bool LastCounted() const { return _lastCounted; }
-    // Wrong moves of the conversation being played so far.
+    // Wrong moves of the conversation played last (the current one, or the
+    // one just finished until the next starts).
     static int WrongMoves();
+
+    // Stars added to the total that the result card has not filled yet:
+    // the header counts each star as the card fills it.
+    static int StarsNotShownYet() { return _starsNotShown; }
+    static void StarShown() { _starsNotShown = _starsNotShown > 0 ? _starsNotShown - 1 : 0; }
+    static void AllStarsShown() { _starsNotShown = 0; }
 
     // The result screen's RESTART, before the conversation just finished
     // starts again: a fresh play of it, whose stars were already given.
@@ -45,6 +52,7 @@ private:
     void OnFinished();
 
     Engine::EventToken _solved = 0, _failed = 0, _skipped = 0, _started = 0, _finished = 0;
+    static inline int _starsNotShown = 0;
     int _lastStars = 0;
     bool _lastCounted = false;
 };

@@ -82,7 +82,8 @@ void ReadArray(const Json& doc, const char* key, const std::string& source, Take
     }
     bool dropped = false;
     for (const Json& element : *it) dropped |= !take(element);
-    if (dropped) Warn(source, std::string("member '") + key + "' has bad entries; they are left out");
+    if (dropped)
+        Warn(source, std::string("member '") + key + "' has bad entries; they are left out");
 }
 
 std::string DefaultPath() {

@@ -64,7 +64,8 @@ void CoinCounter::OnMoney(int amount, Engine::Vec3 from) {
         image->SetSprite(coinSprite);
         image->SetRaycastTarget(false);
         // A little spread where they rise, so several read as several.
-        const float dx = (static_cast<float>(i) - static_cast<float>(coins - 1) / 2) * coinSize * 0.5f;
+        const float dx =
+            (static_cast<float>(i) - static_cast<float>(coins - 1) / 2) * coinSize * 0.5f;
         rect->SetPosition(from + Engine::Vec3(dx, 0, 0));
         ++_inFlight;
         _owed += share;

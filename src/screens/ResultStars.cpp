@@ -36,9 +36,11 @@ void PopScale(Engine::Transform& node) {
     tweens.Kill(&node);
     node.SetLocalScale({kPopScale, kPopScale, 1});
     Engine::Transform* t = &node;
-    tweens.To(
-        t, [t] { return t->LocalScale(); }, [t](Engine::Vec3 s) { t->SetLocalScale(s); },
-        Engine::Vec3(1, 1, 1), kPopSeconds).SetEase(Engine::Ease::OutBack);
+    tweens
+        .To(
+            t, [t] { return t->LocalScale(); }, [t](Engine::Vec3 s) { t->SetLocalScale(s); },
+            Engine::Vec3(1, 1, 1), kPopSeconds)
+        .SetEase(Engine::Ease::OutBack);
 }
 
 }  // namespace
@@ -47,7 +49,6 @@ void ResultStars::OnEnable() {
     const Rewards* rewards = Rewards::Instance();
     const int stars = rewards ? std::clamp(rewards->LastStars(), 0, 3) : 0;
     const bool counted = rewards && rewards->LastCounted();
-    _pending = counted ? stars : 0;
     _filled = 0;
     for (const auto& ref : _stars) {
         if (Engine::Image* star = ref.Get()) {
@@ -57,9 +58,9 @@ void ResultStars::OnEnable() {
     }
     if (Engine::Text* title = _title.Get()) title->SetText(TitleFor(stars));
     if (Engine::Text* note = _note.Get()) {
-        note->SetText(!counted       ? "Stars were already counted for this chat"
+        note->SetText(!counted     ? "Stars were already counted for this chat"
                       : stars == 0 ? "Skipped messages earn no stars"
-                                                : "");
+                                   : "");
     }
     _filling = StartRoutine(Fill(stars));
 }
@@ -67,7 +68,8 @@ void ResultStars::OnEnable() {
 void ResultStars::OnDisable() {
     StopRoutine(_filling);
     _filling = {};
-    _pending = 0;
+    // Closed before the last star filled: the header shows them all.
+    Rewards::AllStarsShown();
 }
 
 Engine::Routine ResultStars::Fill(int stars) {
@@ -85,11 +87,11 @@ void ResultStars::Pop(int index) {
     PopScale(star->GetTransform());
     SoundManager::TryPlay("star");
     ++_filled;
-    if (_pending > 0) --_pending;
+    Rewards::StarShown();
 }
 
 void StarTotal::Update() {
-    const int total = PlayerStatistics::TotalStars() - ResultStars::PendingStars();
+    const int total = PlayerStatistics::TotalStars() - Rewards::StarsNotShownYet();
     if (total == _shown) return;
     const bool grew = _shown >= 0 && total > _shown;
     _shown = total;

@@ -27,8 +27,6 @@ public:
     float firstDelay = 0.45f;  // the card settles first
     float perStar = 0.35f;
 
-    // Stars already in the total that the card has not filled yet.
-    static int PendingStars() { return _pending; }
     int Filled() const { return _filled; }
 
 protected:
@@ -39,7 +37,6 @@ private:
     Engine::Routine Fill(int stars);
     void Pop(int index);
 
-    static inline int _pending = 0;
     int _filled = 0;
     Engine::RoutineHandle _filling;
 };
