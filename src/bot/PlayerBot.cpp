@@ -16,7 +16,6 @@
 #include "src/game/GameManager.h"
 #include "src/game/HintControl.h"
 #include "src/game/LevelController.h"
-#include "src/interaction/ClckAnimHandler.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
@@ -199,12 +198,15 @@ bool PlayerBot::MaybeBuyHint() {
     if (_habits.hintChance <= 0) return false;
     if (!_parts.hint) _parts.hint = _scene.FindObjectOfType<HintControl>();
     const HintControl* hint = _parts.hint.Get();
+    if (hint && hint->Stepping()) {
+        // Its taps are still moving tiles: look again once they have.
+        _busyUntil = Engine::Time::GameTime() + kIdleLook;
+        return true;
+    }
     if (!hint || !hint->_button || !hint->Available()) return false;
     if (_rng.NextDouble() >= _habits.hintChance) return false;
     if (_current) ++_current->hints;
-    // A hint may take a tile back before placing the right one: two taps.
-    Start(PointerGesture::Tap(CenterOf(hint->_button->GetGameObject())),
-          2 * ClckAnimHandler::_waitTime + 0.15);
+    Start(PointerGesture::Tap(CenterOf(hint->_button->GetGameObject())), kButtonSettle);
     return true;
 }
 

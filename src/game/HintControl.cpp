@@ -124,7 +124,11 @@ std::u16string HintControl::BoardReason() const {
     }
     if (puzzle->Type == MessageType::Chain) {
         const ChainController* chain = Chain();
-        return chain && RightEmojiOf(*chain, 0) ? std::u16string() : kWait;
+        if (!chain || !RightEmojiOf(*chain, 0)) return kWait;
+        // A chain drawn to its end is being judged (and a wrong one wiped).
+        const bool ended =
+            !chain->selected.empty() && chain->selected.back().Column == chain->GetLastColumnId();
+        return ended ? kWait : std::u16string();
     }
     const std::vector<Cell*> cells = CellsInReadingOrder();
     const bool open =

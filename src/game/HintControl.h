@@ -36,6 +36,8 @@ public:
     // Spends the price and starts the step; false (nothing spent) when not
     // available.
     bool Buy();
+    // A bought step is still playing (its taps wait out the tap animation).
+    bool Stepping() const { return _stepping; }
     // Hints bought since the scene started.
     int Bought() const { return _bought; }
 

@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, StarsFromWrongMoves,
                                            StarsCase{3, 1, "CHAT COMPLETE!"},
                                            StarsCase{6, 1, "CHAT COMPLETE!"}));
 
-TEST_F(RewardsSceneTest, AWrongChainCountsOnceAndAMendedTileNotAtAll) {
-    StartAt("conversations/kinds", 2);
+TEST_F(RewardsSceneTest, AWrongChainCountsOnceAndTheHintWaitsForItsWipe) {
+    StartAt("conversations/kinds", 2, 10);
     ChainController& chain = Chain();
     const auto emoji = [&chain](int column, bool right) {
         for (const auto& e : chain.currentEmojies)
@@ -223,8 +223,12 @@ TEST_F(RewardsSceneTest, AWrongChainCountsOnceAndAMendedTileNotAtAll) {
     harness->MoveTo(*emoji(1, false));
     harness->MoveTo(*emoji(2, true));
     harness->Release();
+    EXPECT_EQ(Rewards::WrongMoves(), 1);
+    // No hint while the wrong chain waits to be wiped: it would wipe the hint's links.
+    EXPECT_EQ(Hint().Reason(), u"Wait for the board");
     harness->AdvanceSeconds(0.7);
     EXPECT_EQ(Rewards::WrongMoves(), 1);
+    EXPECT_TRUE(Hint().Available());
 }
 
 TEST_F(RewardsSceneTest, SkippedMessagesEarnNoStars) {
