@@ -209,7 +209,8 @@ GameScene BuildGameScene(const ContentSet& content) {
     const float boardTop = kBoardHeight + kReplyHeight;
     // The chat's controller sits on the chat itself (its layout rebuild
     // reaches the bubbles from there).
-    BuildChat(gameplay, boardTop, kHeaderHeight);
+    // Above the board area: the hint's strip, then the chat.
+    BuildChat(gameplay, boardTop + kHintBarHeight, kHeaderHeight);
     GameObject& boardArea = Node(scene, "BoardArea", gameplay);
     boardArea.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
     boardArea.GetRectTransform()->SetPivot({0.5f, 0});

@@ -76,16 +76,21 @@ Counter BuildCounter(Scene& scene, GameObject& header, const char* name, float x
     return {icon.GetRectTransform(), &label};
 }
 
-// The hint: a pill at the board's top right with its price, and under it
-// the reason it is greyed out.
-void BuildHint(Scene& scene, GameObject& board) {
-    GameObject& hint = Node(scene, "Hint", board);
-    hint.GetRectTransform()->Place({1, 1}, {420, 170}, {-24, -20});
+// The hint: a strip right above the reply line, as a chat's suggestions
+// sit over its keyboard; the pill with its price at the right, the reason
+// it is greyed out to its left. Apart from the board, which every kind of
+// puzzle fills differently.
+void BuildHint(Scene& scene, GameObject& gameplay) {
+    GameObject& hint = Node(scene, "Hint", gameplay);
+    hint.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
+    hint.GetRectTransform()->SetPivot({0.5f, 0});
+    hint.GetRectTransform()->SetSizeDelta({0, kHintBarHeight});
+    hint.GetRectTransform()->SetAnchoredPosition({0, kBoardHeight + kReplyHeight});
     auto* control = hint.AddComponent<HintControl>();
     control->price = kHintPrice;
 
     GameObject& button = Node(scene, "HintButton", hint);
-    button.GetRectTransform()->Place({1, 1}, {210, 88});
+    button.GetRectTransform()->Place({1, 0.5f}, {190, kHintBarHeight - 12}, {-kReplyMargin, 0});
     Image* back = button.AddComponent<Image>();
     back->SetSprite(AssetStore::Shared().GetSprite("image:images/rounded.png"));
     back->SetType(ImageType::Sliced);
@@ -94,18 +99,19 @@ void BuildHint(Scene& scene, GameObject& board) {
     control->_button = button.AddComponent<Button>();
     control->_look = button.AddComponent<CanvasGroup>();
     GameObject& text = Node(scene, "Label", button);
-    text.GetRectTransform()->Place({0, 0.5f}, {110, 88}, {22, 0});
-    Label(text, "HINT", kSmallFont, kPlayerText, TextAlignment::MiddleLeft).SetBold(true);
+    text.GetRectTransform()->Place({0, 0.5f}, {100, 60}, {20, 0});
+    Label(text, "HINT", kSmallFont - 4, kPlayerText, TextAlignment::MiddleLeft).SetBold(true);
     GameObject& coin = Node(scene, "Coin", button);
-    coin.GetRectTransform()->Place({0, 0.5f}, {40, 40}, {124, 0});
+    coin.GetRectTransform()->Place({0, 0.5f}, {36, 36}, {114, 0});
     Picture(coin, CoinSprite());
     GameObject& price = Node(scene, "Price", button);
-    price.GetRectTransform()->Place({0, 0.5f}, {40, 88}, {168, 0});
-    Label(price, std::to_string(kHintPrice), kSmallFont, kPlayerText, TextAlignment::MiddleLeft)
+    price.GetRectTransform()->Place({0, 0.5f}, {36, 60}, {154, 0});
+    Label(price, std::to_string(kHintPrice), kSmallFont - 4, kPlayerText, TextAlignment::MiddleLeft)
         .SetBold(true);
 
     GameObject& reason = Node(scene, "Reason", hint);
-    reason.GetRectTransform()->Place({1, 1}, {420, 60}, {0, -96});
+    reason.GetRectTransform()->Place({1, 0.5f}, {600, kHintBarHeight},
+                                     {-kReplyMargin - 190 - 20, 0});
     control->_reason = &Label(reason, "", kSmallFont - 6, kSubtleText, TextAlignment::MiddleRight);
 }
 
@@ -146,7 +152,7 @@ void BuildRewards(Scene& scene, GameObject& game, GameObject& canvas) {
         counter->_flights = &flights.GetTransform();
         counter->coinSprite = CoinSprite();
     }
-    if (GameObject* board = scene.Find("Canvas/Gameplay/BoardArea/Board")) BuildHint(scene, *board);
+    if (GameObject* gameplay = scene.Find("Canvas/Gameplay")) BuildHint(scene, *gameplay);
     if (GameObject* card = scene.Find("Canvas/Result/Card")) BuildResultStars(scene, *card);
 }
 

@@ -2,11 +2,16 @@
 // the result card from the wrong moves of a conversation, a coin per solved
 // puzzle flying to the header's counter, and the hint that spends coins to
 // play one step of each kind of puzzle.
+//
+// With WORDCHAT_SHOTS=DIR the scenes are drawn with the real fonts and a
+// screenshot of each moment worth a look is written into DIR.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,7 +49,22 @@ TEST(RewardsStars, FromWrongMovesAndSkippedMessages) {
 // pick-one CAT, a three-column chain, a Gap and a final emoji), "next".
 class RewardsSceneTest : public GameSceneTest {
 protected:
-    void SetUp() override { Open("tests/data/content_rewards", "rewards"); }
+    void SetUp() override {
+        shots = std::getenv("WORDCHAT_SHOTS");
+        Open("tests/data/content_rewards", "rewards", shots ? Look::Real : Look::TestFonts);
+    }
+    void Build(int frames) {
+        game = App::BuildGameScene(content);
+        SetScreenSize(*game.scene, kWidth, kHeight);
+        Start(frames);
+    }
+    void Shot(const std::string& name) {
+        if (!shots) return;
+        std::string error;
+        EXPECT_TRUE(RenderToPng(*game.scene, kWidth, kHeight,
+                                std::string(shots) + "/" + name + ".png", error))
+            << error;
+    }
     // Play starts at that message of that conversation (no first-run card).
     void StartAt(const char* id, int message = 0, int money = 0) {
         PlayerStatistics::SetCurLevels(content.FindLevels(id));
@@ -158,11 +178,9 @@ protected:
     }
     ResultStars& Stars() { return *Node("Canvas/Result/Card/Stars").GetComponent<ResultStars>(); }
     std::string Text(const char* path) { return Harness::TextOf(Node(path)); }
-    HintControl& Hint() {
-        return *Node("Canvas/Gameplay/BoardArea/Board/Hint").GetComponent<HintControl>();
-    }
+    HintControl& Hint() { return *Node("Canvas/Gameplay/Hint").GetComponent<HintControl>(); }
     void TapHint() {
-        harness->Tap(Node("Canvas/Gameplay/BoardArea/Board/Hint/HintButton"));
+        harness->Tap(Node("Canvas/Gameplay/Hint/HintButton"));
         harness->AdvanceSeconds(0.5);  // a tap back and a tap in
     }
     void ExpectRefused(const char* reason, int money);
@@ -171,6 +189,9 @@ protected:
         return *LevelBuilder::Instance()->Chain->GetGameObject().GetComponent<ChainController>();
     }
 
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    const char* shots = nullptr;
     LogCapture quiet;
 };
 
@@ -203,6 +224,7 @@ TEST_P(StarsFromWrongMoves, TheCardFillsThemOneByOneAndTheTotalCountsThem) {
         const Image* star = Stars()._stars[static_cast<std::size_t>(i)].Get();
         EXPECT_EQ(star->GetColor() == Stars().filledColor, i < c.stars) << "star " << i;
     }
+    Shot("result-" + std::to_string(c.stars) + "-stars");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, StarsFromWrongMoves,
@@ -271,6 +293,8 @@ TEST_F(RewardsSceneTest, EachSolvedPuzzleEarnsACoinThatFliesToTheCounter) {
     const CoinCounter& counter = *Node("Canvas/Gameplay/Header").GetComponent<CoinCounter>();
     EXPECT_EQ(flights.GetTransform().ChildCount(), 1);
     EXPECT_EQ(Text("Canvas/Gameplay/Header/Coins/Count"), "0");
+    harness->AdvanceSeconds(counter.flightSeconds / 2);
+    Shot("coin-flying");
     harness->AdvanceSeconds(counter.flightSeconds + 0.1);
     EXPECT_EQ(Text("Canvas/Gameplay/Header/Coins/Count"), "1");
     EXPECT_EQ(counter.InFlight(), 0);
@@ -332,8 +356,10 @@ TEST_F(RewardsSceneTest, AHintPutsTheRightTileInTheFirstCellThatLacksIt) {
     StartAt("conversations/kinds", 0, 10);  // ABA
     TapIn("B");                             // wrong in the first cell
     ASSERT_EQ(Held(), "B..");
+    Shot("hint-before");
     TapHint();
     EXPECT_EQ(Held(), "A..") << "the wrong tile went back first";
+    Shot("hint-placed");
     EXPECT_EQ(PlayerStatistics::Money(), 7);
     harness->TapKey(Key::H);
     harness->AdvanceSeconds(0.5);
@@ -376,7 +402,8 @@ TEST_F(RewardsSceneTest, AHintPicksTheRightEmojiAndLinksTheChain) {
 // The control is greyed out, says why, and neither a tap nor H buys anything.
 void RewardsSceneTest::ExpectRefused(const char* reason, int money) {
     harness->StepFrames(1);
-    EXPECT_EQ(Text("Canvas/Gameplay/BoardArea/Board/Hint/Reason"), reason);
+    Shot(std::string("hint-greyed-") + (money < 3 ? "short" : "final"));
+    EXPECT_EQ(Text("Canvas/Gameplay/Hint/Reason"), reason);
     EXPECT_FALSE(Hint()._button->Interactable());
     EXPECT_LT(Hint()._look->Alpha(), 1);
     const std::string before = Held();
