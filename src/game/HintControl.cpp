@@ -130,9 +130,12 @@ std::u16string HintControl::BoardReason() const {
             !chain->selected.empty() && chain->selected.back().Column == chain->GetLastColumnId();
         return ended ? kWait : std::u16string();
     }
-    const std::vector<Cell*> cells = CellsInReadingOrder();
-    const bool open =
-        std::any_of(cells.begin(), cells.end(), [](const Cell* c) { return !HoldsRight(*c); });
+    // Asked every frame: no list is made.
+    const auto& cells = Cell::Cells();
+    const bool open = std::any_of(cells.begin(), cells.end(), [](const Engine::Ref<Cell>& ref) {
+        const Cell* c = ref.Get();
+        return c && c->GetGameObject().ActiveInHierarchy() && !HoldsRight(*c);
+    });
     return open ? std::u16string() : kWait;
 }
 

@@ -314,12 +314,7 @@ TEST_F(RewardsSceneTest, AReopenedGameKeepsTheWrongMovesAndPaysNoPuzzleTwice) {
     ASSERT_EQ(PlayerStatistics::Money(), 1);
     Reopen();  // the message starts over
     EXPECT_EQ(Rewards::WrongMoves(), 1);
-    TapIn("CAT");
-    Send();
-    WaitForBoard();
-    TapIn("DOG");
-    Send();
-    WaitForResult();
+    PlayQuiz(0);
     EXPECT_EQ(PlayerStatistics::Money(), 2) << "CAT paid once, DOG once";
     EXPECT_EQ(PlayerStatistics::TotalStars(), 2);
 
