@@ -30,7 +30,7 @@ const Sprite* CoinSprite() {
     return AssetStore::Shared().GetSprite("image:images/fx_coin.png");
 }
 const Sprite* StarSprite() {
-    return AssetStore::Shared().GetSprite("emoji:\u2B50");
+    return AssetStore::Shared().GetSprite("emoji:⭐");
 }
 
 GameObject& Node(Scene& scene, const char* name, GameObject& parent) {

@@ -111,13 +111,13 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::SkipLevel() {
-    PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     // The next message starts from a clean board: no pending judgement, no
     // ready reply to send, the puzzle cursor and the reply line from scratch.
     if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
     LevelBuilder::curWord = 0;
     LevelBuilder::AdditionalWordsOffset = 0;
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
+    PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     NextLevel();
 }
 
