@@ -35,6 +35,8 @@ void CoinCounter::Show(int value) {
 }
 
 void CoinCounter::Update() {
+    // Coins whose flight was cut short (their tweens killed) land at once.
+    if (_inFlight > 0 && (!_flights || _flights->ChildCount() == 0)) _inFlight = _owed = 0;
     // Nothing in the air: the number is the balance (also after a reset).
     if (_inFlight == 0 && _shown != PlayerStatistics::Money()) Show(PlayerStatistics::Money());
 }
@@ -71,12 +73,31 @@ void CoinCounter::OnMoney(int amount, Engine::Vec3 from) {
         _owed += share;
         Engine::Ref<Engine::GameObject> coin(&node);
         Engine::Ref<CoinCounter> self(this);
-        Engine::TweenManager::Default()
+        // Up first and across late: a curve, as if tossed to the counter.
+        Engine::TweenManager& tweens = Engine::TweenManager::Default();
+        const float delay = stagger * static_cast<float>(i);
+        tweens
             .To(
-                rect, [rect] { return rect->Position(); },
-                [rect](Engine::Vec3 p) { rect->SetPosition(p); }, to, flightSeconds)
-            .SetDelay(stagger * static_cast<float>(i))
-            .SetEase(Engine::Ease::InOutQuad)
+                rect, [rect] { return rect->Position().x; },
+                [rect](float x) {
+                    Engine::Vec3 p = rect->Position();
+                    p.x = x;
+                    rect->SetPosition(p);
+                },
+                to.x, flightSeconds)
+            .SetDelay(delay)
+            .SetEase(Engine::Ease::InQuad);
+        tweens
+            .To(
+                rect, [rect] { return rect->Position().y; },
+                [rect](float y) {
+                    Engine::Vec3 p = rect->Position();
+                    p.y = y;
+                    rect->SetPosition(p);
+                },
+                to.y, flightSeconds)
+            .SetDelay(delay)
+            .SetEase(Engine::Ease::OutQuad)
             .OnComplete([self, coin, share] {
                 CoinCounter* counter = self.Get();
                 if (!counter) return;
