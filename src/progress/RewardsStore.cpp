@@ -100,7 +100,10 @@ void Load() {
     s.loaded = true;
     s.earnings = {};
     const std::string path = RewardsStore::Path();
-    if (path.empty() || !Engine::PathExists(path)) return;
+    if (path.empty()) return;
+    // Left by writes a killed run cut off.
+    Engine::RemoveStaleTempFiles(path);
+    if (!Engine::PathExists(path)) return;
     std::string text, error;
     if (!Engine::ReadTextFile(path, text, error, RewardsStore::kMaxFileBytes)) {
         Engine::Log::Warning(error + "; the earnings of this conversation start from 0");

@@ -123,6 +123,23 @@ TEST_F(RewardsStoreTest, BadOrMissingValuesReadAsZeroWithAWarningNamingTheFile) 
     EXPECT_EQ(RewardsStore::Current().wrongMoves, 1);
 }
 
+TEST_F(RewardsStoreTest, AWriteCutOffByACrashLeavesTheOldFileAndNoTemporaryOneNextRun) {
+    RewardsStore::Current().wrongMoves = 1;
+    RewardsStore::Save();
+    Engine::SetAtomicWriteHook([](Engine::AtomicWriteStage stage, const std::string&) {
+        return stage == Engine::AtomicWriteStage::TempSynced ? Engine::AtomicWriteFault::Crash
+                                                             : Engine::AtomicWriteFault::None;
+    });
+    RewardsStore::Current().wrongMoves = 2;
+    RewardsStore::Save();
+    Engine::SetAtomicWriteHook(nullptr);
+    Open();
+    EXPECT_EQ(RewardsStore::Current().wrongMoves, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("rewards.json.tmp"), std::string::npos)
+            << entry.path();
+}
+
 TEST_F(RewardsStoreTest, AnOversizedFileReadsAsAFreshState) {
     Write(std::string(RewardsStore::kMaxFileBytes + 1, ' '));
     EXPECT_EQ(RewardsStore::Current(), ConversationEarnings());
