@@ -356,6 +356,7 @@ TEST_F(RewardsSceneTest, AHintPutsTheRightTileInTheFirstCellThatLacksIt) {
     EXPECT_EQ(Held(), "A..") << "the wrong tile went back first";
     Shot("hint-placed");
     EXPECT_EQ(PlayerStatistics::Money(), 7);
+    EXPECT_EQ(Text("Canvas/Gameplay/Header/Coins/Count"), "7") << "spent coins count down at once";
     harness->TapKey(Key::H);
     harness->AdvanceSeconds(0.5);
     EXPECT_EQ(Held(), "AB.");
