@@ -31,6 +31,8 @@ namespace {
 constexpr char16_t kWait[] = u"Wait for the board";
 // Opacity of the control while it is greyed out.
 constexpr float kGreyAlpha = 0.4f;
+// How long a wait lasts before the control says so.
+constexpr double kQuietWait = 0.6;
 // A tap that the board did not take is given up after this long.
 constexpr double kTapTimeout = 1.0;
 
@@ -254,10 +256,19 @@ void HintControl::Update() {
     if (Engine::Input::GetKeyDown(Engine::Key::H)) Buy();
     const std::u16string reason = Reason();
     const bool ready = reason.empty();
-    if (ready == _shownReady && reason == _shownReason) return;
-    _shownReady = ready;
+    const double now = Engine::Time::GameTime();
+    if (reason != _shownReason) _reasonSince = now;
     _shownReason = reason;
-    if (Engine::Button* button = _button.Get()) button->SetInteractable(ready);
-    if (Engine::CanvasGroup* look = _look.Get()) look->SetAlpha(ready ? 1 : kGreyAlpha);
-    if (Engine::Text* label = _reason.Get()) label->SetText(reason);
+    if (ready != _shownReady) {
+        _shownReady = ready;
+        if (Engine::Button* button = _button.Get()) button->SetInteractable(ready);
+        if (Engine::CanvasGroup* look = _look.Get()) look->SetAlpha(ready ? 1 : kGreyAlpha);
+    }
+    // A short wait (the half second a judged board stays frozen) greys the
+    // control without words that would only flash.
+    const bool quiet = reason == kWait && now - _reasonSince < kQuietWait;
+    if (Engine::Text* label = _reason.Get()) {
+        const std::u16string shown = quiet ? std::u16string() : reason;
+        if (label->GetText() != shown) label->SetText(shown);
+    }
 }

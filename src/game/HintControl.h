@@ -8,6 +8,7 @@
 // on a Gap or the final emoji, which is the player's own pick. The H key
 // buys one as a click does.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -56,6 +57,7 @@ private:
     Engine::RoutineHandle _step;
     bool _stepping = false;
     int _bought = 0;
-    bool _shownReady = false;
-    std::u16string _shownReason = u"-";
+    std::optional<bool> _shownReady;
+    std::u16string _shownReason;
+    double _reasonSince = 0;
 };

@@ -427,12 +427,16 @@ TEST_F(RewardsSceneTest, TheHintWaitsWhileTheBoardIsLocked) {
     ASSERT_FALSE(LevelController::canChangeLetters);
     harness->StepFrames(1);
     EXPECT_EQ(Hint().Reason(), u"Wait for the board");
+    EXPECT_FALSE(Hint()._button->Interactable());
+    EXPECT_EQ(Text("Canvas/Gameplay/Hint/Reason"), "") << "words for so short a wait would flash";
     EXPECT_FALSE(Hint().Buy());
     EXPECT_EQ(PlayerStatistics::Money(), 11);
     Send();
     for (int i = 0; i < 100 && BoardShown(); ++i) harness->AdvanceSeconds(0.05);
     ASSERT_FALSE(BoardShown()) << "the board hides while the contact types";
     EXPECT_EQ(Hint().Reason(), u"Wait for the board");
+    harness->AdvanceSeconds(0.7);
+    EXPECT_EQ(Text("Canvas/Gameplay/Hint/Reason"), "Wait for the board");
     WaitForBoard();
     EXPECT_TRUE(Hint().Available());
 }
