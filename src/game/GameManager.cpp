@@ -10,6 +10,7 @@
 #include "src/content/LevelsData.h"
 #include "src/game/LevelController.h"
 #include "src/game/LocalNotifications.h"
+#include "src/game/PlayEvents.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/progress/SaveUtil.h"
@@ -168,6 +169,7 @@ void GameManager::SkipLevel() {
     if (MessagerController* chat = MessagerController::Instance(); chat && builder)
         chat->SendReply(builder->WholeReply(), EmojiPool());
     if (builder) builder->ClearTextField();
+    PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     NextLevel();
 }
 
