@@ -142,13 +142,15 @@ void TextLayout::Build(const RichText& text, const FontSet& fonts,
     _ascent = metrics.ascent;
     _descent = metrics.descent;
     _lineHeight = metrics.lineHeight;
-    MeasureGlyphs(text, fonts, settings.fontSize);
+    MeasureGlyphs(text, fonts, settings.fontSize,
+                  settings.linksAsPictures ? _ascent + _descent : 0);
     if (settings.characterSpacing != 0) AddCharacterSpacing(text, settings);
     BreakLines(settings.rect.width, settings.wrap);
     Place(settings);
 }
 
-void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float size) {
+void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float size,
+                               float linkAdvance) {
     const std::u16string& s = text.text;
     const std::size_t n = s.size();
     // Every field is written below or in Place, so no clearing.
@@ -196,10 +198,11 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
             kerningFont = glyph.font;
             kerns = glyph.font->HasKerning();
         }
-        const float advance = glyph.advance;
+        const bool space = IsBreakingSpace(cp);
+        const float advance =
+            style.link >= 0 && !space ? std::max(glyph.advance, linkAdvance) : glyph.advance;
         const float kerning =
             (kerns && previousFont == glyph.font) ? glyph.font->Kerning(previous, cp, size) : 0;
-        const bool space = IsBreakingSpace(cp);
         c.font = glyph.font;
         c.source = glyph.source;
         c.glyphLength = static_cast<int>(end - i);

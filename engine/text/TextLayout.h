@@ -54,6 +54,9 @@ struct TextLayoutSettings {
     // among them (to tell a row of '_' apart, say).
     float characterSpacing = 0;
     std::u16string_view spacedCharacters;
+    // A glyph inside a link takes at least a square of the line's height:
+    // room for a picture laid over it (an emoji standing for the link).
+    bool linksAsPictures = false;
     bool wrap = true;
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
@@ -120,7 +123,8 @@ private:
         std::uint8_t kind = 0;  // glyph, space, break or continuation
     };
 
-    void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size);
+    // linkAdvance: the least advance of a glyph inside a link (0: none).
+    void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size, float linkAdvance);
     void AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings);
     void BreakLines(float width, bool wrap);
     void Place(const TextLayoutSettings& settings);

@@ -392,7 +392,10 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     label.SetText(std::string_view(""));
     // Room between the masked '_' so that each reads as one blank.
     label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
+    label.SetLinksAsPictures(true);  // the chosen final emoji covers its '~'
     builder._textField = &label;
+    // Punctuation stays visible in the blanks: "when?" is four letter slots.
+    builder._unchangeableChars = u".,!?'";
     GameObject& caret = Node(scene, "Caret", line);
     Rect(caret).SetSizeDelta({kReplyCaretWidth, kReplyFont * 1.1f});
     AddImage(caret, nullptr, kAccent);

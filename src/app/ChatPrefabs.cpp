@@ -171,6 +171,7 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
     text->SetAlignment(TextAlignment::UpperLeft);
     text->SetWrapping(true);
     text->SetRaycastTarget(false);
+    text->SetLinksAsPictures(true);  // an emoji link is drawn as a picture over it
     node.AddComponent<BubbleWidth>();
     return *text;
 }

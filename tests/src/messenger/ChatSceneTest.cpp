@@ -115,6 +115,25 @@ TEST_F(ChatSceneTest, TheRepliesGoRightHoldingTheReplyLine) {
     EXPECT_GT(reply.x, view.x + view.width / 2);
 }
 
+TEST_F(ChatSceneTest, AnEmojiLastInTheReplyCoversItsTildeClearOfTheReadTicks) {
+    const std::vector<const Sprite*> pool{Emoji("emoji:😀")};
+    chat->SendReply(u"See you <link=\"0\">~</link>", &pool);
+    harness->AdvanceSeconds(1.5);
+    GameObject& bubble = *chat->_transform->GetGameObject().Find("ReplyBubble");
+    const Message& m = *bubble.GetComponent<Message>();
+    ASSERT_EQ(m._text->GetGameObject().ChildCount(), 1);
+    const Rect smile = Harness::WorldRect(*m._text->GetGameObject().Child(0));
+    const Rect text = Harness::WorldRect(m._text->GetGameObject());
+    const Rect ticks = Harness::WorldRect(m.seenCheckmark->GetGameObject());
+    // On the '~' (the last character of the text), inside the label, left of the ticks.
+    const CharacterBox tilde = m._text->CharacterCorners(m._text->CharacterCount() - 1);
+    EXPECT_NEAR(m._text->GetGameObject().Child(0)->GetRectTransform()->GetRect().width,
+                tilde.topRight.x - tilde.bottomLeft.x, 0.5f);
+    EXPECT_LE(smile.x + smile.width, text.x + text.width + 0.5f);
+    EXPECT_LE(smile.x + smile.width, ticks.x);
+    EXPECT_GE(smile.x, text.x - 0.5f);
+}
+
 TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     CloseTutorial();
     GameManager::Instance()->SkipLevel();
