@@ -81,9 +81,20 @@ TEST_F(ChatSceneTest, TheContactTypesWhileTheBoardHidesThenTheLinesArriveInOrder
     EXPECT_TRUE(ChatProbe::Bubbles(*chat).empty());
     EXPECT_TRUE(chat->EnemyTyping);
     EXPECT_FALSE(BoardShown());
+    // The board area says who types; the next reply's blanks wait for the board.
+    GameObject& note = Node("Canvas/Gameplay/BoardArea/TypingNote");
+    EXPECT_GT(note.GetComponent<CanvasGroup>()->Alpha(), 0.5f);
+    const std::string says = Harness::TextOf(Node("Canvas/Gameplay/BoardArea/TypingNote/Text"));
+    EXPECT_EQ(says.rfind("TIA is typing", 0), 0u) << says;
+    CanvasGroup& blanks =
+        *Node("Canvas/Gameplay/BoardArea/ReplyBar/ReplyLine/Text").GetComponent<CanvasGroup>();
+    EXPECT_EQ(blanks.Alpha(), 0);
     harness->AdvanceSeconds(0.7);
     EXPECT_FALSE(Node("Canvas/Gameplay/Chat/Content/Typing").ActiveSelf());
     EXPECT_TRUE(BoardShown());
+    EXPECT_EQ(blanks.Alpha(), 1);
+    harness->AdvanceSeconds(0.3);  // the note fades out
+    EXPECT_EQ(note.GetComponent<CanvasGroup>()->Alpha(), 0);
     const std::vector<ChatProbe::Shown> expected = {
         {"AnswerPictureBubble", u""},
         {"AnswerBubble", u"Which one?"},
