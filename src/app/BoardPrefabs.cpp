@@ -417,9 +417,14 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
 }
 
 // The reply line across the top of the board area, with the send control.
-// Returns the fader of the line's text.
-CanvasGroup* BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
-                           LevelController& controller) {
+// The parts of the reply line that show only with the board.
+struct ReplyFaders {
+    CanvasGroup* text = nullptr;
+    CanvasGroup* caret = nullptr;
+};
+
+ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
+                          LevelController& controller) {
     GameObject& bar = Node(scene, "ReplyBar", area);
     Rect(bar).SetAnchors({0, 1}, {1, 1});
     Rect(bar).SetPivot({0.5f, 1});
@@ -446,6 +451,8 @@ CanvasGroup* BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder
     AddImage(caret, nullptr, kAccent);
     caret.SetActive(false);
     builder._typingCaret = &Rect(caret);
+    // It waits for the board too (a word may type in while the contact types).
+    CanvasGroup* caretFader = caret.AddComponent<CanvasGroup>();
     // The chosen final emoji, laid over the '~' that stands for it.
     builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
         GameObject& smile = s.CreateObject("Smile", parent);
@@ -477,7 +484,7 @@ CanvasGroup* BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder
             Group({ScaleTo({1.14f, 1.14f, 1}, 0.32f, Ease::InOutSine, 4, LoopType::Yoyo)}),
         },
         false);
-    return replyText;
+    return {replyText, caretFader};
 }
 
 // A row of cells: as wide as its cells, centred, scaled down by the builder
@@ -523,7 +530,7 @@ void BuildBoardArea(GameObject& area) {
     LevelController& controller = Find<LevelController>(scene, area);
     Pool& pool = Find<Pool>(scene, area);
 
-    CanvasGroup* replyText = BuildReplyBar(scene, area, builder, controller);
+    const ReplyFaders replyFaders = BuildReplyBar(scene, area, builder, controller);
 
     GameObject& board = Node(scene, "Board", area);
     Rect(board).Stretch({0, 0}, {0, kReplyHeight});
@@ -531,7 +538,7 @@ void BuildBoardArea(GameObject& area) {
     // Pieces fly in from outside in the start animation: seen only inside
     // the board, never over the reply line or below the screen.
     board.AddComponent<RectMask2D>();
-    builder.groups = {board.AddComponent<CanvasGroup>(), replyText};
+    builder.groups = {board.AddComponent<CanvasGroup>(), replyFaders.text, replyFaders.caret};
 
     // Over the hidden board while the contact types.
     GameObject& note = Node(scene, "TypingNote", area);

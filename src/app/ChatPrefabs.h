@@ -24,10 +24,12 @@ namespace App {
 inline constexpr float kChatDelayBeforeAnswer = 0.6f;
 inline constexpr float kChatDelayBeforeMessage = 0.25f;
 inline constexpr float kChatTypingTime = 0.9f;
+// How long the closing sticker and its text are on screen alone.
+inline constexpr float kEndingOnScreen = 2.2f;
 // From the reply bubble to the result screen: the sticker's typing pause,
-// then a second of the sticker.
+// then the sticker.
 inline constexpr float kResultScreenDelay =
-    kChatDelayBeforeAnswer + kChatDelayBeforeMessage + kChatTypingTime + 1.0f;
+    kChatDelayBeforeAnswer + kChatDelayBeforeMessage + kChatTypingTime + kEndingOnScreen;
 // Wrap width of a text bubble, in characters.
 inline constexpr int kBubbleLineChars = 26;
 // Seconds until a reply's checkmark turns to "read".

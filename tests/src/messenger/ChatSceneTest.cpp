@@ -157,11 +157,27 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     const Message& sticker =
         *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
     EXPECT_EQ(sticker._emojiHolder->CurrentState(), "Wink");
+    // ...which has the screen to itself for two seconds...
+    harness->AdvanceSeconds(2);
     EXPECT_FALSE(result.ActiveSelf());
-    // ...and the result screen opens over it, naming the next contact.
-    harness->AdvanceSeconds(1);
+    // ...then the result card rises over the board, naming the next
+    // contact, and the sticker's bubble stays in view above it.
+    harness->AdvanceSeconds(0.5);
     ASSERT_TRUE(result.ActiveSelf());
     EXPECT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
+    const Rect bubble = Harness::WorldRect(*chat->_transform->GetGameObject().Find("ResultBubble"));
+    const Rect card = Harness::WorldRect(Node("Canvas/Result/Card"));
+    EXPECT_LE(card.y + card.height, bubble.y + 1);
+    // CONTINUE is the larger control, with RESTART apart below it, and room
+    // for rewards above them.
+    const Rect next = Harness::WorldRect(Node("Canvas/Result/Card/Close"));
+    const Rect again = Harness::WorldRect(Node("Canvas/Result/Card/Restart"));
+    const Rect rewards = Harness::WorldRect(Node("Canvas/Result/Card/Rewards"));
+    EXPECT_GT(next.width * next.height, 2 * again.width * again.height);
+    EXPECT_GE(next.y - (again.y + again.height), 10);
+    EXPECT_GE(rewards.y, next.y + next.height);
+    EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Close/Label")), "CONTINUE");
+    EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Restart/Label")), "RESTART");
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Name")), "TIA");
     int particles = 0;
     for (ParticleSystem* p :
