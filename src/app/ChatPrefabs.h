@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Gradient.h"
+#include "src/content/AlphabetDictionary.h"
 
 namespace Engine {
 class GameObject;
@@ -45,6 +48,17 @@ Engine::Template<Message> AnswerTemplate();
 Engine::Template<Message> AnswerPictureTemplate();
 Engine::Template<Message> ReplyTemplate();
 Engine::Template<Message> ResultTemplate();
+
+// The sticker confetti's colours for a conversation's theme: bright, one
+// whole colour per piece.
+Engine::Gradient ConfettiColours(LevelCategories theme);
+
+// Paints the particle systems below it in the colours of each conversation
+// as it starts.
+class ThemeConfetti final : public Engine::Component {
+protected:
+    void Awake() override;
+};
 
 // The sticker emoji of each animation state of the result bubble.
 const std::vector<std::string>& StickerStates();

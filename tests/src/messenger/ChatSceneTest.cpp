@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -143,6 +145,33 @@ TEST_F(ChatSceneTest, AnEmojiLastInTheReplyCoversItsTildeClearOfTheReadTicks) {
     EXPECT_LE(smile.x + smile.width, text.x + text.width + 0.5f);
     EXPECT_LE(smile.x + smile.width, ticks.x);
     EXPECT_GE(smile.x, text.x - 0.5f);
+}
+
+TEST_F(ChatSceneTest, TheStickerConfettiTakesBrightColoursOfTheConversationsTheme) {
+    for (const LevelCategories theme :
+         {LevelCategories::animals, LevelCategories::camping, LevelCategories::halloween}) {
+        const Gradient colours = App::ConfettiColours(theme);
+        for (float t = 0; t <= 1; t += 0.05f) {
+            const Color c = colours.Evaluate(t);
+            // Saturated (no grey, no olive blend) and not dark.
+            const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+            EXPECT_GE(hi - lo, 0.45f) << static_cast<int>(theme) << " at " << t;
+            EXPECT_GE(hi, 0.6f) << static_cast<int>(theme) << " at " << t;
+        }
+    }
+    EXPECT_FALSE(App::ConfettiColours(LevelCategories::animals).Evaluate(0.1f) ==
+                 App::ConfettiColours(LevelCategories::halloween).Evaluate(0.1f));
+    // The systems of the sticker's burst, in a few shapes, take the theme of
+    // the conversation on screen.
+    const std::vector<ParticleSystem*> shapes =
+        chat->_vfxSForResult.at(0)->GetComponentsInChildren<ParticleSystem>();
+    std::set<const Sprite*> pictures;
+    for (const ParticleSystem* p : shapes) {
+        pictures.insert(p->ParticleSprite());
+        EXPECT_EQ(p->StartColor().mode, ParticleColorMode::RandomColor);
+    }
+    EXPECT_GE(pictures.size(), 3u);
+    EXPECT_EQ(pictures.count(nullptr), 0u);
 }
 
 TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
