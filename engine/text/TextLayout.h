@@ -58,6 +58,9 @@ struct TextLayoutSettings {
     // room for a picture laid over it (an emoji standing for the link).
     bool linksAsPictures = false;
     bool wrap = true;
+    // With wrap: a paragraph's last line is never one short word alone when
+    // the word before it can come along.
+    bool keepShortLastWord = false;
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
 };
@@ -127,6 +130,12 @@ private:
     void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size, float linkAdvance);
     void AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings);
     void BreakLines(float width, bool wrap);
+    // A wrapped paragraph that ends in one short word (three units or
+    // fewer: "ok", an emoji) takes the word before it down as company, if
+    // the two fit.
+    void KeepShortLastWord(float width);
+    // Width of characters [start, end) as a line, trailing spaces left out.
+    float RunWidth(int start, int end) const;
     void Place(const TextLayoutSettings& settings);
 
     std::vector<LaidOutCharacter> _characters;

@@ -144,6 +144,12 @@ void Text::SetRichTextEnabled(bool enabled) {
     TextChanged();
 }
 
+void Text::SetKeepShortLastWord(bool on) {
+    if (on == _keepShortLastWord) return;
+    _keepShortLastWord = on;
+    StyleChanged();
+}
+
 void Text::SetLinksAsPictures(bool on) {
     if (on == _linksAsPictures) return;
     _linksAsPictures = on;
@@ -234,6 +240,7 @@ void Text::Build(const Rect& rect) const {
     settings.characterSpacing = _characterSpacing;
     settings.spacedCharacters = _spacedCharacters;
     settings.linksAsPictures = _linksAsPictures;
+    settings.keepShortLastWord = _keepShortLastWord;
     settings.wrap = _wrapping;
     settings.horizontal = HorizontalOf(_alignment);
     settings.vertical = VerticalOf(_alignment);

@@ -105,6 +105,10 @@ public:
     int LinkFirstCharacter(int link) const;
     int LinkCharacterCount(int link) const;
 
+    // Wrapped text never ends a paragraph on one short word (three units or
+    // fewer, an emoji) alone when the word before it can join it.
+    bool KeepShortLastWord() const { return _keepShortLastWord; }
+    void SetKeepShortLastWord(bool on);
     // Each glyph inside a link takes at least a square of the line's height,
     // room for the picture laid over it.
     bool LinksAsPictures() const { return _linksAsPictures; }
@@ -159,6 +163,7 @@ private:
     float _characterSpacing = 0;
     std::vector<int> _hiddenLinks;
     bool _linksAsPictures = false;
+    bool _keepShortLastWord = false;
     std::u16string _spacedCharacters;
     TextAlignment _alignment = TextAlignment::UpperLeft;
     TextOverflow _overflow = TextOverflow::Overflow;

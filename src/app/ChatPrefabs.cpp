@@ -37,12 +37,24 @@ namespace App {
 // The height is left to the label (at the width the layout gives it).
 class BubbleWidth final : public Component, public ILayoutElement {
 public:
-    float maxWidth = kBubbleMaxWidth;
+    // Room the bubble needs beside its label (padding, the read ticks).
+    float reserved = 2 * kBubblePadding;
     float PreferredWidth() const override {
         const Text* text = GetComponent<Text>();
-        return text ? std::min(std::ceil(text->PreferredWidth()), maxWidth) : -1;
+        return text ? std::min(std::ceil(text->PreferredWidth()), MaxWidth()) : -1;
     }
     int LayoutPriority() const override { return 1; }
+
+private:
+    // A share of the chat's width: the node holding the bubble's row.
+    float MaxWidth() const {
+        const GameObject* row = &GetGameObject();
+        while (row && !row->GetComponent<Message>()) row = row->Parent();
+        const GameObject* content = row ? row->Parent() : nullptr;
+        const RectTransform* chat = content ? content->GetRectTransform() : nullptr;
+        const float width = chat && chat->GetRect().width > 0 ? chat->GetRect().width : 1080;
+        return std::max(1.0f, kBubbleWidthShare * width - reserved);
+    }
 };
 
 // The chat content is at least as tall as its viewport, so a short chat
@@ -209,6 +221,7 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
     text->SetWrapping(true);
     text->SetRaycastTarget(false);
     text->SetLinksAsPictures(true);  // an emoji link is drawn as a picture over it
+    text->SetKeepShortLastWord(true);
     node.AddComponent<BubbleWidth>();
     return *text;
 }
@@ -286,7 +299,7 @@ Message* BuildReply(Scene& scene, GameObject* parent) {
     GameObject& body = BubbleBody(scene, row, kPlayerBubble);
     message._messageHolder = &body;
     Text& text = Label(scene, body, kPlayerText);
-    text.GetGameObject().GetComponent<BubbleWidth>()->maxWidth = kBubbleMaxWidth - kSeenSize - 10;
+    text.GetGameObject().GetComponent<BubbleWidth>()->reserved += kSeenSize + 10;
     message._text = &text;
     GameObject& seen = Node(scene, "Seen", body);
     Size(seen, kSeenSize, kSeenSize * 0.625f);

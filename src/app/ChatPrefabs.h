@@ -34,7 +34,7 @@ inline constexpr float kEndingOnScreen = 2.2f;
 inline constexpr float kResultScreenDelay =
     kChatDelayBeforeAnswer + kChatDelayBeforeMessage + kChatTypingTime + kEndingOnScreen;
 // Wrap width of a text bubble, in characters.
-inline constexpr int kBubbleLineChars = 26;
+inline constexpr int kBubbleLineChars = 30;
 // Seconds until a reply's checkmark turns to "read".
 inline constexpr float kSeenTime = 1.5f;
 

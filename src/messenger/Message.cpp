@@ -45,6 +45,8 @@ void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
     if (VisibleLength(shown) > AutoNextLineCharsCount) {
         static const std::vector<char16_t> kSpaceOnly{u' '};
         shown = StringUtility::WordWrap(shown, AutoNextLineCharsCount, &kSpaceOnly);
+        // No emoji or short word alone on the last line if the line before can take it.
+        shown = StringUtility::KeepShortLastPiece(shown, AutoNextLineCharsCount, kShortPieceSlack);
     }
     Engine::Text* label = _text.Get();
     if (label) label->SetText(std::u16string_view(shown));

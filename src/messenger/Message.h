@@ -31,6 +31,9 @@ public:
     Engine::Ref<Engine::Animator> _emojiHolder;
     Engine::Ref<Engine::GameObject> _messageHolder;
     int AutoNextLineCharsCount = 0;
+    // How far past AutoNextLineCharsCount a line may grow to keep a short
+    // last word or an emoji company (the label's width must allow it).
+    static constexpr int kShortPieceSlack = 3;
     Engine::Ref<Engine::Image> seenCheckmark;
     const Engine::Sprite* seenStage1 = nullptr;
     const Engine::Sprite* seenStage2 = nullptr;
