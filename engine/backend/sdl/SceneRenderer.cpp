@@ -657,6 +657,12 @@ void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
     }
 }
 
+namespace {
+// A raster this close to the size shown is drawn as it is: a pixel size is
+// whole, the size shown seldom is (at most half a pixel off).
+constexpr float kWholePixelSlack = 0.1f;
+}  // namespace
+
 void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
     const std::vector<TextGlyph>& glyphs = text.Glyphs();
     if (glyphs.empty()) return;
@@ -743,11 +749,13 @@ void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
             continue;
         }
         const SDL_Rect src{atlasGlyph.x, atlasGlyph.y, atlasGlyph.width, atlasGlyph.height};
-        if (k == 1.0f) {
-            // Whole pixels keep small text sharp.
-            const SDL_Rect whole{static_cast<int>(std::lround(dst.x)),
-                                 static_cast<int>(std::lround(dst.y)), atlasGlyph.width,
-                                 atlasGlyph.height};
+        // Rastered at the size shown (to the nearest pixel size): drawn as
+        // rastered, never resampled, from a pen snapped to whole pixels, so
+        // the glyphs stay sharp and every gap comes out the same.
+        if (std::abs(k - 1.0f) < kWholePixelSlack) {
+            const SDL_Rect whole{static_cast<int>(std::lround(pen.x)) + atlasGlyph.left,
+                                 static_cast<int>(std::lround(pen.y)) - atlasGlyph.top,
+                                 atlasGlyph.width, atlasGlyph.height};
             if (_direct && atlasGlyph.coverage) {
                 DirectGlyph(whole.x, whole.y, atlasGlyph, ToSdl(color));
             } else {
