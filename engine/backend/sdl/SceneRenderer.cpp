@@ -710,11 +710,14 @@ void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
             rasterSize = face ? face->RasterSizeFor(outputSize) : 0;
         }
         if (g.source == GlyphSource::Fallback && (!ttf || ttf->IsBitmap())) {
-            // Emoji: the whole sequence as one colour picture, on the emoji
-            // face's own ascent and descent.
-            const FontMetrics m = g.font ? g.font->Metrics(fontSize) : FontMetrics{};
-            const Vec2 a = place.ToOutput({g.bottomLeft.x, g.baseline - m.descent});
-            const Vec2 b = place.ToOutput({g.topRight.x, g.baseline + m.ascent});
+            // Emoji: the whole sequence as one colour picture, a square as
+            // tall as the line (the text's ascent and descent), centred on
+            // its box, so it sits with the letters at their height.
+            const float side =
+                std::min(g.topRight.y - g.bottomLeft.y, g.topRight.x - g.bottomLeft.x);
+            const Vec2 centre = (g.bottomLeft + g.topRight) * 0.5f;
+            const Vec2 a = place.ToOutput(centre - Vec2(side, side) * 0.5f);
+            const Vec2 b = place.ToOutput(centre + Vec2(side, side) * 0.5f);
             const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                                 std::abs(b.y - a.y)};
             if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
