@@ -130,7 +130,7 @@ private:
     void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size, float linkAdvance);
     void AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings);
     void BreakLines(float width, bool wrap);
-    // A wrapped paragraph that ends in one short word (three units or
+    // A wrapped paragraph that ends in one short word (three glyphs or
     // fewer: "ok", an emoji) takes the word before it down as company, if
     // the two fit.
     void KeepShortLastWord(float width);

@@ -105,8 +105,8 @@ public:
     int LinkFirstCharacter(int link) const;
     int LinkCharacterCount(int link) const;
 
-    // Wrapped text never ends a paragraph on one short word (three units or
-    // fewer, an emoji) alone when the word before it can join it.
+    // Wrapped text never ends a paragraph on one short word (three glyphs
+    // or fewer, an emoji) alone when the word before it can join it.
     bool KeepShortLastWord() const { return _keepShortLastWord; }
     void SetKeepShortLastWord(bool on);
     // Each glyph inside a link takes at least a square of the line's height,

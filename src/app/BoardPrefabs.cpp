@@ -5,7 +5,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Utf16.h"
-
 #include "engine/scene/ContentSizeFitter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
@@ -416,13 +415,13 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     return cell;
 }
 
-// The reply line across the top of the board area, with the send control.
 // The parts of the reply line that show only with the board.
 struct ReplyFaders {
     CanvasGroup* text = nullptr;
     CanvasGroup* caret = nullptr;
 };
 
+// The reply line across the top of the board area, with the send control.
 ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
                           LevelController& controller) {
     GameObject& bar = Node(scene, "ReplyBar", area);

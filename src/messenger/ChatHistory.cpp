@@ -134,7 +134,17 @@ void ChatHistory::Load() {
     _conversations = std::move(read);
 }
 
+void ChatHistory::ReleaseWrites() {
+    _held = false;
+    if (_changedWhileHeld) Save();
+    _changedWhileHeld = false;
+}
+
 void ChatHistory::Save() {
+    if (_held) {
+        _changedWhileHeld = true;
+        return;
+    }
     nlohmann::json list = nlohmann::json::array();
     for (const ChatConversation& c : _conversations) {
         nlohmann::json bubbles = nlohmann::json::array();

@@ -54,6 +54,11 @@ public:
     void RecordSticker(const std::string& conversation, int message, const std::string& sticker,
                        const std::u16string& text);
 
+    // While held (an author's preview, which must not touch the saved
+    // game), changes stay in memory; releasing writes them if there were any.
+    void HoldWrites() { _held = true; }
+    void ReleaseWrites();
+
     // What to show when conversation is reopened at message: its bubbles of
     // the earlier messages and the answer of this one, if it was posted.
     // Nothing for a finished conversation (played again from the start).
@@ -77,4 +82,6 @@ private:
     std::string _path;
     std::vector<ChatConversation> _conversations;  // oldest first, at most two
     std::string _lastWriteError;
+    bool _held = false;
+    bool _changedWhileHeld = false;
 };

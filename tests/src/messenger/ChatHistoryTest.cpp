@@ -113,6 +113,17 @@ TEST_F(ChatHistoryFileTest, OnlyTheCurrentAndTheLastConversationAreKeptAndBubble
     EXPECT_EQ(kept.bubbles.back().text.size(), ChatHistory::kMaxTextUnits);
 }
 
+TEST_F(ChatHistoryFileTest, HeldWritesStayInMemoryUntilReleased) {
+    ChatHistory history(path);
+    history.RecordAnswer("c", 0, "", {u"saved"});
+    history.HoldWrites();
+    history.RecordAnswer("c", 0, "", {u"preview"});
+    EXPECT_EQ(ChatHistory(path).Restore("c", 0).front().text, u"saved");
+    EXPECT_EQ(history.Restore("c", 0).front().text, u"preview");
+    history.ReleaseWrites();
+    EXPECT_EQ(ChatHistory(path).Restore("c", 0).front().text, u"preview");
+}
+
 TEST_F(ChatHistoryFileTest, AFileItCannotReadIsAWarningAndAnEmptyChat) {
     const std::string bubble = R"({"kind":"answer","message":0,"text":"hi"})";
     const struct {
