@@ -18,6 +18,7 @@
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
 #include "src/app/KeyboardFocus.h"
+#include "src/app/RewardsPrefabs.h"
 #include "src/app/Theme.h"
 #include "src/app/TutorialCards.h"
 #include "src/board/LevelBuilder.h"
@@ -48,8 +49,7 @@ constexpr Color kBackdrop = Color::Rgb(0x2B303B);
 // The result card: a sheet over the board, as high as the board and the
 // reply line, so the chat above it keeps the sticker in view.
 constexpr float kResultCardMargin = 24;
-constexpr float kResultCardHeight = 880;
-constexpr float kResultRewardsHeight = 120;
+constexpr float kResultCardHeight = 930;
 constexpr float kResultDim = 0.35f;
 
 // Opens the result screen gently: the card rises from below the screen and
@@ -246,7 +246,8 @@ GameScene BuildGameScene(const ContentSet& content) {
     const float boardTop = kBoardHeight + kReplyHeight;
     // The chat's controller sits on the chat itself (its layout rebuild
     // reaches the bubbles from there).
-    BuildChat(gameplay, boardTop, kHeaderHeight);
+    // Above the board area: the hint's strip, then the chat.
+    BuildChat(gameplay, boardTop + kHintBarHeight, kHeaderHeight);
     GameObject& boardArea = Node(scene, "BoardArea", gameplay);
     boardArea.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
     boardArea.GetRectTransform()->SetPivot({0.5f, 0});
@@ -258,8 +259,8 @@ GameScene BuildGameScene(const ContentSet& content) {
     keyboard->ring = &BuildFocusRing(scene, canvasNode);
 
     // Result screen: a card rising over the board (the chat, and the
-    // contact's sticker in it, stay in view above it) with the next contact
-    // and the controls. Rewards slot in between them and the controls.
+    // contact's sticker in it, stay in view above it) with the stars, the
+    // next contact and the controls.
     auto* resultWindow = canvasNode.AddComponent<Window_Result>();
     GameObject& result =
         BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0);
@@ -279,13 +280,12 @@ GameScene BuildGameScene(const ContentSet& content) {
         return node;
     };
     AddLabel(top("Title", {700, 80}, 44), "CHAT COMPLETE!", kTitleFont, kHeaderText).SetBold(true);
-    AddLabel(top("Next", {700, 50}, 130), "Next up", kSmallFont, kSubtleText);
-    GameObject& avatar = top("Avatar", {150, 150}, 190);
+    // The stars and their note (Rewards) sit between the title and "Next up".
+    AddLabel(top("Next", {700, 50}, 345), "Next up", kSmallFont, kSubtleText);
+    GameObject& avatar = top("Avatar", {120, 120}, 400);
     resultWindow->_avatar = &AddPanel(avatar, Color::White());
     resultWindow->_avatar->SetPreserveAspect(true);
-    resultWindow->_name = &AddLabel(top("Name", {700, 70}, 350), "", kTitleFont, kHeaderText);
-    // Free room for what the player earned (stars, coins), above the controls.
-    top("Rewards", {700, kResultRewardsHeight}, 430);
+    resultWindow->_name = &AddLabel(top("Name", {700, 64}, 525), "", kTitleFont, kHeaderText);
     // CONTINUE is the main action: wide, filled and large; RESTART a quiet
     // text control well below it.
     GameObject& close = Node(scene, "Close", card);
@@ -308,6 +308,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     // The confetti flies behind the result card, so it never hides its controls.
     if (GameObject* confetti = resultWindow->_confetti.Get())
         confetti->GetTransform().SetSiblingIndex(0);
+    BuildRewards(scene, game, canvasNode);
 
     scene.EndBuild();
     return out;

@@ -197,14 +197,16 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     const Rect bubble = Harness::WorldRect(*chat->_transform->GetGameObject().Find("ResultBubble"));
     const Rect card = Harness::WorldRect(Node("Canvas/Result/Card"));
     EXPECT_LE(card.y + card.height, bubble.y + 1);
-    // CONTINUE is the larger control, with RESTART apart below it, and room
-    // for rewards above them.
+    // CONTINUE is the larger control, with RESTART apart below it, and the
+    // stars and the next contact above them.
     const Rect next = Harness::WorldRect(Node("Canvas/Result/Card/Close"));
     const Rect again = Harness::WorldRect(Node("Canvas/Result/Card/Restart"));
-    const Rect rewards = Harness::WorldRect(Node("Canvas/Result/Card/Rewards"));
+    const Rect stars = Harness::WorldRect(Node("Canvas/Result/Card/Stars"));
+    const Rect name = Harness::WorldRect(Node("Canvas/Result/Card/Name"));
     EXPECT_GT(next.width * next.height, 2 * again.width * again.height);
     EXPECT_GE(next.y - (again.y + again.height), 10);
-    EXPECT_GE(rewards.y, next.y + next.height);
+    EXPECT_GE(name.y, next.y + next.height);
+    EXPECT_GE(stars.y, name.y + name.height);
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Close/Label")), "CONTINUE");
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Restart/Label")), "RESTART");
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Name")), "TIA");
