@@ -6,6 +6,7 @@
 #include "src/content/ContentSet.h"
 #include "src/content/LevelTable.h"
 #include "src/content/LevelsData.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 using TAVU::PlayerStats::PlayerStatistics;
@@ -45,6 +46,7 @@ bool ParseStart(const std::string& text, const ContentSet& content, StartRequest
 
 void ApplyStart(const StartRequest& request, const LevelTable& table, Engine::Prefs& store) {
     store.HoldWrites();
+    if (ChatHistory* history = ChatHistory::Shared()) history->HoldWrites();
     const auto& levels = table.Levels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].levelData != request.conversation) continue;

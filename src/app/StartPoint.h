@@ -1,7 +1,8 @@
 #pragma once
 // --start ID[:MESSAGE]: plays a chosen conversation and message for authors
-// without touching the saved game. The store's writes are held for the whole
-// run, so a preview never writes prefs.json, however far it is played.
+// without touching the saved game. The store's writes (and the chat
+// history's) are held for the whole run, so a preview never writes
+// prefs.json or chat.json, however far it is played.
 
 #include <string>
 

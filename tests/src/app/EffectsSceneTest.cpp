@@ -317,7 +317,9 @@ TEST_F(EffectsSceneTest, SoundsComeWithWhatTheyStandFor) {
     harness->StepFrames(1);
     stickerOnArrival = playing(App::Sounds::Sticker);
     EXPECT_TRUE(stickerOnArrival);
-    harness->AdvanceSeconds(2);
+    for (int i = 0; i < 100 && !Node("Canvas/Result").ActiveSelf(); ++i)
+        harness->AdvanceSeconds(0.1);
+    harness->AdvanceSeconds(0.6);                    // the card has risen into place
     harness->Tap(Node("Canvas/Result/Card/Close"));  // "two": a chain in its second message
 
     // Its first message arrives with the received sound, not the sticker's.

@@ -40,7 +40,7 @@ protected:
         const std::string command =
             std::string(WORDCHAT_BIN) + " --content tests/data/content_good --data-dir " +
             (dir / data).string() + " --seed 1 --fixed-step 0.02 --log-level error --replay " +
-            script.string() + " dump-scene --seconds 9 2>" + (dir / "err.txt").string();
+            script.string() + " dump-scene --seconds 10 2>" + (dir / "err.txt").string();
         Outcome run;
         FILE* pipe = ::popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);

@@ -53,10 +53,11 @@ protected:
         harness->Tap(Vec2(5, 5));
     }
     void TapSkip() { harness->Tap(Node("Canvas/Gameplay/Header/Skip")); }
-    // Up to ten seconds for the result screen.
+    // Up to ten seconds for the result screen, then its card settled.
     void WaitForResult() {
         for (int i = 0; i < 100 && !Shown("Canvas/Result"); ++i) harness->AdvanceSeconds(0.1);
         ASSERT_TRUE(Shown("Canvas/Result"));
+        harness->AdvanceSeconds(0.6);  // the card has risen into place
     }
     // The board's letters tapped in, reading order, once the contact is done typing.
     void SolveByTaps() {
