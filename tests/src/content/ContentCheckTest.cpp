@@ -324,6 +324,15 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
          "_messages[0].message[0].chain[0].Rows[1]", "the column's right emoji (its first) again"},
         {ProblemSeverity::Warning, "conversations/one.json",
          "_messages[0].message[0].chain[0].Rows[0]", "emoji:🦖 is not in the shipped emoji font"},
+        // Hints that read as another letter of the word they are drawn in.
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "emoji:🌸, a hint of A, reads as \"cherry blossom\" too, and C is also in 'ABCDABCDAB'"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "emoji:🍌, a hint of D, reads as \"banana\" too, and B is also in 'ABCDABCDAB'"},
+        {ProblemSeverity::Warning, "conversations/three.json", "_messages[0].message[0]._finalWord",
+         "emoji:🌸, a hint of A, reads as \"cherry blossom\" too, and B is also in 'BAD'"},
+        {ProblemSeverity::Warning, "conversations/three.json", "_messages[0].message[0]._finalWord",
+         "emoji:🍌, a hint of D, reads as \"banana\" too, and B is also in 'BAD'"},
     };
     for (const Case& c : cases) {
         int found = 0;
