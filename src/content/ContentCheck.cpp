@@ -579,6 +579,7 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
     }
     std::vector<ContentProblem> checked;
     CheckContent(out, checked, options);
+    out.Locate(checked);
     for (auto& p : checked) {
         if (reported.count({p.file, p.path}) || reported.count({p.file, top})) continue;
         problems.push_back(std::move(p));

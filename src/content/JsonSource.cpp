@@ -15,6 +15,10 @@ public:
 
     bool Run() {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;
+        const std::size_t nul = _text.find('\0');
+        if (nul != std::string_view::npos)
+            return Fail(nul,
+                        "a NUL byte; a content file is text, and nothing after it would be read");
         SkipSpace();
         if (Failed()) return false;
         if (_at >= _text.size())
