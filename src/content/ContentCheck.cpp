@@ -64,6 +64,32 @@ int Reveals(const LevelsData::Words& words) {
     return std::min(labels, static_cast<int>(words.chain.size())) + CountOf(f, u'+');
 }
 
+// What a puzzle's answer and its reply word are compared by: letters and
+// digits, upper-cased as the board does; the punctuation the reply line
+// shows unmasked, row breaks and the rest of the punctuation drop out.
+std::u16string Spelling(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : Engine::ToUpper(text)) {
+        const bool ascii = c < 0x80;
+        if (ascii ? std::isalnum(static_cast<unsigned char>(c)) != 0
+                  : !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xA0)
+            out += c;
+    }
+    return out;
+}
+
+// Reply words split at ' ' and '+', as GetFinalMesageWord numbers them.
+std::vector<std::u16string> SplitAtSpacesAndPluses(const std::u16string& text) {
+    std::vector<std::u16string> out(1);
+    for (char16_t c : text) {
+        if (c == u' ' || c == u'+')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
 // Numbers of the emoji links ("<link="N">") in a text; ids that are not
 // numbers come back as -1.
 std::vector<int> LinkIds(const std::u16string& text) {
@@ -169,6 +195,17 @@ private:
             const JsonPath at = JsonPath().Key("_alphabet").Index(i);
             if (letters[i].letter == 0) continue;  // the loader reported it
             const std::u16string letter(1, letters[i].letter);
+            const char16_t c = letters[i].letter;
+            if (Engine::ToUpper(c) != c) {
+                Error(file, at.Key("letter"),
+                      "letter " + Quoted(letter) +
+                          " is lower-case, and boards look their letters up upper-cased: write " +
+                          Quoted(std::u16string(1, Engine::ToUpper(c))));
+            } else if (Spelling(letter).empty() ||
+                       (c < 0x80 && !std::isalpha(static_cast<unsigned char>(c)))) {
+                Error(file, at.Key("letter"),
+                      Quoted(letter) + " is no letter; an alphabet gives hints to letters");
+            }
             if (!seen.insert(letters[i].letter).second) {
                 Warning(
                     file, at.Key("letter"),
@@ -317,6 +354,17 @@ private:
             const JsonPath at = top.Key("_messages").Index(static_cast<std::size_t>(m));
             if (message.answerPicture)
                 CheckDrawable(message.answerPicture, file, at.Key("answerPicture"));
+            bool anyBoard = false;
+            for (const auto& words : message.message)
+                anyBoard = anyBoard || words.Type != MessageType::Gap;
+            if (m > 0 && !anyBoard) {
+                Error(file, at.Key("message"),
+                      message.message.empty() ? "no puzzles: after an earlier message the send "
+                                                "button never turns on; give it a puzzle"
+                                              : "every puzzle is a Gap: after an earlier message "
+                                                "the send button never turns "
+                                                "on; make one of them a board");
+            }
             int revealed = 0;
             int solvedAfterChain =
                 -1;  // letter and emoji puzzles after a chain; -1 before any chain
@@ -349,8 +397,14 @@ private:
                           "emojis from it");
                     reportedNoAlphabet = true;
                 }
+                const std::size_t before = _problems.size();
                 CheckWords(levels, message, words, revealed, file, wordAt,
                            w + 1 == message.message.size());
+                // A puzzle already in error is not compared with its word too.
+                bool broken = false;
+                for (std::size_t i = before; i < _problems.size(); ++i)
+                    broken = broken || _problems[i].severity == ProblemSeverity::Error;
+                if (!broken) CheckMeaning(message, words, revealed, file, wordAt);
                 revealed += Reveals(words);
             }
             const int replyWords = message.FinalMessageWordCount();
@@ -392,6 +446,7 @@ private:
                 Warning(file, at.Key("_setUpWord"),
                         "longer than _finalWord; the extra letters are ignored");
             }
+            CheckSetUp(words, file, at);
             CheckLetters(levels, words.Type, f, file, at.Key("_finalWord"));
             if (words.Type != MessageType::WithoutEmoji)
                 CheckHintsReadAsOtherLetters(levels, f, file, at.Key("_finalWord"));
@@ -456,6 +511,70 @@ private:
         }
     }
 
+    // The board's answer must be the reply word the game writes when it is
+    // solved: "Sorry, busy!" cannot be revealed by YES and PLEASE.
+    void CheckMeaning(const LevelsData::Message& message, const LevelsData::Words& words,
+                      int firstWord, const std::string& file, const JsonPath& at) {
+        if (message.finalMessage.empty()) return;  // reported as missing
+        if (words.Type == MessageType::Gap || words.Type == MessageType::FinalEmoji) return;
+        std::vector<std::u16string> answers;
+        if (words.Type == MessageType::Chain) {
+            std::vector<std::u16string> labels(1);
+            for (char16_t c : words.StoredFinalWord()) {
+                if (c == u' ')
+                    labels.emplace_back();
+                else
+                    labels.back() += c;
+            }
+            labels.resize(std::min(labels.size(), words.chain.size()));
+            for (const auto& label : labels) {
+                for (auto& piece : SplitAtSpacesAndPluses(label)) answers.push_back(piece);
+            }
+        } else {
+            answers.push_back(words.StoredFinalWord());
+        }
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            const int n = firstWord + static_cast<int>(i);
+            const auto reply = message.GetFinalMesageWord(n);
+            if (!reply) return;  // the word count check says it
+            if (Spelling(answers[i]) == Spelling(*reply)) continue;
+            const std::string which =
+                words.Type == MessageType::Chain ? "the chain's label " : "the puzzle's answer ";
+            Error(file, at.Key("_finalWord"),
+                  which + Quoted(answers[i]) + " is not reply word " + std::to_string(n) + " " +
+                      Quoted(*reply) + " of " + Quoted(message.finalMessage) +
+                      ", which solving it writes; make the two the same word");
+            return;
+        }
+    }
+
+    // Pre-placed letters: each is the solution's letter at its cell, and at
+    // least one cell is left to play.
+    void CheckSetUp(const LevelsData::Words& words, const std::string& file, const JsonPath& at) {
+        const std::u16string f = words.finalWord();
+        const std::u16string setUp = words.setUpWord();
+        int cells = 0, placed = 0;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (f[i] == u'_') continue;
+            ++cells;
+            if (i >= setUp.size() || setUp[i] == u'_') continue;
+            ++placed;
+            if (setUp[i] != f[i]) {
+                Warning(file, at.Key("_setUpWord"),
+                        "pre-places " + Quoted(std::u16string(1, setUp[i])) + " in cell " +
+                            std::to_string(i) + ", whose letter is " +
+                            Quoted(std::u16string(1, f[i])) +
+                            "; it shows as wrong and the player must move it (write '_' for "
+                            "an empty cell)");
+            }
+        }
+        if (cells > 0 && placed == cells) {
+            Error(file, at.Key("_setUpWord"),
+                  "fills every cell of " + Quoted(f) +
+                      ", leaving nothing to play; the puzzle never finishes: leave a cell '_'");
+        }
+    }
+
     void CheckFinalEmoji(const LevelsData& levels, const LevelsData::Message& message,
                          const LevelsData::Words& words, int wordIndex, const std::string& file,
                          const JsonPath& at, bool isLast) {
@@ -466,16 +585,18 @@ private:
         } else {
             for (std::size_t e = 0; e < words.emojies.size(); ++e) {
                 if (levels.EmojiesDictionary->IndexOf(words.emojies[e]) < 0) {
-                    Warning(
-                        file, at.Key("emojies").Index(e),
-                        "not in the conversation's EmojiesDictionary; picked, it shows no picture");
+                    Error(file, at.Key("emojies").Index(e),
+                          "not in the conversation's EmojiesDictionary '" +
+                              levels.EmojiesDictionary->Id() +
+                              "'; picked, the reply shows no picture: add it to the set or pick "
+                              "one of the set");
                 }
             }
         }
         if (!isLast) {
-            Warning(file, at.Key("Type"),
-                    "the chosen emoji is set into the reply only when FinalEmoji is the message's "
-                    "last puzzle");
+            Error(file, at.Key("Type"),
+                  "a FinalEmoji puzzle must be its message's last puzzle; elsewhere the chosen "
+                  "emoji never reaches the reply");
         }
         auto word = message.GetFinalMesageWord(wordIndex);
         if (word && word->find(u'~') == std::u16string::npos) {
@@ -495,6 +616,8 @@ private:
         for (char16_t c : f) {
             if (c == u'_' || !reported.insert(c).second) continue;
             const auto* letter = alphabet->FindLetter(c);
+            // Written lower-case there, and reported at the alphabet.
+            if (!letter && alphabet->FindLetter(Engine::ToLower(c))) continue;
             const std::u16string shown(1, c);
             std::string problem;
             if (!letter) {
@@ -523,10 +646,11 @@ private:
                 continue;
             }
             if (row > _options.maxRowLetters) {
-                Warning(file, at,
-                        Quoted(f) + " has a row of " + std::to_string(row) +
-                            " letters; more than " + std::to_string(_options.maxRowLetters) +
-                            " shrink the cells below finger size: break the word with '_'");
+                Error(file, at,
+                      Quoted(f) + " has a row of " + std::to_string(row) + " letters; more than " +
+                          std::to_string(_options.maxRowLetters) +
+                          " shrink the cells below the size a player can read and touch: break "
+                          "the word with '_'");
                 return;
             }
             row = 0;

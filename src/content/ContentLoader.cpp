@@ -122,6 +122,28 @@ std::string JoinNames(const std::array<const char*, N>& names) {
     return out;
 }
 
+// Emoji are pictures: text of plain letters, digits or spaces (other than a
+// keycap, 1️⃣) is a name typed where the emoji should be, and shows as text.
+bool LooksLikeEmoji(std::string_view utf8) {
+    const std::u16string units = Engine::Utf8ToUtf16(utf8);
+    bool picture = false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            const bool keycap =
+                i + 1 < units.size() &&
+                (units[i + 1] == 0x20E3 ||
+                 (units[i + 1] == 0xFE0F && i + 2 < units.size() && units[i + 2] == 0x20E3));
+            if (!keycap) return false;
+            continue;
+        }
+        if (c >= 0xD800 || (c >= 0x2000 && c != 0x200D && c != 0xFE0F && c != 0xFE0E) ||
+            c == 0xA9 || c == 0xAE)
+            picture = true;
+    }
+    return picture;
+}
+
 // Reads the fields of one file, reporting every problem with its JSON path.
 class FileReader {
 public:
@@ -261,6 +283,11 @@ public:
         }
         const Engine::Sprite* sprite = _assets.GetSprite(name);
         if (!sprite) return Error(at, "bad sprite name " + Quote(name));
+        if (sprite->kind == Engine::SpriteKind::Emoji && !LooksLikeEmoji(sprite->emoji)) {
+            return Error(at, Quote(name) +
+                                 " is no emoji: after \"emoji:\" put the emoji itself (like "
+                                 "\"emoji:🐱\"); pictures are \"image:PATH\"");
+        }
         if (sprite->kind == Engine::SpriteKind::Image) {
             std::string file = _assets.ResolvePath(*sprite);
             if (!Engine::PathExists(file)) Error(at, "image file not found: " + file);
@@ -391,6 +418,11 @@ void ReadMessage(FileReader& r, const Json& v, const JsonPath& at, LevelsData::M
         ReadWords(r, item, itemAt, words);
         out.message.push_back(std::move(words));
     });
+    if (!r.Field(v, "finalMessage")) {
+        r.Error(at.Key("finalMessage"),
+                "missing; each message needs the player's reply, which its puzzles reveal word by "
+                "word");
+    }
     r.ReadString(v, at, "finalMessage", out.finalMessage);
     r.ReadStringList(v, at, "_words", out._words);
     r.ReadString(v, at, "answer", out.answer);
