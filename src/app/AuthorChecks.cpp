@@ -41,6 +41,8 @@ bool IsJoiner(char32_t c) {
 }
 
 CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
+    // Image sprites name paths under the assets folder, wherever we run from.
+    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
     CheckOptions options;
     options.maxRowLetters = MaxLegibleRowLetters();
     std::string error;
@@ -90,10 +92,11 @@ void OnSignal(int) {
 
 }  // namespace
 
-int CheckContentForAuthors(const std::string& contentDir, std::ostream& out) {
+int CheckContentForAuthors(const std::string& contentDir, std::ostream& out, bool table) {
     EmojiNames names;
     const CheckOptions options = MakeOptions(names, out);
-    return CheckContentMain(contentDir, out, options);
+    return CheckContentMain(contentDir, out, options,
+                            table ? CheckReport::Table : CheckReport::Summary);
 }
 
 int WatchContent(const std::string& contentDir, std::ostream& out) {

@@ -1,6 +1,7 @@
 #include "src/content/ContentCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <ostream>
@@ -717,11 +718,129 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
     return !HasErrors(mine);
 }
 
-int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptions& options) {
+namespace {
+
+// Board cells a puzzle builds: a letter puzzle one per letter, the emoji
+// pickers one word cell, a chain one per column.
+int CellsOf(const LevelsData::Words& words) {
+    switch (words.Type) {
+        case MessageType::Gap:
+            return 0;
+        case MessageType::SelectEmoji:
+        case MessageType::FinalEmoji:
+            return 1;
+        case MessageType::Chain:
+            return static_cast<int>(words.chain.size());
+        default: {
+            const std::u16string f = words.finalWord();
+            return static_cast<int>(f.size()) - CountOf(f, u'_');
+        }
+    }
+}
+
+std::string KindCounts(const std::map<MessageType, int>& kinds) {
+    std::string out;
+    for (const auto& [kind, count] : kinds) {
+        if (!out.empty()) out += ", ";
+        out += std::string(MessageTypeName(kind)) + " " + std::to_string(count);
+    }
+    return out;
+}
+
+// Played conversations in table order, then the others.
+std::vector<const LevelsData*> InPlayOrder(const ContentSet& content) {
+    std::vector<const LevelsData*> out;
+    std::set<const LevelsData*> seen;
+    for (const auto& entry : content.Table().Levels()) {
+        if (entry.levelData && seen.insert(entry.levelData).second) out.push_back(entry.levelData);
+    }
+    for (const LevelsData* levels : content.Conversations()) {
+        if (seen.insert(levels).second) out.push_back(levels);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ContentSummary(const ContentSet& content, const std::vector<ContentProblem>& problems) {
+    int messages = 0, puzzles = 0, errors = 0;
+    std::map<MessageType, int> kinds;
+    for (const LevelsData* levels : content.Conversations()) {
+        messages += levels->MessageCount();
+        for (int m = 0; m < levels->MessageCount(); ++m) {
+            for (const auto& words : levels->GetMessage(m)->message) {
+                ++puzzles;
+                ++kinds[words.Type];
+            }
+        }
+    }
+    for (const auto& p : problems) errors += p.severity == ProblemSeverity::Error ? 1 : 0;
+    const int warnings = static_cast<int>(problems.size()) - errors;
+    return "check-content: " + std::to_string(content.Conversations().size()) +
+           " conversation(s), " + std::to_string(messages) + " message(s), " +
+           std::to_string(puzzles) + " puzzle(s)" +
+           (kinds.empty() ? "" : " (" + KindCounts(kinds) + ")") + "; " + std::to_string(errors) +
+           " error(s), " + std::to_string(warnings) + " warning(s)";
+}
+
+std::string ContentTable(const ContentSet& content) {
+    std::vector<std::array<std::string, 6>> rows = {
+        {"conversation", "messages", "kinds", "cells", "longest word", "sticker"}};
+    for (const LevelsData* levels : InPlayOrder(content)) {
+        std::map<MessageType, int> kinds;
+        int cells = 0;
+        std::u16string longest;
+        for (int m = 0; m < levels->MessageCount(); ++m) {
+            for (const auto& words : levels->GetMessage(m)->message) {
+                ++kinds[words.Type];
+                cells += CellsOf(words);
+                if (!IsLetterPuzzle(words.Type)) continue;
+                std::u16string word = words.finalWord();
+                word.erase(std::remove(word.begin(), word.end(), u'_'), word.end());
+                if (word.size() > longest.size()) longest = word;
+            }
+        }
+        const std::string sticker =
+            levels->resultMessage ? StickerName(levels->resultMessage->stiker) : "-";
+        rows.push_back({levels->Id(), std::to_string(levels->MessageCount()), KindCounts(kinds),
+                        std::to_string(cells), longest.empty() ? "-" : Utf8(longest), sticker});
+    }
+    // Columns padded by characters, so that emoji-free text lines up.
+    std::array<std::size_t, 6> widths{};
+    auto length = [](const std::string& text) { return Engine::Utf8ToUtf16(text).size(); };
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], length(row[c]));
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line += std::string(widths[c] - length(row[c]) + 2, ' ');
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptions& options,
+                     CheckReport report) {
     ContentSet content;
     std::vector<ContentProblem> problems;
     bool ok = LoadCheckedContent(dir, content, problems, Engine::AssetStore::Shared(), options);
-    for (const auto& p : problems) out << FormatProblem(p) << '\n';
+    if (report == CheckReport::Table) out << ContentTable(content);
+    // A folder of broken files would bury the terminal; the first few hundred
+    // show what is wrong, errors before warnings.
+    std::stable_partition(problems.begin(), problems.end(), [](const ContentProblem& p) {
+        return p.severity == ProblemSeverity::Error;
+    });
+    const std::size_t shown = std::min(problems.size(), kMaxPrintedProblems);
+    for (std::size_t i = 0; i < shown; ++i) out << FormatProblem(problems[i]) << '\n';
+    if (shown < problems.size()) {
+        out << "check-content: " << problems.size() - shown << " more problem(s) not shown\n";
+    }
+    if (report != CheckReport::Problems) out << ContentSummary(content, problems) << '\n';
     out.flush();
     return ok ? 0 : 1;
 }

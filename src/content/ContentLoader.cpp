@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -516,6 +517,11 @@ void ReadLevelTable(FileReader& r, const Json& doc, const Lookups& find, LevelTa
     });
 }
 
+constexpr double kMaxCurveValue = 10;
+constexpr double kMaxCurveTangent = 100;
+// Past this a number is out of any range; ReadFloat names the float limit.
+constexpr double kMaxCurveMagnitude = 1e30;
+
 void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
                std::optional<Engine::AnimationCurve>& out) {
     const Json* v = r.Field(obj, "ScaleCurve");
@@ -524,10 +530,19 @@ void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
     r.ReadArray(obj, at, "ScaleCurve", [&](const Json& item, const JsonPath& keyAt) {
         if (!r.ExpectObject(item, keyAt, {"time", "value", "inTangent", "outTangent"})) return;
         Engine::Keyframe key;
-        r.ReadFloat(item, keyAt, "time", key.time);
-        r.ReadFloat(item, keyAt, "value", key.value);
-        r.ReadFloat(item, keyAt, "inTangent", key.inTangent);
-        r.ReadFloat(item, keyAt, "outTangent", key.outTangent);
+        // The curve eases the board's move over its time, 0 to 1; values far
+        // outside 0..1 fling the board off screen, steep tangents likewise.
+        auto read = [&](const char* name, float& out, double min, double max) {
+            const Json* f = r.Field(item, name);
+            if (f && f->is_number() && std::fabs(f->get<double>()) <= kMaxCurveMagnitude)
+                r.ReadFloatIn(item, keyAt, name, min, max, out);
+            else
+                r.ReadFloat(item, keyAt, name, out);
+        };
+        read("time", key.time, 0, 1);
+        read("value", key.value, -kMaxCurveValue, kMaxCurveValue);
+        read("inTangent", key.inTangent, -kMaxCurveTangent, kMaxCurveTangent);
+        read("outTangent", key.outTangent, -kMaxCurveTangent, kMaxCurveTangent);
         keys.push_back(key);
     });
     if (!v->is_array()) return;
@@ -626,7 +641,29 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
     };
 
     std::string listError;
-    std::vector<std::string> files = Engine::ListFiles(dir, "", &listError);
+    std::vector<Engine::SkippedEntry> skipped;
+    std::vector<std::string> files = Engine::ListFiles(dir, "", &listError, &skipped);
+    for (const Engine::SkippedEntry& entry : skipped) {
+        // Named like content, it was surely meant to be read.
+        const bool json = EndsWith(entry.path, ".json");
+        problems.push_back(
+            {json ? ProblemSeverity::Error : ProblemSeverity::Warning, fileIn(entry.path),
+             top.ToString(),
+             entry.what + ", not a file; " +
+                 (json ? "a content file must be a plain file: replace it with one" : "ignored")});
+    }
+    std::set<std::string> jsonFolders;
+    for (const std::string& relative : files) {
+        for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+             slash = relative.find('/', slash + 1)) {
+            const std::string folder = relative.substr(0, slash);
+            if (EndsWith(folder, ".json") && jsonFolders.insert(folder).second) {
+                problems.push_back({ProblemSeverity::Error, fileIn(folder), top.ToString(),
+                                    "a folder, not a file; a content file must be a plain file: "
+                                    "rename or replace it"});
+            }
+        }
+    }
     if (!listError.empty()) {
         problems.push_back({ProblemSeverity::Error, dir, top.ToString(),
                             "cannot read the content folder: " + listError});
