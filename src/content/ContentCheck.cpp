@@ -80,18 +80,6 @@ std::u16string Spelling(const std::u16string& text) {
     return out;
 }
 
-// Reply words split at ' ' and '+', as GetFinalMesageWord numbers them.
-std::vector<std::u16string> SplitAtSpacesAndPluses(const std::u16string& text) {
-    std::vector<std::u16string> out(1);
-    for (char16_t c : text) {
-        if (c == u' ' || c == u'+')
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
-
 // Numbers of the emoji links ("<link="N">") in a text; ids that are not
 // numbers come back as -1.
 std::vector<int> LinkIds(const std::u16string& text) {
@@ -600,7 +588,7 @@ private:
             }
             labels.resize(std::min(labels.size(), words.chain.size()));
             for (const auto& label : labels) {
-                for (auto& piece : SplitAtSpacesAndPluses(label)) answers.push_back(piece);
+                for (auto& piece : SplitReply(label)) answers.push_back(piece);
             }
         } else {
             answers.push_back(words.StoredFinalWord());
