@@ -1,5 +1,6 @@
 #include "src/content/JsonSource.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/storage/Json.h"
@@ -265,6 +266,14 @@ bool JsonSource::Scan(std::string_view text) {
     _duplicates.clear();
     _error.clear();
     _errorAt = 0;
+    // Where every kCheckpoint-th byte sits, so that placing a problem costs a
+    // short walk however large the file and however many the problems.
+    _checkpoints.clear();
+    Position p;
+    for (std::size_t i = 0; i < _text.size(); ++i) {
+        if (i % kCheckpoint == 0) _checkpoints.push_back(p);
+        Advance(p, i);
+    }
     JsonScanner scanner(_text, *this);
     const bool ok = scanner.Run();
     for (std::size_t i = 0; i < _duplicates.size(); ++i)
@@ -272,19 +281,23 @@ bool JsonSource::Scan(std::string_view text) {
     return ok;
 }
 
-JsonSource::Position JsonSource::PositionOf(std::size_t offset) const {
-    Position p;
-    for (std::size_t i = 0; i < offset && i < _text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(_text[i]);
-        if (c == '\n') {
-            ++p.line;
-            p.column = 1;
-        } else if ((c & 0xC0) != 0x80) {
-            ++p.column;
-        }
+void JsonSource::Advance(Position& p, std::size_t i) const {
+    const unsigned char c = static_cast<unsigned char>(_text[i]);
+    if (c == '\n') {
+        ++p.line;
+        p.column = 1;
+    } else if ((c & 0xC0) != 0x80 && !(i == 0 && _text.compare(0, 3, "\xEF\xBB\xBF") == 0)) {
+        // A byte order mark is no column.
+        ++p.column;
     }
-    // A byte order mark is no column.
-    if (p.line == 1 && _text.substr(0, 3) == "\xEF\xBB\xBF" && offset >= 3) --p.column;
+}
+
+JsonSource::Position JsonSource::PositionOf(std::size_t offset) const {
+    offset = std::min(offset, _text.size());
+    if (_checkpoints.empty()) return {};
+    const std::size_t first = std::min(offset / kCheckpoint, _checkpoints.size() - 1);
+    Position p = _checkpoints[first];
+    for (std::size_t i = first * kCheckpoint; i < offset; ++i) Advance(p, i);
     return p;
 }
 

@@ -39,6 +39,11 @@ public:
 private:
     friend class JsonScanner;
     Position PositionOf(std::size_t offset) const;
+    // Moves p past byte i of the text.
+    void Advance(Position& p, std::size_t i) const;
+
+    static constexpr std::size_t kCheckpoint = 1024;
+    std::vector<Position> _checkpoints;  // where byte k * kCheckpoint is
 
     std::string _text;
     std::map<std::string, std::size_t, std::less<>> _valueAt;
