@@ -345,13 +345,16 @@ Engine::Vec3 LevelBuilder::GetTransformFittedScale(const RectTransform& tr) {
     const Engine::Canvas* canvas = Engine::Canvas::Of(tr.GetGameObject());
     const RectTransform* canvasNode = canvas ? canvas->GetRectTransform() : nullptr;
     const float canvasWidth = canvasNode ? canvasNode->SizeDelta().x : 0;
-    const float width = tr.SizeDelta().x;
+    const float k = FittedScale(tr.SizeDelta().x, canvasWidth);
+    return {k, k, k};
+}
+
+float LevelBuilder::FittedScale(float width, float canvasWidth) {
     // Without a canvas there is nothing to fit to.
-    if (canvasWidth > width || canvasWidth <= 0) return {1, 1, 1};
+    if (canvasWidth > width || canvasWidth <= 0) return 1;
     // Rows a little too wide keep the authored shrink; far wider ones would
     // shrink to nothing or mirror, so they fit nine tenths of the canvas.
-    const float k = std::max(2 - width / canvasWidth, 0.9f * canvasWidth / width);
-    return {k, k, k};
+    return std::max(2 - width / canvasWidth, 0.9f * canvasWidth / width);
 }
 
 void LevelBuilder::PlayStartAnimation(const Targets& targets) {

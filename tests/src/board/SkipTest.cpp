@@ -102,7 +102,23 @@ TEST_F(SkipTest, ASkipWhileAPuzzleIsBeingJudgedDropsTheJudgement) {
 
 // Sending opens the next message; one made only of Gap puzzles is complete
 // at once, so its send control must stay open after the press that led to it.
+// (The content check refuses such a message, so it is made here.)
 TEST_F(SkipTest, AMessageOfGapsAfterASentReplyCanBeSent) {
+    LevelsData& gaps = content.AddLevels("conversations/gaps");
+    gaps.SetLevelsDictinary(content.FindAlphabet("alphabets/abc"));
+    LevelsData::Message cat;
+    cat.finalMessage = u"cat";
+    LevelsData::Words word;
+    word.SetFinalWord(u"cat");
+    word.Randomize = false;
+    cat.message = {word};
+    gaps.AddMessage(cat);
+    LevelsData::Message bye;
+    bye.finalMessage = u"see you";
+    LevelsData::Words gap;
+    gap.Type = LevelsData::MessageType::Gap;
+    bye.message = {gap, gap};
+    gaps.AddMessage(bye);
     StartAt(0, "conversations/gaps");
     Solve("CAT");
     harness->AdvanceSeconds(0.9);
