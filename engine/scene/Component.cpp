@@ -7,6 +7,8 @@
 #include <typeinfo>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutSystem.h"
+#include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -26,6 +28,11 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (_gameObject) _gameObject->MarkSubtreeChanged();
+    // A layout that goes into its node next sees the change.
+    if (_gameObject && !_destroyed) {
+        const LayoutCaps caps = LayoutUtility::CapsOf(*this);
+        if (caps.element || caps.controller) GetScene().Layout().Touch(*_gameObject);
+    }
     if (!_destroyed) GetScene().Sync(*this);
 }
 

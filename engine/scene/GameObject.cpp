@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/LayoutSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -119,6 +120,8 @@ void GameObject::SetActive(bool active) {
     _activeSelf = active;
     MarkSubtreeChanged();
     RefreshActiveInHierarchy();
+    // What changed while it was away is laid out when it comes back.
+    if (active) _scene->Layout().Touch(*this);
     if (_parent) _scene->MarkLayoutDirty(*_parent);
     _scene->SyncTree(*this);
 }

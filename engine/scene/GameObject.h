@@ -139,8 +139,17 @@ private:
     }
     void MarkStretched(std::uint64_t stamp);
 
+    // What the layout knows of this node (LayoutSystem).
+    struct LayoutState {
+        bool marked = false;      // a change here or below not laid out yet
+        std::uint64_t epoch = 0;  // when last laid out; 0: never
+        std::uint64_t pass = 0, widthPass = 0;
+        Vec2 size;  // its rect's size then
+    };
+
     friend class Scene;
     friend class Transform;
+    friend class LayoutSystem;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
     template <typename T>
@@ -164,6 +173,7 @@ private:
     bool _destroyed = false;
     std::uint64_t _subtreeStamp = ++_stampCounter;
     mutable CoverCache _cover;
+    LayoutState _layoutState;
     static inline std::uint64_t _stampCounter = 0;
 };
 
