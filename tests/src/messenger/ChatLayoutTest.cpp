@@ -113,7 +113,9 @@ protected:
                               << b.y << " " << b.width << "x" << b.height;
             }
         }
-        if (draw) EXPECT_TRUE(Pixels() == pixels);
+        if (draw) {
+            EXPECT_TRUE(Pixels() == pixels);
+        }
     }
 
     std::unique_ptr<Scene> scene;
