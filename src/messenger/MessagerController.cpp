@@ -2,7 +2,6 @@
 
 #include "engine/device/Device.h"
 #include "engine/scene/Canvas.h"
-#include "engine/scene/LayoutGroup.h"
 #include "engine/ui/ParticleSystem.h"
 #include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
@@ -126,16 +125,9 @@ Engine::Routine MessagerController::DelayBeforeResult(const ResultMessageData* r
 }
 
 void MessagerController::FixLayout() {
-    Engine::RectTransform* pivot = _answerPivot.Get();
-    Engine::LayoutGroup* group =
-        pivot ? pivot->GetGameObject().GetComponent<Engine::LayoutGroup>() : nullptr;
     // What changed since the last layout is laid out now, and only that: a
     // posted bubble reaches its row's ancestors, not the other rows.
     GetScene().UpdateLayout();
-    if (group) {
-        group->CalculateLayoutInputVertical();
-        group->SetLayoutVertical();
-    }
     Engine::Canvas::ForceUpdateCanvases();
     if (Engine::ScrollRect* scroll = _scroll.Get()) scroll->SetVerticalNormalizedPosition(0);
 }
