@@ -40,6 +40,7 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
     ++Transform::_generation;
+    StructureChanged();
     _scene->MarkLayoutDirty(*_parent);
 }
 
@@ -64,6 +65,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     target->_children.push_back(std::move(self));
     _parent = target;
     ++Transform::_generation;
+    StructureChanged();
 
     if (keepWorldPosition) {
         Vec3 parentScale = target->_parent ? target->_transform->LossyScale() : Vec3::One();
@@ -149,6 +151,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
     _components.push_back(std::move(component));
     MarkSubtreeChanged();
+    StructureChanged();
     _scene->Register(c);
 }
 

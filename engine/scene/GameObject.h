@@ -131,6 +131,12 @@ public:
     };
     CoverCache& Cover() const { return _cover; }
 
+    // Bumped whenever an object or a component is made, destroyed, moved to
+    // another parent or reordered among its siblings (not by activity, nor by
+    // moves in space): searches that cache what they found compare with it.
+    static std::uint64_t StructureGeneration() { return _structureGeneration; }
+    static void StructureChanged() { ++_structureGeneration; }
+
 private:
     void MarkSubtreeChanged(std::uint64_t stamp) {
         // Parents already carrying this stamp were marked by the same change.
@@ -175,6 +181,7 @@ private:
     mutable CoverCache _cover;
     LayoutState _layoutState;
     static inline std::uint64_t _stampCounter = 0;
+    static inline std::uint64_t _structureGeneration = 1;
 };
 
 template <typename T>
