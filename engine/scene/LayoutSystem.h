@@ -24,7 +24,7 @@ class RectTransform;
 
 class LayoutSystem {
 public:
-    explicit LayoutSystem(Scene& scene) : _scene(scene) {}
+    explicit LayoutSystem(Scene&) {}
     void MarkDirty(GameObject& object);
     // Recomputes what was marked; nothing when nothing was.
     void Update();
@@ -57,7 +57,6 @@ private:
     void CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const;
     bool IsOwnMark(const GameObject& object) const;
 
-    Scene& _scene;
     std::vector<Ref<GameObject>> _dirty;
     // Subtrees being rebuilt now (a controller may force a nested rebuild).
     std::vector<GameObject*> _rebuilding;
