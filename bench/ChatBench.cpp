@@ -191,14 +191,8 @@ void ChatPost(benchmark::State& state) {
     Percentiles(state, ms, "median_ms", "p99_ms");
     Time::SetFixedStep(0);
 }
-BENCHMARK(ChatPost)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Iterations(100)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatPost)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(100)->Unit(
+    benchmark::kMillisecond);
 
 void ChatScrollLogic(benchmark::State& state) {
     RunChat(state, true, false);
