@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutSystem.h"
@@ -46,6 +48,15 @@ void Component::StopRoutine(RoutineHandle handle) {
 }
 void Component::StopAllRoutines() {
     GetScene().Routines().StopAll(this);
+}
+
+int Component::ClassIndex() const {
+    if (_classIndex < 0) {
+        static std::unordered_map<std::type_index, int> indices;
+        const auto next = static_cast<int>(indices.size());
+        _classIndex = indices.emplace(std::type_index(typeid(*this)), next).first->second;
+    }
+    return _classIndex;
 }
 
 std::string Component::QualifiedTypeName(const std::type_info& type) {

@@ -66,7 +66,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyed) return t;
         }
         return nullptr;
     }
@@ -74,7 +74,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyed) out.push_back(t);
         }
         return out;
     }
@@ -162,7 +162,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyed) out.push_back(t);
         }
         for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
     }
