@@ -54,8 +54,9 @@ Vec2 SizeOf(const GameObject& node) {
     return {r.width, r.height};
 }
 
-// A node marked nowhere in its subtree since it was last laid out, at the
-// size it had then, comes out the same: its subtree is skipped.
+// A node no layout controls changed (its size, say): the layouts below it
+// that stretch with it may have changed size too. Stops at each one found,
+// since its rebuild covers what is below.
 void CollectStretchedRoots(GameObject& node, std::vector<GameObject*>& roots) {
     for (int i = 0; i < node.ChildCount(); ++i) {
         GameObject& child = *node.Child(i);
@@ -71,7 +72,9 @@ void CollectStretchedRoots(GameObject& node, std::vector<GameObject*>& roots) {
 }  // namespace
 
 // One subtree rebuild: which nodes it went into, and which of them the
-// width pass reached (their heights may depend on the widths just set).
+// width pass reached (their heights may depend on the widths just set). A
+// node marked nowhere in its subtree since it was last laid out, at the
+// size it had then, comes out the same: its subtree is skipped.
 struct LayoutSystem::Pass {
     std::uint64_t id;
     std::uint64_t epoch;
@@ -176,9 +179,9 @@ bool LayoutSystem::IsOwnMark(const GameObject& object) const {
 }
 
 void LayoutSystem::Touch(GameObject& object) {
-    // Parents already marked have theirs marked too.
-    for (GameObject* o = &object; o && !o->_layoutState.marked; o = o->Parent())
-        o->_layoutState.marked = true;
+    // All the way up: a rebuild clears the nodes it went into, which may
+    // leave a marked node under a cleared parent.
+    for (GameObject* o = &object; o; o = o->Parent()) o->_layoutState.marked = true;
 }
 
 void LayoutSystem::InvalidateAll() {
