@@ -89,6 +89,7 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     SDL_FreeSurface(surface);
 }
 
+#ifndef __EMSCRIPTEN__
 // --- Which path presents --------------------------------------------------
 // A GL renderer whose GL is drawn by the CPU (no GPU, as on many virtual
 // machines) costs several times what our own software path does: then the
@@ -124,6 +125,7 @@ Present PresentChoice() {
 #endif
     return Present::Ask;
 }
+#endif
 
 // --- Sleeping while idle -------------------------------------------------
 // Nothing moving and no input: the desktop loop waits for the next event or
