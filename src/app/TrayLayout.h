@@ -47,6 +47,9 @@ private:
     // Takes the cells' scale; true when it changed.
     bool FollowCells();
     void FitBoard();
+    // Shrinks the rows of cells to the room above the tray; true when it
+    // changed their scale.
+    bool FitRows();
     float _scale = 1;
     int _capacity = 0;                                       // the board's tiles
     std::vector<Engine::Ref<Engine::RectTransform>> _known;  // tiles of this board

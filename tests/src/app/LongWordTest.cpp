@@ -20,6 +20,7 @@ namespace {
 // Messages of tests/data/content_board's conversations/cases.
 constexpr int kTenLetters = 18;
 constexpr int kTenReverse = 19;
+constexpr int kTenInTwoRows = 20;  // five and five: two rows of cells over two of tiles
 
 bool Overlap(const Rect& a, const Rect& b) {
     constexpr float e = 0.5f;
@@ -55,12 +56,12 @@ TEST_F(LongWordTest, TenLettersShowEveryCellAndTileWithNoneCoveringAnother) {
         int message, width, height;
     };
     for (const Case c : {Case{kTenLetters, 540, 960}, Case{kTenLetters, 360, 640},
-                         Case{kTenReverse, 540, 960}, Case{kTenReverse, 360, 640}}) {
+                         Case{kTenReverse, 540, 960}, Case{kTenReverse, 360, 640},
+                         Case{kTenInTwoRows, 540, 960}, Case{kTenInTwoRows, 360, 640}}) {
         SCOPED_TRACE(std::to_string(c.message) + " at " + std::to_string(c.width) + "x" +
                      std::to_string(c.height));
         TearDown();
         Show(c.message, c.width, c.height);
-        const Rect canvas = Harness::WorldRect(Node("Canvas"));
         std::vector<Rect> cells, tiles;
         for (Cell* cell : game.scene->FindObjectsOfType<Cell>())
             cells.push_back(Harness::WorldRect(cell->GetGameObject()));
@@ -70,8 +71,9 @@ TEST_F(LongWordTest, TenLettersShowEveryCellAndTileWithNoneCoveringAnother) {
         ASSERT_EQ(cells.size(), 10u);
         ASSERT_EQ(tiles.size(), 10u);
         const Rect tray = Harness::WorldRect(LevelBuilder::Instance()->linePool->GetGameObject());
+        const Rect board = Harness::WorldRect(Node("Canvas/Gameplay/BoardArea/Board"));
         for (const Rect& cell : cells) {
-            EXPECT_TRUE(Inside(cell, canvas)) << "a cell off screen";
+            EXPECT_TRUE(Inside(cell, board)) << "a cell off the board";
             EXPECT_FALSE(Overlap(cell, tray)) << "a cell under the tray";
         }
         for (const Rect& tile : tiles) {
