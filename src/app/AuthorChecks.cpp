@@ -33,6 +33,8 @@ CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
     std::string error;
     if (names.Load(AssetsDir() + "/data/emoji_names.tsv", error)) {
         options.names = &names;
+        if (!names.LoadPlayerNames(AssetsDir() + "/data/emoji_player_names.tsv", error))
+            out << "check-content: " << error << "; hints are read by their CLDR names only\n";
     } else {
         out << "check-content: " << error << "; hint names are not checked\n";
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 
 #include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
@@ -208,7 +209,25 @@ private:
                         std::string(1, l));
             return;
         }
-        if (EmojiNames::HasWordStartingWith(entry->name, l)) return;
+        if (EmojiNames::HasWordStartingWith(entry->name, l) &&
+            !_options.names->HasPlayerNames(hint.emoji))
+            return;
+        const std::vector<std::string> spoken = _options.names->SpokenNames(hint.emoji);
+        if (_options.names->HasPlayerNames(hint.emoji)) {
+            if (EmojiNames::HasWordStartingWith(spoken[0], l)) return;
+            std::string rarer;
+            for (std::size_t i = 1; i < spoken.size(); ++i) {
+                if (EmojiNames::HasWordStartingWith(spoken[i], l)) rarer = spoken[i];
+            }
+            Warning(file, at,
+                    hint.name + " is what players call \"" + spoken[0] +
+                        "\" (assets/data/emoji_player_names.tsv); no word of it starts with " +
+                        std::string(1, l) +
+                        (rarer.empty()
+                             ? "; pick another emoji"
+                             : "; only the rarer \"" + rarer + "\" does, pick another emoji"));
+            return;
+        }
         std::string message = hint.name + " is \"" + entry->name +
                               "\"; no word of it starts with " + std::string(1, l);
         std::string keywords;
@@ -220,6 +239,55 @@ private:
                        ? "; pick another emoji"
                        : " (its keywords " + keywords + " do; a player may still not see it)";
         Warning(file, at, message);
+    }
+
+    // A hint read by another of its names may stand for another letter of
+    // the same word: the rain of an umbrella with rain drops, drawn for the U
+    // of COURSE, reads as its R.
+    void CheckHintsReadAsOtherLetters(const LevelsData& levels, const std::u16string& word,
+                                      const std::string& file, const JsonPath& at) {
+        const AlphabetDictionary* alphabet = levels.LevelsDictinary();
+        if (!_options.names || !alphabet) return;
+        std::set<char16_t> letters(word.begin(), word.end());
+        std::set<const Engine::Sprite*> reported;
+        for (char16_t c : letters) {
+            const auto* letter = alphabet->FindLetter(c);
+            if (!letter || c > 0x7F) continue;
+            for (const Engine::Sprite* hint : letter->Sprites()) {
+                if (!hint || hint->kind != Engine::SpriteKind::Emoji || reported.count(hint))
+                    continue;
+                for (const std::string& name : _options.names->SpokenNames(hint->emoji)) {
+                    const char other =
+                        OtherLetterStartingAWord(name, static_cast<char>(c), letters);
+                    if (!other) continue;
+                    reported.insert(hint);
+                    Warning(file, at,
+                            hint->name + ", a hint of " + std::string(1, static_cast<char>(c)) +
+                                ", reads as \"" + name + "\" too, and " + std::string(1, other) +
+                                " is also in " + Quoted(word) +
+                                "; a player may put the wrong letter there: give " +
+                                std::string(1, static_cast<char>(c)) + " a hint without that name");
+                    break;
+                }
+            }
+        }
+    }
+
+    // The upper-case first letter of a word of name that is another of the
+    // letters, or 0. Small words nobody reads a picture by are skipped.
+    static char OtherLetterStartingAWord(const std::string& name, char letter,
+                                         const std::set<char16_t>& letters) {
+        static const std::set<std::string> kFiller = {"a",  "an", "and",  "of",  "the",
+                                                      "in", "on", "with", "face"};
+        std::istringstream words(name);
+        for (std::string w; words >> w;) {
+            if (kFiller.count(w)) continue;
+            const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+            if (first != letter && std::isalpha(static_cast<unsigned char>(first)) &&
+                letters.count(static_cast<char16_t>(first)))
+                return first;
+        }
+        return 0;
     }
 
     void CheckDrawable(const Engine::Sprite* sprite, const std::string& file, const JsonPath& at) {
@@ -325,6 +393,8 @@ private:
                         "longer than _finalWord; the extra letters are ignored");
             }
             CheckLetters(levels, words.Type, f, file, at.Key("_finalWord"));
+            if (words.Type != MessageType::WithoutEmoji)
+                CheckHintsReadAsOtherLetters(levels, f, file, at.Key("_finalWord"));
             CheckRowLength(f, file, at.Key("_finalWord"));
             return;
         }
@@ -509,6 +579,7 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
     }
     std::vector<ContentProblem> checked;
     CheckContent(out, checked, options);
+    out.Locate(checked);
     for (auto& p : checked) {
         if (reported.count({p.file, p.path}) || reported.count({p.file, top})) continue;
         problems.push_back(std::move(p));

@@ -1,5 +1,7 @@
 #include "src/content/ContentLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +20,54 @@ using Engine::JsonPath;
 
 std::string FormatProblem(const ContentProblem& problem) {
     const char* level = problem.severity == ProblemSeverity::Error ? "error" : "warning";
-    return problem.file + ": " + problem.path + ": " + level + ": " + problem.message;
+    return problem.file + ":" + std::to_string(std::max(problem.line, 1)) + ":" +
+           std::to_string(std::max(problem.column, 1)) + ": " + level + ": " + problem.path + ": " +
+           problem.message;
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Edits (insert, delete, replace, swap of neighbours) from a to b.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
+}  // namespace
+
+std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& candidates) {
+    // Long inputs are no typo of a short name, and would cost a big table.
+    if (wrong.empty() || wrong.size() > 200) return "";
+    const std::string w = Lower(wrong);
+    std::string best;
+    std::size_t bestDistance = std::string::npos;
+    for (const std::string& c : candidates) {
+        const std::size_t d = EditDistance(w, Lower(c));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    const std::size_t allowed = std::max<std::size_t>(1, std::min<std::size_t>(3, w.size() / 3));
+    if (best.empty() || bestDistance > allowed) return "";
+    return "; did you mean `" + best + "`?";
 }
 
 bool HasErrors(const std::vector<ContentProblem>& problems) {
@@ -76,8 +125,9 @@ std::string JoinNames(const std::array<const char*, N>& names) {
 // Reads the fields of one file, reporting every problem with its JSON path.
 class FileReader {
 public:
-    FileReader(std::string file, std::vector<ContentProblem>& problems, Engine::AssetStore& assets)
-        : _file(std::move(file)), _problems(problems), _assets(assets) {}
+    FileReader(std::string file, std::vector<ContentProblem>& problems, Engine::AssetStore& assets,
+               const std::vector<std::string>* ids = nullptr)
+        : _file(std::move(file)), _problems(problems), _assets(assets), _ids(ids) {}
 
     const std::string& File() const { return _file; }
 
@@ -97,7 +147,11 @@ public:
         for (const auto& [key, item] : value.items()) {
             bool isKnown = false;
             for (std::string_view k : known) isKnown = isKnown || k == key;
-            if (!isKnown) Warning(at.Key(key), "unknown field (ignored)");
+            if (!isKnown) {
+                Warning(at.Key(key),
+                        "unknown field (ignored)" +
+                            DidYouMean(key, std::vector<std::string>(known.begin(), known.end())));
+            }
         }
         return true;
     }
@@ -183,8 +237,12 @@ public:
                 return;
             }
         }
-        Error(at.Key(key), std::string("unknown ") + typeName + " " + Quote(name) +
-                               "; expected one of " + JoinNames(names));
+        const std::string suggestion =
+            DidYouMean(name, std::vector<std::string>(names.begin(), names.end()));
+        Error(at.Key(key),
+              std::string("unknown ") + typeName + " " + Quote(name) +
+                  (suggestion.empty() ? "; expected one of " + JoinNames(names)
+                                      : suggestion + " (one of " + JoinNames(names) + ")"));
     }
 
     // null reads as none.
@@ -262,7 +320,11 @@ public:
             if (id.size() > 5 && id.compare(id.size() - 5, 5, ".json") == 0) {
                 message += " (ids are written without .json)";
             } else {
-                message += " (no file " + id + ".json)";
+                std::vector<std::string> near;
+                for (const std::string& other : _ids ? *_ids : std::vector<std::string>()) {
+                    if (other.rfind(prefix, 0) == 0) near.push_back(other);
+                }
+                message += " (no file " + id + ".json)" + DidYouMean(id, near);
             }
             return Error(here, message);
         }
@@ -281,6 +343,7 @@ private:
     std::string _file;
     std::vector<ContentProblem>& _problems;
     Engine::AssetStore& _assets;
+    const std::vector<std::string>* _ids;  // every record id of the folder, for suggestions
 };
 
 // What the loader needs to resolve ids while filling records.
@@ -562,10 +625,31 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         std::string text, error;
         if (!Engine::ReadTextFile(r.File(), text, error, kMaxContentFileBytes)) {
             r.Error(top, "cannot read: " + error);
-        } else if (!Engine::ParseJson(text, file.doc, error)) {
-            r.Error(top, "not valid JSON: " + error);
         } else {
-            file.parsed = true;
+            JsonSource source;
+            const bool scanned = source.Scan(text);
+            if (!Engine::ParseJson(text, file.doc, error)) {
+                if (scanned) {
+                    r.Error(top, "not valid JSON: " + error);
+                } else {
+                    const JsonSource::Position at = source.SyntaxErrorAt();
+                    problems.push_back({ProblemSeverity::Error, r.File(), top.ToString(),
+                                        "not valid JSON: " + source.SyntaxError(), at.line,
+                                        at.column});
+                }
+            } else {
+                file.parsed = true;
+                for (const JsonSource::DuplicateKey& d : source.DuplicateKeys()) {
+                    const JsonSource::Position at = source.Find(d.path);
+                    problems.push_back({ProblemSeverity::Error, r.File(), d.path,
+                                        "the key is given twice in its object (first at line " +
+                                            std::to_string(d.first.line) + ", column " +
+                                            std::to_string(d.first.column) +
+                                            "); only this last value is read: remove one of them",
+                                        at.line, at.column});
+                }
+            }
+            out.SetSource(r.File(), std::move(source));
         }
         switch (kind) {
             case FileKind::Conversation:
@@ -589,6 +673,8 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         parsed.push_back(std::move(file));
     }
 
+    std::vector<std::string> ids;
+    for (const ParsedFile& file : parsed) ids.push_back(file.id);
     Lookups find;
     find.alphabet = [&](std::string_view id) { return out.FindAlphabet(id); };
     find.emojiSet = [&](std::string_view id) { return out.FindEmojiSet(id); };
@@ -601,7 +687,7 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         haveTable = haveTable || file.kind == FileKind::LevelTable;
         haveSettings = haveSettings || file.kind == FileKind::Settings;
         if (!file.parsed) continue;
-        FileReader r(fileIn(file.relative), problems, assets);
+        FileReader r(fileIn(file.relative), problems, assets, &ids);
         switch (file.kind) {
             case FileKind::Conversation:
                 ReadConversation(r, file.doc, find, *file.levels);
@@ -635,6 +721,7 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
              "missing; the board animation and the reply line read their settings from it"});
     }
 
+    out.Locate(problems, firstProblem);
     std::vector<ContentProblem> mine(problems.begin() + static_cast<std::ptrdiff_t>(firstProblem),
                                      problems.end());
     return !HasErrors(mine);

@@ -123,13 +123,15 @@ TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
     ExpectExactly(
         "tests/data/content_broken",
         {
-            {"conversations/bad_syntax.json", "(top)", "not valid JSON: line 1"},
+            {"conversations/bad_syntax.json", "(top)",
+             "not valid JSON: a trailing comma before '}'; remove it"},
             {"conversations/bad_types.json", "nickName", "expected a string, found an integer"},
             {"conversations/bad_types.json", "avatar", "bad sprite name \"smiley\""},
             {"conversations/bad_types.json", "_messages[0].message[0].Randomize",
              "expected true or false, found a string"},
             {"conversations/bad_enum.json", "_messages[0].message[0].Type",
-             "unknown MessageType \"Defualt\"; expected one of Default, WithoutEmoji"},
+             "unknown MessageType \"Defualt\"; did you mean `Default`? (one of Default, "
+             "WithoutEmoji"},
             {"conversations/bad_refs.json", "resultMessage", "no such record \"results/nope\""},
             {"conversations/bad_refs.json", "_levelsDictinary", "ids are written without .json"},
             {"conversations/bad_refs.json", "EmojiesDictionary",
@@ -169,7 +171,7 @@ TEST(ContentCheck, WarningsAreListedButDoNotFail) {
     EXPECT_EQ(CheckContentMain("tests/data/content_good", out), 0);
     EXPECT_NE(
         out.str().find(
-            "tests/data/content_good/README.txt: (top): warning: not a .json file; ignored\n"),
+            "tests/data/content_good/README.txt:1:1: warning: (top): not a .json file; ignored\n"),
         std::string::npos)
         << out.str();
     EXPECT_EQ(out.str().find(": error: "), std::string::npos) << out.str();
@@ -324,6 +326,15 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
          "_messages[0].message[0].chain[0].Rows[1]", "the column's right emoji (its first) again"},
         {ProblemSeverity::Warning, "conversations/one.json",
          "_messages[0].message[0].chain[0].Rows[0]", "emoji:🦖 is not in the shipped emoji font"},
+        // Hints that read as another letter of the word they are drawn in.
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "emoji:🌸, a hint of A, reads as \"cherry blossom\" too, and C is also in 'ABCDABCDAB'"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "emoji:🍌, a hint of D, reads as \"banana\" too, and B is also in 'ABCDABCDAB'"},
+        {ProblemSeverity::Warning, "conversations/three.json", "_messages[0].message[0]._finalWord",
+         "emoji:🌸, a hint of A, reads as \"cherry blossom\" too, and B is also in 'BAD'"},
+        {ProblemSeverity::Warning, "conversations/three.json", "_messages[0].message[0]._finalWord",
+         "emoji:🍌, a hint of D, reads as \"banana\" too, and B is also in 'BAD'"},
     };
     for (const Case& c : cases) {
         int found = 0;
@@ -340,12 +351,10 @@ TEST(CheckContentMain, PrintsFileColonPathColonMessageAndExitsOneOnErrors) {
     std::ostringstream out;
     EXPECT_EQ(CheckContentMain("tests/data/content_empty_table", out), 1);
     EXPECT_EQ(out.str(),
-              "tests/data/content_empty_table/level_table.json: _level: error: the level table is "
-              "empty; it needs "
-              "at least one conversation\n"
-              "tests/data/content_empty_table/ui_settings.json: (top): error: missing; the board "
-              "animation and the "
-              "reply line read their settings from it\n");
+              "tests/data/content_empty_table/level_table.json:1:12: error: _level: the level "
+              "table is empty; it needs at least one conversation\n"
+              "tests/data/content_empty_table/ui_settings.json:1:1: error: (top): missing; the "
+              "board animation and the reply line read their settings from it\n");
     std::ostringstream shipped;
     EXPECT_EQ(CheckContentMain("assets/content", shipped), 0);
     EXPECT_EQ(shipped.str(), "");

@@ -215,7 +215,7 @@ TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
             continue;
         }
         ASSERT_TRUE(HasErrors(problems));
-        const std::string expected = "ui_settings.json: " + std::string(c.path) + ": error: ";
+        const std::string expected = ": error: " + std::string(c.path) + ": ";
         const std::string text = Describe(problems);
         const std::size_t at = text.find(expected);
         ASSERT_NE(at, std::string::npos) << text;
@@ -233,18 +233,19 @@ TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
     };
     const Case cases[] = {
         {std::string("{\"nickName\":\"Mum\"}") + '\0' + "{\"nickName\":2}",
-         "not valid JSON: line 1, column 19: a NUL byte"},
+         "three.json:1:19: error: (top): not valid JSON: a NUL byte"},
         {"{\"nickName\":\"" + std::string(5 * 1024 * 1024, 'a') + "\"}",
          "bytes, more than the 4194304"},
         {std::string(3000000, '['), "nested deeper than 64"},
-        {"{\"nickName\":\"" + std::string(2000000, 'b'), "bbbbbbbb..."},
+        {"{\"nickName\":\"" + std::string(2000000, 'b'),
+         "three.json:1:13: error: (top): not valid JSON: a string that is never closed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Put("conversations/three.json", c.text);
         const std::vector<ContentProblem> problems = Load();
         const std::string text = Describe(problems);
-        EXPECT_NE(text.find("conversations/three.json: (top): error: "), std::string::npos)
+        EXPECT_NE(text.find("conversations/three.json:1:"), std::string::npos)
             << text.substr(0, 1000);
         EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 1000);
         EXPECT_LT(text.size(), 2000u);
