@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -52,21 +53,41 @@ TEST(ContentCheck, ShippedContentIsAFullGame) {
     ContentSet content;
     std::vector<ContentProblem> problems;
     ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
-    EXPECT_GE(content.Table().Count(), 16);
+    EXPECT_GE(content.Table().Count(), 32);
     std::set<std::u16string> contacts;
+    std::set<const Engine::Sprite*> avatars;
     std::set<LevelsData::MessageType> kinds;
     std::set<Stickers> stickers;
+    std::map<std::u16string, int> puzzles;  // how often each word is a puzzle
     for (const auto& entry : content.Table().Levels()) {
         const LevelsData& talk = *entry.levelData;
         contacts.insert(talk.nickName);
+        avatars.insert(talk.avatar);
         EXPECT_GE(talk.MessageCount(), 3) << talk.Id();
         EXPECT_LE(talk.MessageCount(), 6) << talk.Id();
         for (int m = 0; m < talk.MessageCount(); ++m) {
-            for (const auto& words : talk.GetMessage(m)->message) kinds.insert(words.Type);
+            for (const auto& words : talk.GetMessage(m)->message) {
+                kinds.insert(words.Type);
+                if (words.Type == LevelsData::MessageType::Gap ||
+                    words.Type == LevelsData::MessageType::FinalEmoji)
+                    continue;
+                // A chain's labels are a puzzle each.
+                const std::u16string f = words.finalWord();
+                std::size_t from = 0;
+                if (words.Type == LevelsData::MessageType::Chain) {
+                    for (std::size_t at; (at = f.find(u' ', from)) != std::u16string::npos;
+                         from = at + 1)
+                        ++puzzles[f.substr(from, at - from)];
+                }
+                ++puzzles[f.substr(from)];
+            }
         }
         if (talk.resultMessage) stickers.insert(talk.resultMessage->stiker);
     }
     EXPECT_EQ(static_cast<int>(contacts.size()), content.Table().Count());
+    EXPECT_EQ(static_cast<int>(avatars.size()), content.Table().Count());
+    for (const auto& [word, count] : puzzles)
+        EXPECT_LE(count, 2) << std::string(word.begin(), word.end()) << " is a puzzle too often";
     EXPECT_EQ(kinds.size(), 7u);
     EXPECT_EQ(stickers.size(), kStickersNames.size());
 
