@@ -4,7 +4,7 @@
 // 5 and 4). Tiles take the scale of the first row of cells, so a long word's
 // tiles are as small as its cells and a tile dropped into a cell fits it.
 // The tray's height follows its rows, and the cells above stay centred in
-// the space between the board's top and the tray.
+// the space between the board's top and the tray, shrunk to fit it.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/LayoutGroup.h"

@@ -1,6 +1,6 @@
-// A ten-letter word on a phone screen: the whole game scene at the sizes a
-// player meets, the board's cells and the tray's tiles each in view and none
-// covering another.
+// A ten-letter word on a phone screen, in one row or broken over two: the
+// whole game scene at the sizes a player meets, the board's cells and the
+// tray's tiles each in view and none covering another.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Canvas.h"
 #include "src/app/StartPoint.h"
 #include "src/board/ControlableLetter.h"
 #include "tests/src/app/GameSceneTest.h"
