@@ -73,6 +73,8 @@ int OpenSession(const Options& options, Session& session) {
 
     std::vector<ContentProblem> problems;
     const std::string dir = ContentDir(options);
+    // Image sprites name paths under the assets folder, wherever we run from.
+    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
     const bool ok = LoadCheckedContent(dir, session.content, problems);
     // Through the log, so that --log-level and --log-file hold for them too.
     for (const ContentProblem& p : problems)
@@ -85,7 +87,6 @@ int OpenSession(const Options& options, Session& session) {
         return 1;
     }
     session.content.MakeResourceRoot();
-    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
 
     std::string fontError;
     if (!Engine::FontLibrary::EnsureShared(fontError)) {
@@ -166,8 +167,9 @@ std::string ContentDir(const Options& options) {
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
     if (options.command == Command::CheckContent) {
-        return options.watch ? WatchContent(ContentDir(options), std::cout)
-                             : CheckContentForAuthors(ContentDir(options), std::cout);
+        return options.watch
+                   ? WatchContent(ContentDir(options), std::cout)
+                   : CheckContentForAuthors(ContentDir(options), std::cout, options.table);
     }
 
     auto owned = std::make_unique<Session>();

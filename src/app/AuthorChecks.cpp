@@ -11,16 +11,29 @@
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Utf16.h"
 #include "src/app/App.h"
+#include "src/app/Theme.h"
+#include "src/board/LevelBuilder.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/EmojiNames.h"
 
 namespace App {
 
-namespace {
+namespace {}  // namespace
 
-// Nine 140-unit cells still scale to about three quarters of their size on
-// the 1080-unit board; ten go below finger size.
-constexpr int kMaxRowLetters = 9;
+int MaxLegibleRowLetters() {
+    // A row is its cells, the spacing between them and the margins; the
+    // builder scales the first row down to fit the canvas.
+    using namespace Theme;
+    int letters = 0;
+    for (int n = 1; n < 100; ++n) {
+        const float width = n * kCellSize + (n - 1) * kSpacing + 2 * kBoardMargin;
+        if (kCellSize * LevelBuilder::FittedScale(width, kCanvasWidth) < kMinLegibleCellSize) break;
+        letters = n;
+    }
+    return letters;
+}
+
+namespace {
 
 // Code points that only join or restyle the pictures around them.
 bool IsJoiner(char32_t c) {
@@ -28,8 +41,10 @@ bool IsJoiner(char32_t c) {
 }
 
 CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
+    // Image sprites name paths under the assets folder, wherever we run from.
+    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
     CheckOptions options;
-    options.maxRowLetters = kMaxRowLetters;
+    options.maxRowLetters = MaxLegibleRowLetters();
     std::string error;
     if (names.Load(AssetsDir() + "/data/emoji_names.tsv", error)) {
         options.names = &names;
@@ -77,10 +92,11 @@ void OnSignal(int) {
 
 }  // namespace
 
-int CheckContentForAuthors(const std::string& contentDir, std::ostream& out) {
+int CheckContentForAuthors(const std::string& contentDir, std::ostream& out, bool table) {
     EmojiNames names;
     const CheckOptions options = MakeOptions(names, out);
-    return CheckContentMain(contentDir, out, options);
+    return CheckContentMain(contentDir, out, options,
+                            table ? CheckReport::Table : CheckReport::Summary);
 }
 
 int WatchContent(const std::string& contentDir, std::ostream& out) {

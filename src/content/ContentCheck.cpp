@@ -1,6 +1,7 @@
 #include "src/content/ContentCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <ostream>
@@ -62,6 +63,32 @@ int Reveals(const LevelsData::Words& words) {
     const std::u16string f = words.finalWord();
     const int labels = CountOf(f, u' ') + 1;
     return std::min(labels, static_cast<int>(words.chain.size())) + CountOf(f, u'+');
+}
+
+// What a puzzle's answer and its reply word are compared by: letters and
+// digits, upper-cased as the board does; the punctuation the reply line
+// shows unmasked, row breaks and the rest of the punctuation drop out.
+std::u16string Spelling(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : Engine::ToUpper(text)) {
+        const bool ascii = c < 0x80;
+        if (ascii ? std::isalnum(static_cast<unsigned char>(c)) != 0
+                  : !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xA0)
+            out += c;
+    }
+    return out;
+}
+
+// Reply words split at ' ' and '+', as GetFinalMesageWord numbers them.
+std::vector<std::u16string> SplitAtSpacesAndPluses(const std::u16string& text) {
+    std::vector<std::u16string> out(1);
+    for (char16_t c : text) {
+        if (c == u' ' || c == u'+')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
 }
 
 // Numbers of the emoji links ("<link="N">") in a text; ids that are not
@@ -169,6 +196,17 @@ private:
             const JsonPath at = JsonPath().Key("_alphabet").Index(i);
             if (letters[i].letter == 0) continue;  // the loader reported it
             const std::u16string letter(1, letters[i].letter);
+            const char16_t c = letters[i].letter;
+            if (Engine::ToUpper(c) != c) {
+                Error(file, at.Key("letter"),
+                      "letter " + Quoted(letter) +
+                          " is lower-case, and boards look their letters up upper-cased: write " +
+                          Quoted(std::u16string(1, Engine::ToUpper(c))));
+            } else if (Spelling(letter).empty() ||
+                       (c < 0x80 && !std::isalpha(static_cast<unsigned char>(c)))) {
+                Error(file, at.Key("letter"),
+                      Quoted(letter) + " is no letter; an alphabet gives hints to letters");
+            }
             if (!seen.insert(letters[i].letter).second) {
                 Warning(
                     file, at.Key("letter"),
@@ -317,6 +355,17 @@ private:
             const JsonPath at = top.Key("_messages").Index(static_cast<std::size_t>(m));
             if (message.answerPicture)
                 CheckDrawable(message.answerPicture, file, at.Key("answerPicture"));
+            bool anyBoard = false;
+            for (const auto& words : message.message)
+                anyBoard = anyBoard || words.Type != MessageType::Gap;
+            if (m > 0 && !anyBoard) {
+                Error(file, at.Key("message"),
+                      message.message.empty() ? "no puzzles: after an earlier message the send "
+                                                "button never turns on; give it a puzzle"
+                                              : "every puzzle is a Gap: after an earlier message "
+                                                "the send button never turns "
+                                                "on; make one of them a board");
+            }
             int revealed = 0;
             int solvedAfterChain =
                 -1;  // letter and emoji puzzles after a chain; -1 before any chain
@@ -349,8 +398,14 @@ private:
                           "emojis from it");
                     reportedNoAlphabet = true;
                 }
+                const std::size_t before = _problems.size();
                 CheckWords(levels, message, words, revealed, file, wordAt,
                            w + 1 == message.message.size());
+                // A puzzle already in error is not compared with its word too.
+                bool broken = false;
+                for (std::size_t i = before; i < _problems.size(); ++i)
+                    broken = broken || _problems[i].severity == ProblemSeverity::Error;
+                if (!broken) CheckMeaning(message, words, revealed, file, wordAt);
                 revealed += Reveals(words);
             }
             const int replyWords = message.FinalMessageWordCount();
@@ -392,6 +447,7 @@ private:
                 Warning(file, at.Key("_setUpWord"),
                         "longer than _finalWord; the extra letters are ignored");
             }
+            CheckSetUp(words, file, at);
             CheckLetters(levels, words.Type, f, file, at.Key("_finalWord"));
             if (words.Type != MessageType::WithoutEmoji)
                 CheckHintsReadAsOtherLetters(levels, f, file, at.Key("_finalWord"));
@@ -456,6 +512,70 @@ private:
         }
     }
 
+    // The board's answer must be the reply word the game writes when it is
+    // solved: "Sorry, busy!" cannot be revealed by YES and PLEASE.
+    void CheckMeaning(const LevelsData::Message& message, const LevelsData::Words& words,
+                      int firstWord, const std::string& file, const JsonPath& at) {
+        if (message.finalMessage.empty()) return;  // reported as missing
+        if (words.Type == MessageType::Gap || words.Type == MessageType::FinalEmoji) return;
+        std::vector<std::u16string> answers;
+        if (words.Type == MessageType::Chain) {
+            std::vector<std::u16string> labels(1);
+            for (char16_t c : words.StoredFinalWord()) {
+                if (c == u' ')
+                    labels.emplace_back();
+                else
+                    labels.back() += c;
+            }
+            labels.resize(std::min(labels.size(), words.chain.size()));
+            for (const auto& label : labels) {
+                for (auto& piece : SplitAtSpacesAndPluses(label)) answers.push_back(piece);
+            }
+        } else {
+            answers.push_back(words.StoredFinalWord());
+        }
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            const int n = firstWord + static_cast<int>(i);
+            const auto reply = message.GetFinalMesageWord(n);
+            if (!reply) return;  // the word count check says it
+            if (Spelling(answers[i]) == Spelling(*reply)) continue;
+            const std::string which =
+                words.Type == MessageType::Chain ? "the chain's label " : "the puzzle's answer ";
+            Error(file, at.Key("_finalWord"),
+                  which + Quoted(answers[i]) + " is not reply word " + std::to_string(n) + " " +
+                      Quoted(*reply) + " of " + Quoted(message.finalMessage) +
+                      ", which solving it writes; make the two the same word");
+            return;
+        }
+    }
+
+    // Pre-placed letters: each is the solution's letter at its cell, and at
+    // least one cell is left to play.
+    void CheckSetUp(const LevelsData::Words& words, const std::string& file, const JsonPath& at) {
+        const std::u16string f = words.finalWord();
+        const std::u16string setUp = words.setUpWord();
+        int cells = 0, placed = 0;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (f[i] == u'_') continue;
+            ++cells;
+            if (i >= setUp.size() || setUp[i] == u'_') continue;
+            ++placed;
+            if (setUp[i] != f[i]) {
+                Warning(file, at.Key("_setUpWord"),
+                        "pre-places " + Quoted(std::u16string(1, setUp[i])) + " in cell " +
+                            std::to_string(i) + ", whose letter is " +
+                            Quoted(std::u16string(1, f[i])) +
+                            "; it shows as wrong and the player must move it (write '_' for "
+                            "an empty cell)");
+            }
+        }
+        if (cells > 0 && placed == cells) {
+            Error(file, at.Key("_setUpWord"),
+                  "fills every cell of " + Quoted(f) +
+                      ", leaving nothing to play; the puzzle never finishes: leave a cell '_'");
+        }
+    }
+
     void CheckFinalEmoji(const LevelsData& levels, const LevelsData::Message& message,
                          const LevelsData::Words& words, int wordIndex, const std::string& file,
                          const JsonPath& at, bool isLast) {
@@ -466,16 +586,18 @@ private:
         } else {
             for (std::size_t e = 0; e < words.emojies.size(); ++e) {
                 if (levels.EmojiesDictionary->IndexOf(words.emojies[e]) < 0) {
-                    Warning(
-                        file, at.Key("emojies").Index(e),
-                        "not in the conversation's EmojiesDictionary; picked, it shows no picture");
+                    Error(file, at.Key("emojies").Index(e),
+                          "not in the conversation's EmojiesDictionary '" +
+                              levels.EmojiesDictionary->Id() +
+                              "'; picked, the reply shows no picture: add it to the set or pick "
+                              "one of the set");
                 }
             }
         }
         if (!isLast) {
-            Warning(file, at.Key("Type"),
-                    "the chosen emoji is set into the reply only when FinalEmoji is the message's "
-                    "last puzzle");
+            Error(file, at.Key("Type"),
+                  "a FinalEmoji puzzle must be its message's last puzzle; elsewhere the chosen "
+                  "emoji never reaches the reply");
         }
         auto word = message.GetFinalMesageWord(wordIndex);
         if (word && word->find(u'~') == std::u16string::npos) {
@@ -495,6 +617,8 @@ private:
         for (char16_t c : f) {
             if (c == u'_' || !reported.insert(c).second) continue;
             const auto* letter = alphabet->FindLetter(c);
+            // Written lower-case there, and reported at the alphabet.
+            if (!letter && alphabet->FindLetter(Engine::ToLower(c))) continue;
             const std::u16string shown(1, c);
             std::string problem;
             if (!letter) {
@@ -523,10 +647,11 @@ private:
                 continue;
             }
             if (row > _options.maxRowLetters) {
-                Warning(file, at,
-                        Quoted(f) + " has a row of " + std::to_string(row) +
-                            " letters; more than " + std::to_string(_options.maxRowLetters) +
-                            " shrink the cells below finger size: break the word with '_'");
+                Error(file, at,
+                      Quoted(f) + " has a row of " + std::to_string(row) + " letters; more than " +
+                          std::to_string(_options.maxRowLetters) +
+                          " shrink the cells below the size a player can read and touch: break "
+                          "the word with '_'");
                 return;
             }
             row = 0;
@@ -593,11 +718,129 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
     return !HasErrors(mine);
 }
 
-int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptions& options) {
+namespace {
+
+// Board cells a puzzle builds: a letter puzzle one per letter, the emoji
+// pickers one word cell, a chain one per column.
+int CellsOf(const LevelsData::Words& words) {
+    switch (words.Type) {
+        case MessageType::Gap:
+            return 0;
+        case MessageType::SelectEmoji:
+        case MessageType::FinalEmoji:
+            return 1;
+        case MessageType::Chain:
+            return static_cast<int>(words.chain.size());
+        default: {
+            const std::u16string f = words.finalWord();
+            return static_cast<int>(f.size()) - CountOf(f, u'_');
+        }
+    }
+}
+
+std::string KindCounts(const std::map<MessageType, int>& kinds) {
+    std::string out;
+    for (const auto& [kind, count] : kinds) {
+        if (!out.empty()) out += ", ";
+        out += std::string(MessageTypeName(kind)) + " " + std::to_string(count);
+    }
+    return out;
+}
+
+// Played conversations in table order, then the others.
+std::vector<const LevelsData*> InPlayOrder(const ContentSet& content) {
+    std::vector<const LevelsData*> out;
+    std::set<const LevelsData*> seen;
+    for (const auto& entry : content.Table().Levels()) {
+        if (entry.levelData && seen.insert(entry.levelData).second) out.push_back(entry.levelData);
+    }
+    for (const LevelsData* levels : content.Conversations()) {
+        if (seen.insert(levels).second) out.push_back(levels);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ContentSummary(const ContentSet& content, const std::vector<ContentProblem>& problems) {
+    int messages = 0, puzzles = 0, errors = 0;
+    std::map<MessageType, int> kinds;
+    for (const LevelsData* levels : content.Conversations()) {
+        messages += levels->MessageCount();
+        for (int m = 0; m < levels->MessageCount(); ++m) {
+            for (const auto& words : levels->GetMessage(m)->message) {
+                ++puzzles;
+                ++kinds[words.Type];
+            }
+        }
+    }
+    for (const auto& p : problems) errors += p.severity == ProblemSeverity::Error ? 1 : 0;
+    const int warnings = static_cast<int>(problems.size()) - errors;
+    return "check-content: " + std::to_string(content.Conversations().size()) +
+           " conversation(s), " + std::to_string(messages) + " message(s), " +
+           std::to_string(puzzles) + " puzzle(s)" +
+           (kinds.empty() ? "" : " (" + KindCounts(kinds) + ")") + "; " + std::to_string(errors) +
+           " error(s), " + std::to_string(warnings) + " warning(s)";
+}
+
+std::string ContentTable(const ContentSet& content) {
+    std::vector<std::array<std::string, 6>> rows = {
+        {"conversation", "messages", "kinds", "cells", "longest word", "sticker"}};
+    for (const LevelsData* levels : InPlayOrder(content)) {
+        std::map<MessageType, int> kinds;
+        int cells = 0;
+        std::u16string longest;
+        for (int m = 0; m < levels->MessageCount(); ++m) {
+            for (const auto& words : levels->GetMessage(m)->message) {
+                ++kinds[words.Type];
+                cells += CellsOf(words);
+                if (!IsLetterPuzzle(words.Type)) continue;
+                std::u16string word = words.finalWord();
+                word.erase(std::remove(word.begin(), word.end(), u'_'), word.end());
+                if (word.size() > longest.size()) longest = word;
+            }
+        }
+        const std::string sticker =
+            levels->resultMessage ? StickerName(levels->resultMessage->stiker) : "-";
+        rows.push_back({levels->Id(), std::to_string(levels->MessageCount()), KindCounts(kinds),
+                        std::to_string(cells), longest.empty() ? "-" : Utf8(longest), sticker});
+    }
+    // Columns padded by characters, so that emoji-free text lines up.
+    std::array<std::size_t, 6> widths{};
+    auto length = [](const std::string& text) { return Engine::Utf8ToUtf16(text).size(); };
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], length(row[c]));
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line += std::string(widths[c] - length(row[c]) + 2, ' ');
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptions& options,
+                     CheckReport report) {
     ContentSet content;
     std::vector<ContentProblem> problems;
     bool ok = LoadCheckedContent(dir, content, problems, Engine::AssetStore::Shared(), options);
-    for (const auto& p : problems) out << FormatProblem(p) << '\n';
+    if (report == CheckReport::Table) out << ContentTable(content);
+    // A folder of broken files would bury the terminal; the first few hundred
+    // show what is wrong, errors before warnings.
+    std::stable_partition(problems.begin(), problems.end(), [](const ContentProblem& p) {
+        return p.severity == ProblemSeverity::Error;
+    });
+    const std::size_t shown = std::min(problems.size(), kMaxPrintedProblems);
+    for (std::size_t i = 0; i < shown; ++i) out << FormatProblem(problems[i]) << '\n';
+    if (shown < problems.size()) {
+        out << "check-content: " << problems.size() - shown << " more problem(s) not shown\n";
+    }
+    if (report != CheckReport::Problems) out << ContentSummary(content, problems) << '\n';
     out.flush();
     return ok ? 0 : 1;
 }

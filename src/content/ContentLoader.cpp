@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -120,6 +121,28 @@ std::string JoinNames(const std::array<const char*, N>& names) {
         out += names[i];
     }
     return out;
+}
+
+// Emoji are pictures: text of plain letters, digits or spaces (other than a
+// keycap, 1️⃣) is a name typed where the emoji should be, and shows as text.
+bool LooksLikeEmoji(std::string_view utf8) {
+    const std::u16string units = Engine::Utf8ToUtf16(utf8);
+    bool picture = false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            const bool keycap =
+                i + 1 < units.size() &&
+                (units[i + 1] == 0x20E3 ||
+                 (units[i + 1] == 0xFE0F && i + 2 < units.size() && units[i + 2] == 0x20E3));
+            if (!keycap) return false;
+            continue;
+        }
+        if (c >= 0xD800 || (c >= 0x2000 && c != 0x200D && c != 0xFE0F && c != 0xFE0E) ||
+            c == 0xA9 || c == 0xAE)
+            picture = true;
+    }
+    return picture;
 }
 
 // Reads the fields of one file, reporting every problem with its JSON path.
@@ -261,6 +284,11 @@ public:
         }
         const Engine::Sprite* sprite = _assets.GetSprite(name);
         if (!sprite) return Error(at, "bad sprite name " + Quote(name));
+        if (sprite->kind == Engine::SpriteKind::Emoji && !LooksLikeEmoji(sprite->emoji)) {
+            return Error(at, Quote(name) +
+                                 " is no emoji: after \"emoji:\" put the emoji itself (like "
+                                 "\"emoji:🐱\"); pictures are \"image:PATH\"");
+        }
         if (sprite->kind == Engine::SpriteKind::Image) {
             std::string file = _assets.ResolvePath(*sprite);
             if (!Engine::PathExists(file)) Error(at, "image file not found: " + file);
@@ -391,6 +419,11 @@ void ReadMessage(FileReader& r, const Json& v, const JsonPath& at, LevelsData::M
         ReadWords(r, item, itemAt, words);
         out.message.push_back(std::move(words));
     });
+    if (!r.Field(v, "finalMessage")) {
+        r.Error(at.Key("finalMessage"),
+                "missing; each message needs the player's reply, which its puzzles reveal word by "
+                "word");
+    }
     r.ReadString(v, at, "finalMessage", out.finalMessage);
     r.ReadStringList(v, at, "_words", out._words);
     r.ReadString(v, at, "answer", out.answer);
@@ -484,6 +517,11 @@ void ReadLevelTable(FileReader& r, const Json& doc, const Lookups& find, LevelTa
     });
 }
 
+constexpr double kMaxCurveValue = 10;
+constexpr double kMaxCurveTangent = 100;
+// Past this a number is out of any range; ReadFloat names the float limit.
+constexpr double kMaxCurveMagnitude = 1e30;
+
 void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
                std::optional<Engine::AnimationCurve>& out) {
     const Json* v = r.Field(obj, "ScaleCurve");
@@ -492,10 +530,19 @@ void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
     r.ReadArray(obj, at, "ScaleCurve", [&](const Json& item, const JsonPath& keyAt) {
         if (!r.ExpectObject(item, keyAt, {"time", "value", "inTangent", "outTangent"})) return;
         Engine::Keyframe key;
-        r.ReadFloat(item, keyAt, "time", key.time);
-        r.ReadFloat(item, keyAt, "value", key.value);
-        r.ReadFloat(item, keyAt, "inTangent", key.inTangent);
-        r.ReadFloat(item, keyAt, "outTangent", key.outTangent);
+        // The curve eases the board's move over its time, 0 to 1; values far
+        // outside 0..1 fling the board off screen, steep tangents likewise.
+        auto read = [&](const char* name, float& out, double min, double max) {
+            const Json* f = r.Field(item, name);
+            if (f && f->is_number() && std::fabs(f->get<double>()) <= kMaxCurveMagnitude)
+                r.ReadFloatIn(item, keyAt, name, min, max, out);
+            else
+                r.ReadFloat(item, keyAt, name, out);
+        };
+        read("time", key.time, 0, 1);
+        read("value", key.value, -kMaxCurveValue, kMaxCurveValue);
+        read("inTangent", key.inTangent, -kMaxCurveTangent, kMaxCurveTangent);
+        read("outTangent", key.outTangent, -kMaxCurveTangent, kMaxCurveTangent);
         keys.push_back(key);
     });
     if (!v->is_array()) return;
@@ -594,7 +641,29 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
     };
 
     std::string listError;
-    std::vector<std::string> files = Engine::ListFiles(dir, "", &listError);
+    std::vector<Engine::SkippedEntry> skipped;
+    std::vector<std::string> files = Engine::ListFiles(dir, "", &listError, &skipped);
+    for (const Engine::SkippedEntry& entry : skipped) {
+        // Named like content, it was surely meant to be read.
+        const bool json = EndsWith(entry.path, ".json");
+        problems.push_back(
+            {json ? ProblemSeverity::Error : ProblemSeverity::Warning, fileIn(entry.path),
+             top.ToString(),
+             entry.what + ", not a file; " +
+                 (json ? "a content file must be a plain file: replace it with one" : "ignored")});
+    }
+    std::set<std::string> jsonFolders;
+    for (const std::string& relative : files) {
+        for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+             slash = relative.find('/', slash + 1)) {
+            const std::string folder = relative.substr(0, slash);
+            if (EndsWith(folder, ".json") && jsonFolders.insert(folder).second) {
+                problems.push_back({ProblemSeverity::Error, fileIn(folder), top.ToString(),
+                                    "a folder, not a file; a content file must be a plain file: "
+                                    "rename or replace it"});
+            }
+        }
+    }
     if (!listError.empty()) {
         problems.push_back({ProblemSeverity::Error, dir, top.ToString(),
                             "cannot read the content folder: " + listError});

@@ -165,6 +165,8 @@ TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
              "3 is not an index of emojies (3 entries)"},
             {"conversations/limits.json", "_messages[2].message[1].RightEmoji",
              "-1 is not an index"},
+            {"conversations/limits.json", "_messages[4].message",
+             "every puzzle is a Gap: after an earlier message the send button never turns on"},
             {"conversations/limits.json", "_messages[4].finalMessage",
              "the puzzles reveal 2 word(s) but the reply 'one two three' has 3"},
             {"conversations/limits.json", "_messages[5].message[0].Type",
@@ -271,13 +273,13 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
     }
 }
 
-// A letter the alphabet lacks (a space between two words, say) builds its
+// A letter the alphabet lacks (a hyphen between two words, say) builds its
 // cell without a hint; the game plays on, so the author gets a warning.
 TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
     Write(
         "conversations/one.json",
         R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc",)"
-        R"("_messages":[{"finalMessage":"cab bat","message":[{"_finalWord":"cab bat"},{"Type":"Gap"}]}]})");
+        R"("_messages":[{"finalMessage":"cab-bat","message":[{"_finalWord":"cab-bat"}]}]})");
     std::filesystem::remove(_dir / "README.txt");
     bool ok = false;
     auto problems = Check(_dir.string(), &ok);
@@ -287,7 +289,7 @@ TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
     EXPECT_EQ(problems[0].path, "_messages[0].message[0]._finalWord");
     EXPECT_NE(
         problems[0].message.find(
-            "letter ' ' of 'CAB BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
+            "letter '-' of 'CAB-BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
         std::string::npos);
 }
 
@@ -308,7 +310,7 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
         "conversations/one.json",
         R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc","_messages":[)"
         R"({"finalMessage":"x","message":[{"Type":"Chain","_finalWord":"x","chain":[{"Rows":["emoji:🦖","emoji:🦖"]}]}]},)"
-        R"({"finalMessage":"abcdabcdab y","message":[{"_finalWord":"abcdabcdab"},)"
+        R"({"finalMessage":"abcdabcdab cat","message":[{"_finalWord":"abcdabcdab"},)"
         R"({"Type":"SelectEmoji","_finalWord":"cat","emojies":["emoji:🐱","emoji:🐶","emoji:🐱"],"RightEmoji":0}]}]})");
     std::filesystem::remove(_dir / "README.txt");
     EmojiNames names;
@@ -339,7 +341,7 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
          "emoji:🍌 is \"banana\"; no word of it starts with D"},
         {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[2].emoji[2]",
          "emoji:🐞 has no English name"},
-        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+        {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[0]._finalWord",
          "has a row of 10 letters; more than 9"},
         {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[1].emojies[2]",
          "the right emoji again, but only entry 0 counts as right"},

@@ -202,6 +202,13 @@ TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
          "found -2"},
         {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":1e39}]}})",
          "PuzzleActivateAnimationSettings.ScaleCurve[0].value", "too large a number, found 1e+39"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":0},{"time":1,"value":400}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[1].value", "must be from -10 to 10, found 400"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":-3,"value":0}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[0].time", "must be from 0 to 1, found -3"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":0,"outTangent":1e6}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[0].outTangent",
+         "must be from -100 to 100, found 1e+06"},
         {R"({"PuzzleActivateAnimationSettings":{"Time":0,"DelayNext":10,"FadeTime":0,"VerticalOffset":5000},)"
          R"("TextFieldSettings":{"FillTimePerSymbol":0.001}})",
          "", ""},
