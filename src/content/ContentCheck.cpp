@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -132,6 +133,7 @@ public:
             }
         }
         for (const AlphabetDictionary* alphabet : _content.Alphabets()) CheckAlphabet(*alphabet);
+        CheckTutorialRamp();
         for (const ::EmojiesDictionary* set : _content.EmojiSets()) {
             if (set->Sprites.empty()) {
                 Warning(_content.FileOf(set->Id()), JsonPath().Key("Sprites"),
@@ -153,6 +155,73 @@ private:
     }
     void Warning(const std::string& file, const JsonPath& at, std::string message) {
         _problems.push_back({ProblemSeverity::Warning, file, at.ToString(), std::move(message)});
+    }
+
+    // Each tutorial card opens after so many finished conversations; the
+    // conversation it opens on should bring a board of its kind, and no
+    // board of that kind should come before it.
+    void CheckTutorialRamp() {
+        const LevelTable& table = _content.Table();
+        const LevelTable::Tutorials& t = table.TutorialCounts();
+        if (!t.authored) return;
+        struct Card {
+            MessageType kind;
+            const char* key;
+            int count;
+        };
+        const Card cards[] = {
+            {MessageType::WithoutEmoji, "WithoutTutorial", t.WithoutTutorial},
+            {MessageType::Reverse, "ReverseTutorial", t.ReverseTutorial},
+            {MessageType::SelectEmoji, "WordReverseTutorial", t.WordReverseTutorial},
+            {MessageType::Chain, "ChainTutorialLevel", t.ChainTutorialLevel},
+            {MessageType::FinalEmoji, "FinalEmojiTutorial", t.FinalEmojiTutorial},
+        };
+        const JsonPath counts = JsonPath().Key("_tutorials");
+        for (const Card& card : cards) {
+            if (card.count < 0) continue;
+            const std::string kind = MessageTypeName(card.kind);
+            if (card.count >= table.Count()) {
+                Warning(TableFile(), counts.Key(card.key),
+                        "the " + kind + " card opens after " + std::to_string(card.count) +
+                            " conversations, but the table has " + std::to_string(table.Count()) +
+                            "; it opens only on the second pass");
+                continue;
+            }
+            const LevelsData* at = table.Levels()[static_cast<std::size_t>(card.count)].levelData;
+            if (at && !FindKind(*at, card.kind)) {
+                Warning(TableFile(), counts.Key(card.key),
+                        "the " + kind + " card opens on entry " + std::to_string(card.count) +
+                            " '" + at->Id() + "', which has no " + kind +
+                            " puzzle; give it one (early) or move the count");
+            }
+            for (int i = 0; i < card.count; ++i) {
+                const LevelsData* before = table.Levels()[static_cast<std::size_t>(i)].levelData;
+                if (!before) continue;
+                const std::optional<JsonPath> use = FindKind(*before, card.kind);
+                if (!use) continue;
+                Warning(_content.FileOf(before->Id()), *use,
+                        "a " + kind + " puzzle on entry " + std::to_string(i) +
+                            " of the level table, before its tutorial card opens on entry " +
+                            std::to_string(card.count) + " (_tutorials." + card.key + ")");
+            }
+        }
+    }
+
+    static std::optional<JsonPath> FindKind(const LevelsData& levels, MessageType kind) {
+        for (int m = 0; m < levels.MessageCount(); ++m) {
+            const auto& puzzles = levels.GetMessage(m)->message;
+            for (std::size_t w = 0; w < puzzles.size(); ++w) {
+                if (puzzles[w].Type == kind) {
+                    return JsonPath()
+                        .Key("_messages")
+                        .Index(static_cast<std::size_t>(m))
+                        .Key("message")
+                        .Index(w)
+                        .Key("Type");
+                }
+            }
+        }
+        return std::nullopt;
     }
 
     void CheckIds() {

@@ -501,7 +501,30 @@ void ReadResult(FileReader& r, const Json& doc, ResultMessageData& out) {
 
 void ReadLevelTable(FileReader& r, const Json& doc, const Lookups& find, LevelTable& out) {
     const JsonPath top;
-    if (!r.ExpectObject(doc, top, {"_level"})) return;
+    if (!r.ExpectObject(doc, top, {"_level", "_tutorials"})) return;
+    if (const Json* v = r.Field(doc, "_tutorials")) {
+        const JsonPath at = top.Key("_tutorials");
+        LevelTable::Tutorials& counts = out.TutorialCounts();
+        counts.authored = true;
+        if (r.ExpectObject(*v, at,
+                           {"WithoutTutorial", "ReverseTutorial", "WordReverseTutorial",
+                            "ChainTutorialLevel", "FinalEmojiTutorial"})) {
+            for (auto [key, field] :
+                 {std::pair{"WithoutTutorial", &counts.WithoutTutorial},
+                  std::pair{"ReverseTutorial", &counts.ReverseTutorial},
+                  std::pair{"WordReverseTutorial", &counts.WordReverseTutorial},
+                  std::pair{"ChainTutorialLevel", &counts.ChainTutorialLevel},
+                  std::pair{"FinalEmojiTutorial", &counts.FinalEmojiTutorial}}) {
+                r.ReadInt(*v, at, key, *field);
+                // 0 is the first run's card; -1 turns a card off.
+                if (*field < -1) {
+                    r.Error(at.Key(key),
+                            "a count of finished conversations, from 1 (or -1 for no card)");
+                    *field = -1;
+                }
+            }
+        }
+    }
     if (!r.Field(doc, "_level"))
         r.Error(top.Key("_level"), "missing; the level table lists the conversations");
     r.ReadArray(doc, top, "_level", [&](const Json& item, const JsonPath& at) {
