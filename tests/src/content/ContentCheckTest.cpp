@@ -106,6 +106,34 @@ TEST(ContentCheck, ShippedContentIsAFullGame) {
     }
 }
 
+// A tutorial card explains the board under it: the conversation it opens on
+// starts with a board of the card's kind (Gaps build none).
+TEST(ContentCheck, ShippedTutorialCardsOpenOnABoardOfTheirKind) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
+    using Kind = LevelsData::MessageType;
+    const LevelTable::Tutorials& t = content.Table().TutorialCounts();
+    const std::pair<int, Kind> cards[] = {{0, Kind::Default},
+                                          {t.WithoutTutorial, Kind::WithoutEmoji},
+                                          {t.ReverseTutorial, Kind::Reverse},
+                                          {t.WordReverseTutorial, Kind::SelectEmoji},
+                                          {t.ChainTutorialLevel, Kind::Chain},
+                                          {t.FinalEmojiTutorial, Kind::FinalEmoji}};
+    for (const auto& [count, kind] : cards) {
+        ASSERT_GE(count, 0);
+        ASSERT_LT(count, content.Table().Count());
+        const LevelsData& talk = *content.Table().GetLevel(count)->levelData;
+        Kind first = Kind::Gap;
+        for (const auto& words : talk.GetMessage(0)->message) {
+            first = words.Type;
+            if (first != Kind::Gap) break;
+        }
+        EXPECT_EQ(first, kind) << talk.Id();
+    }
+}
+
 TEST(ContentCheck, GoodFixtureHasNoErrors) {
     bool ok = false;
     auto problems = Check("tests/data/content_good", &ok);
