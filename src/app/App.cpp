@@ -19,6 +19,7 @@
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
 #include "src/app/AuthorChecks.h"
+#include "src/app/ContentReloader.h"
 #include "src/app/GameScene.h"
 #include "src/app/StartPoint.h"
 #include "src/bot/Autoplay.h"
@@ -178,6 +179,13 @@ int Run(const Options& options) {
 
     switch (options.command) {
         case Command::Play: {
+            if (options.watch) {
+                auto* reloader =
+                    session.game.manager->GetGameObject().AddComponent<ContentReloader>();
+                reloader->dir = ContentDir(options);
+                if (Engine::GameObject* point = session.game.scene->Find("StartPoint"))
+                    reloader->startPoint = point->GetComponent<StartPoint>();
+            }
             Engine::WindowOptions window;
             std::string error;
             int code = Engine::RunWindowed(

@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Utf16.h"
 #include "src/app/App.h"
+#include "src/app/ContentReloader.h"
 #include "src/app/Theme.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentCheck.h"
@@ -72,19 +73,6 @@ CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
     return options;
 }
 
-// Path and modification time of every file below dir.
-std::map<std::string, std::filesystem::file_time_type> Snapshot(const std::string& dir) {
-    std::map<std::string, std::filesystem::file_time_type> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code timeError;
-        if (it->is_regular_file(timeError))
-            files[it->path().string()] = it->last_write_time(timeError);
-    }
-    return files;
-}
-
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) {
     gStop = 1;
@@ -104,13 +92,13 @@ int WatchContent(const std::string& contentDir, std::ostream& out) {
     const CheckOptions options = MakeOptions(names, out);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    auto seen = Snapshot(contentDir);
+    auto seen = SnapshotFolder(contentDir);
     int code = CheckContentMain(contentDir, out, options);
     out << "check-content: " << (code == 0 ? "ok" : "errors") << "; watching " << contentDir
         << " (Ctrl+C to stop)" << std::endl;
     while (!gStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        auto now = Snapshot(contentDir);
+        auto now = SnapshotFolder(contentDir);
         if (now == seen) continue;
         seen = std::move(now);
         out << "check-content: " << contentDir << " changed, checking again" << std::endl;

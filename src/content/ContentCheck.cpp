@@ -497,9 +497,11 @@ private:
         const std::u16string f = words.finalWord();
         const bool needsText = words.Type != MessageType::Gap && words.Type != MessageType::Chain;
         if (needsText && !HasOtherThanBreaks(f)) {
+            const std::string what = IsLetterPuzzle(words.Type)
+                                         ? "a letter puzzle needs at least one letter"
+                                         : "needs at least one character other than '_'";
             Error(file, at.Key("_finalWord"),
-                  IsLetterPuzzle(words.Type) ? "a letter puzzle needs at least one letter"
-                                             : "needs at least one character other than '_'");
+                  words.StoredFinalWord().empty() ? "no _finalWord; " + what : what);
             return;
         }
         const int breaks = RowBreaks(words);
@@ -652,7 +654,7 @@ private:
             Error(file, at.Key("Type"),
                   "a FinalEmoji puzzle needs the conversation's EmojiesDictionary, and this "
                   "conversation has none");
-        } else {
+        } else if (!_options.brokenFiles.count(_content.FileOf(levels.EmojiesDictionary->Id()))) {
             for (std::size_t e = 0; e < words.emojies.size(); ++e) {
                 if (levels.EmojiesDictionary->IndexOf(words.emojies[e]) < 0) {
                     Error(file, at.Key("emojies").Index(e),
@@ -771,8 +773,13 @@ bool LoadCheckedContent(const std::string& dir, ContentSet& out,
         if (problems[i].severity == ProblemSeverity::Error)
             reported.emplace(problems[i].file, problems[i].path);
     }
+    CheckOptions withBroken = options;
+    for (std::size_t i = first; i < problems.size(); ++i) {
+        if (problems[i].severity == ProblemSeverity::Error)
+            withBroken.brokenFiles.insert(problems[i].file);
+    }
     std::vector<ContentProblem> checked;
-    CheckContent(out, checked, options);
+    CheckContent(out, checked, withBroken);
     out.Locate(checked);
     for (auto& p : checked) {
         if (reported.count({p.file, p.path}) || reported.count({p.file, top})) continue;

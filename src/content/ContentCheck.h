@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ struct CheckOptions {
     std::function<bool(std::string_view emoji)> canDraw;
     // Letters in one row of cells that still fit the board at finger size.
     int maxRowLetters = 0;
+    // Files the loader found errors in; what follows from those errors
+    // elsewhere (an emoji missing from a broken set) is not reported again.
+    std::set<std::string> brokenFiles;
 };
 
 // Appends the problems of a loaded set: authoring limits of the puzzles,

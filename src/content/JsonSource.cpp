@@ -43,6 +43,14 @@ private:
         }
         return false;
     }
+    // The character at, whole (a UTF-8 sequence), for quoting.
+    std::string CharAt(std::size_t at) const {
+        const unsigned char c = static_cast<unsigned char>(_text[at]);
+        const std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const std::string piece(_text.substr(at, length));
+        // Invalid bytes come back replaced, never raw.
+        return Engine::Excerpt(piece, 1);
+    }
     char Peek() const { return _at < _text.size() ? _text[_at] : '\0'; }
     bool AtEnd() const { return _at >= _text.size(); }
 
@@ -79,8 +87,7 @@ private:
         if (c == '+' || c == '.')
             return Fail(_at, "a number as JSON writes it: no leading '+' or '.' (0.5, not .5)");
         if (AtEnd()) return Fail(_at, "the file ends where a value should be");
-        return Fail(_at,
-                    "unexpected character '" + std::string(1, c) + "' where a value should be");
+        return Fail(_at, "unexpected character '" + CharAt(_at) + "' where a value should be");
     }
 
     bool Object(const JsonPath& path, int depth) {
@@ -99,8 +106,7 @@ private:
             if (c != '"') {
                 if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
                     return Fail(_at, "a key without quotes; write it in \"double quotes\"");
-                return Fail(_at,
-                            "unexpected '" + std::string(1, c) + "' where a \"key\" should be");
+                return Fail(_at, "unexpected '" + CharAt(_at) + "' where a \"key\" should be");
             }
             std::string key;
             if (!String(&key)) return false;
