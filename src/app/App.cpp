@@ -28,6 +28,7 @@
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundMute.h"
 #include "src/game/GameManager.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 namespace App {
@@ -56,8 +57,11 @@ bool SetUpRuntime(const Options& o) {
 
 // Everything a command that runs the game needs, alive for the whole run.
 struct Session {
+    ~Session() { ChatHistory::SetShared(nullptr); }
+
     ContentSet content;
     std::unique_ptr<Engine::Prefs> prefs;
+    std::unique_ptr<ChatHistory> history;
     GameScene game;
 };
 
@@ -97,6 +101,8 @@ int OpenSession(const Options& options, Session& session) {
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
+    ChatHistory::SetShared(session.history.get());
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
     SoundMute::SetUp(session.prefs.get(), options.mute);
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
@@ -127,6 +133,7 @@ Bot::PlayerBot::Settings BotSettings(const Options& options) {
                    ? *options.seed * 0x9E3779B97F4A7C15ull + 1
                    : static_cast<std::uint64_t>(Engine::Clock::UtcNow().time_since_epoch().count());
     bot.habits.mistakeChance = options.mistakes;
+    bot.habits.hintChance = options.hints;
     return bot;
 }
 

@@ -7,6 +7,7 @@
 #include "src/content/LevelsData.h"
 #include "src/game/LevelController.h"
 #include "src/game/LocalNotifications.h"
+#include "src/game/PlayEvents.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
@@ -28,7 +29,10 @@ void GameManager::Start() {
         StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
     }
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
-    PostAnswers(PlayerStatistics::Level(), false);
+    // A reopened game shows its chat as it was; the contact types the
+    // current message's answer only if it had not been posted yet.
+    MessagerController* chat = MessagerController::Instance();
+    if (!chat || !chat->RestoreChat(EmojiPool())) PostAnswers(PlayerStatistics::Level(), false);
     PlayLevel(PlayerStatistics::CurLevels());
     if (WindowManager* windows = WindowManager::WindowsManager()) {
         const LevelsData* current = PlayerStatistics::CurLevels();
@@ -116,6 +120,7 @@ void GameManager::SkipLevel() {
     LevelBuilder::curWord = 0;
     LevelBuilder::AdditionalWordsOffset = 0;
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
+    PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     NextLevel();
 }
 
