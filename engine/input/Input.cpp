@@ -93,8 +93,27 @@ bool Input::AnyKeyDown() {
     return State().anyKeyDown;
 }
 
+namespace {
+
+std::function<void(const InputFeed&)>& FeedListener() {
+    static std::function<void(const InputFeed&)> listener;
+    return listener;
+}
+
+void Tell(InputFeed::Kind kind, Vec2 scroll = {}, Key key = Key::None) {
+    if (const auto& listener = FeedListener()) listener({kind, State().pointer, scroll, key});
+}
+
+}  // namespace
+
+void Input::SetFeedListener(std::function<void(const InputFeed&)> listener) {
+    FeedListener() = std::move(listener);
+}
+
 void Input::SetPointerPosition(Vec2 screenPixels) {
+    if (State().pointer == screenPixels) return;
     State().pointer = screenPixels;
+    Tell(InputFeed::Kind::Position);
 }
 
 void Input::PressPointer() {
@@ -102,6 +121,7 @@ void Input::PressPointer() {
     if (s.held) return;  // a repeated press without a release is one press
     s.held = true;
     s.pressed = true;
+    Tell(InputFeed::Kind::Press);
 }
 
 void Input::ReleasePointer() {
@@ -109,10 +129,12 @@ void Input::ReleasePointer() {
     if (!s.held) return;
     s.held = false;
     s.released = true;
+    Tell(InputFeed::Kind::Release);
 }
 
 void Input::AddScroll(Vec2 delta) {
     State().scroll += delta;
+    Tell(InputFeed::Kind::Scroll, delta);
 }
 
 void Input::PressKey(Key key) {
@@ -121,6 +143,7 @@ void Input::PressKey(Key key) {
     k->held = true;
     k->down = true;
     State().anyKeyDown = true;
+    Tell(InputFeed::Kind::KeyDown, {}, key);
 }
 
 void Input::ReleaseKey(Key key) {

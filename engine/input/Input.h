@@ -10,6 +10,7 @@
 // after each frame, which amounts to the same.
 
 #include <cstddef>
+#include <functional>
 
 #include "engine/core/Math.h"
 
@@ -31,6 +32,15 @@ enum class Key {
 const char* KeyName(Key key);
 // The letter key for 'a'..'z' or 'A'..'Z', the digit key for '0'..'9', else None.
 Key KeyFromChar(char c);
+
+// One thing fed into Input, as a recorder of a play session sees it.
+struct InputFeed {
+    enum class Kind { Position, Press, Release, Scroll, KeyDown };
+    Kind kind = Kind::Position;
+    Vec2 position{};      // the pointer's position after it (screen pixels, y up)
+    Vec2 scroll{};        // Scroll
+    Key key = Key::None;  // KeyDown
+};
 
 class Input {
 public:
@@ -64,6 +74,10 @@ public:
     static void BeginFrame();
     // Everything back to nothing held, pointer at (0, 0) (between tests).
     static void Reset();
+
+    // Hears every change fed from now on (a new press, not a held one);
+    // nullptr to stop.
+    static void SetFeedListener(std::function<void(const InputFeed&)> listener);
 };
 
 }  // namespace Engine

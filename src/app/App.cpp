@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/backend/headless/InputScript.h"
 #include "engine/backend/headless/SceneDump.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
@@ -115,14 +116,9 @@ int OpenSession(const Options& options, Session& session) {
             std::cerr << "wordchat: " << error << "\n";
             return 2;
         }
-        StartPoint::Apply(start, *session.prefs);
+        ApplyStart(start, session.content.Table(), *session.prefs);
     }
     session.game = BuildGameScene(session.content);
-    if (start.conversation) {
-        auto* point = session.game.scene->CreateObject("StartPoint").AddComponent<StartPoint>();
-        point->request = start;
-        point->store = session.prefs.get();
-    }
     return 0;
 }
 
@@ -143,12 +139,23 @@ void SetUpHeadless(Session& session, const Options& options) {
     Engine::SetScreenSize(*session.game.scene, options.width, options.height);
 }
 
-// Runs the scene headless for the given game seconds, the bot playing with --autoplay.
-void RunHeadless(Session& session, const Options& options) {
+// Runs the scene headless for the given game seconds, the bot playing with
+// --autoplay, or the script of --replay fed in.
+void RunHeadless(Session& session, const Options& options, const Engine::InputScript* script) {
     SetUpHeadless(session, options);
     const int frames = std::max(
         1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
     Engine::Scene& scene = *session.game.scene;
+    if (script) {
+        Engine::InputScriptPlayer player(
+            *script, [&scene](int w, int h) { Engine::SetScreenSize(scene, w, h); });
+        for (int i = 0; i < frames; ++i) {
+            Engine::Input::BeginFrame();
+            player.Feed(Engine::Time::GameTime(), Engine::Device::ScreenSize());
+            scene.Frame(0);
+        }
+        return;
+    }
     if (!options.autoplay) {
         for (int i = 0; i < frames; ++i) scene.Frame(0);
         return;
@@ -180,6 +187,25 @@ int Run(const Options& options) {
                    : CheckContentForAuthors(ContentDir(options), std::cout, options.table);
     }
 
+    // A script is checked whole before anything runs.
+    std::optional<Engine::InputScript> script;
+    if (!options.replay.empty()) {
+        const bool fits = options.command == Command::Play ||
+                          options.command == Command::Screenshot ||
+                          options.command == Command::DumpScene;
+        if (!fits || options.autoplay) {
+            std::cerr << "wordchat: --replay works with play, screenshot and dump-scene, "
+                         "without --autoplay\n";
+            return 2;
+        }
+        std::string error;
+        script.emplace();
+        if (!Engine::LoadInputScript(options.replay, *script, error)) {
+            std::cerr << "wordchat: cannot replay " << error << "\n";
+            return 2;
+        }
+    }
+
     auto owned = std::make_unique<Session>();
     Session& session = *owned;
     if (int code = OpenSession(options, session)) return code;
@@ -190,13 +216,34 @@ int Run(const Options& options) {
                 auto* reloader =
                     session.game.manager->GetGameObject().AddComponent<ContentReloader>();
                 reloader->dir = ContentDir(options);
-                if (Engine::GameObject* point = session.game.scene->Find("StartPoint"))
-                    reloader->startPoint = point->GetComponent<StartPoint>();
             }
             Engine::WindowOptions window;
+            std::unique_ptr<Engine::InputScriptPlayer> player;
+            if (script) {
+                player = std::make_unique<Engine::InputScriptPlayer>(*script);
+                window.beforeFrame = [&player] {
+                    player->Feed(Engine::Time::GameTime(), Engine::Device::ScreenSize());
+                    return !player->Done();
+                };
+            }
+            std::unique_ptr<Engine::InputScriptRecorder> recorder;
+            if (!options.record.empty()) {
+                recorder = std::make_unique<Engine::InputScriptRecorder>(
+                    [] { return Engine::Device::ScreenSize(); },
+                    [] { return Engine::Time::GameTime(); });
+            }
+            const auto quit = [&session, &recorder, &options] {
+                Quit(session);
+                if (!recorder) return;
+                std::string error;
+                if (recorder->Save(options.record, error)) {
+                    Engine::Log::Info("input script written to " + options.record);
+                } else {
+                    Engine::Log::Error("cannot write the input script: " + error);
+                }
+            };
             std::string error;
-            int code = Engine::RunWindowed(
-                *session.game.scene, window, [&session] { Quit(session); }, &error);
+            int code = Engine::RunWindowed(*session.game.scene, window, quit, &error);
             if (code != 0) {
                 Engine::Log::Error(error);
             }
@@ -218,7 +265,7 @@ int Run(const Options& options) {
             return code;
         }
         case Command::Screenshot: {
-            RunHeadless(session, options);
+            RunHeadless(session, options, script ? &*script : nullptr);
             std::string error;
             const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height,
                                                 options.out, error);
@@ -230,7 +277,7 @@ int Run(const Options& options) {
             return 0;
         }
         case Command::DumpScene: {
-            RunHeadless(session, options);
+            RunHeadless(session, options, script ? &*script : nullptr);
             std::cout << Engine::DumpSceneJson(*session.game.scene, options.width, options.height);
             Quit(session);
             return 0;

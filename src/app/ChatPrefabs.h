@@ -29,6 +29,8 @@ inline constexpr float kChatDelayBeforeMessage = 0.25f;
 inline constexpr float kChatTypingTime = 0.9f;
 // How long the closing sticker and its text are on screen alone.
 inline constexpr float kEndingOnScreen = 2.2f;
+// From a reply (sent or skipped) to its bubble: the player's typing dots.
+inline constexpr float kReplyShowDelay = kChatDelayBeforeMessage + kChatTypingTime;
 // From the reply bubble to the result screen: the sticker's typing pause,
 // then the sticker.
 inline constexpr float kResultScreenDelay =

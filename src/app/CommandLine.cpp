@@ -73,11 +73,19 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_option(
            "--start", o.start,
            "Start at conversation ID (as in level_table.json) and message MESSAGE (default 0); "
-           "the saved progress is written only once play moves on from there")
+           "a preview: the saved game is read but never written, however far it is played")
         ->type_name("ID[:MESSAGE]");
 
-    app.add_subcommand("play", "The game in a window (the default)")
-        ->add_flag("--watch", o.watch,
+    app.add_option("--replay", o.replay,
+                   "Feed an input script through the real input path (play, screenshot, "
+                   "dump-scene)")
+        ->type_name("FILE");
+
+    auto* play = app.add_subcommand("play", "The game in a window (the default)");
+    play->add_option("--record", o.record,
+                     "Write every input event of this session as an input script")
+        ->type_name("FILE");
+    play->add_flag("--watch", o.watch,
                    "Reload the content when a file changes and rebuild the current message");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")

@@ -23,7 +23,9 @@ struct Options {
     Engine::LogLevel logLevel = Engine::LogLevel::Info;
     std::optional<std::string> appLink;  // the link the game was opened with
     bool mute = false;                   // no sound this run (the stored choice stays)
-    std::string start;  // ID[:MESSAGE]: where play starts, the saved game untouched
+    std::string start;   // ID[:MESSAGE]: where play starts, the saved game untouched
+    std::string replay;  // an input script fed through the real input path
+    std::string record;  // play: where the input script of this session goes
 
     int conversations = 1;  // autoplay
     double mistakes = 0;    // autoplay: chance of a wrong move

@@ -62,8 +62,6 @@ bool ContentReloader::Reload() {
     // gives way to the last one there is.
     if (replaced && PlayerStatistics::Level() >= replaced->MessageCount())
         PlayerStatistics::SetLevel(std::max(0, replaced->MessageCount() - 1));
-    if (StartPoint* point = startPoint.Get(); point && point->request.conversation == current)
-        point->request.conversation = replaced;
     PlayerStatistics::SetCurLevels(replaced);
     LevelBuilder::curWord = 0;
     LevelBuilder::AdditionalWordsOffset = 0;

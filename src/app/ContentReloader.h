@@ -12,7 +12,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "src/app/StartPoint.h"
 
 class ContentSet;
 
@@ -26,8 +25,6 @@ class ContentReloader : public Engine::Component {
 public:
     std::string dir;
     float interval = 0.25f;  // seconds between looks, unscaled
-    // With --start: the preview goes on at its message on the new content.
-    Engine::Ref<StartPoint> startPoint;
 
     // Loads the folder now and applies it when it has no errors; false (the
     // problems logged) when it kept the content it had.

@@ -129,8 +129,11 @@ void GameSounds::Update() {
     using Engine::Key;
     if (Input::GetKey(Key::Control) && Input::GetKeyDown(Key::M)) SoundMute::Toggle();
 
+    // The contact's dots, not EnemyTyping: that is up already while the
+    // player's own reply dots show, and stays down for the closing sticker.
     const MessagerController* chat = MessagerController::Instance();
-    const bool typing = chat && chat->EnemyTyping;
+    const Engine::GameObject* dots = chat ? chat->_typing.Get() : nullptr;
+    const bool typing = dots && dots->ActiveSelf();
     const double now = Engine::Time::GameTime();
     if (typing && (!_wasTyping || now >= _nextTyping)) {
         PlayGameSound(Sounds::Typing);
@@ -138,7 +141,8 @@ void GameSounds::Update() {
         _nextTyping = now + (clip ? clip->Length() : 0.6) + typingPause;
     }
     if (!typing && _wasTyping) {
-        // The contact stopped typing because the message is there.
+        // The contact stopped typing because the message (or the closing
+        // sticker) is there.
         PlayGameSound(_conversationEnded ? Sounds::Sticker : Sounds::MessageReceived);
         _conversationEnded = false;
     }

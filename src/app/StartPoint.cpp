@@ -4,6 +4,7 @@
 
 #include "engine/storage/Prefs.h"
 #include "src/content/ContentSet.h"
+#include "src/content/LevelTable.h"
 #include "src/content/LevelsData.h"
 #include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
@@ -43,20 +44,18 @@ bool ParseStart(const std::string& text, const ContentSet& content, StartRequest
     return true;
 }
 
-void StartPoint::Apply(const StartRequest& request, Engine::Prefs& store) {
+void ApplyStart(const StartRequest& request, const LevelTable& table, Engine::Prefs& store) {
     store.HoldWrites();
     if (ChatHistory* history = ChatHistory::Shared()) history->HoldWrites();
+    const auto& levels = table.Levels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].levelData != request.conversation) continue;
+        PlayerStatistics::SetCurCategorieInSequence(static_cast<int>(i));
+        PlayerStatistics::SetLevelToShow(static_cast<int>(i));
+        break;
+    }
     PlayerStatistics::SetCurLevels(request.conversation);
     PlayerStatistics::SetLevel(request.message);
-}
-
-void StartPoint::LateUpdate() {
-    if (!store || !store->WritesHeld()) return;
-    if (PlayerStatistics::CurLevels() != request.conversation ||
-        PlayerStatistics::Level() != request.message) {
-        store->ReleaseWrites();
-        if (ChatHistory* history = ChatHistory::Shared()) history->ReleaseWrites();
-    }
 }
 
 }  // namespace App

@@ -1,19 +1,17 @@
 #pragma once
 // --start ID[:MESSAGE]: plays a chosen conversation and message for authors
-// without touching the saved game. The progress is pointed there with the
-// store's writes held (and the chat history's); StartPoint releases them once
-// play moves on (another message or conversation), so a preview leaves
-// prefs.json and chat.json as they were.
+// without touching the saved game. The store's writes (and the chat
+// history's) are held for the whole run, so a preview never writes
+// prefs.json or chat.json, however far it is played.
 
 #include <string>
-
-#include "engine/scene/Component.h"
 
 namespace Engine {
 class Prefs;
 }
 class ContentSet;
 class LevelsData;
+class LevelTable;
 
 namespace App {
 
@@ -27,16 +25,10 @@ struct StartRequest {
 bool ParseStart(const std::string& text, const ContentSet& content, StartRequest& out,
                 std::string& error);
 
-class StartPoint : public Engine::Component {
-public:
-    // Points the progress at the request with the store's writes held.
-    static void Apply(const StartRequest& request, Engine::Prefs& store);
-
-    StartRequest request;
-    Engine::Prefs* store = nullptr;
-
-protected:
-    void LateUpdate() override;
-};
+// Points the progress at the request with the store's writes held. The
+// finished count and the level shown become the conversation's place in the
+// table (when it has one), so the header, the tutorial card and "Next up"
+// follow the conversation on screen rather than the saved game.
+void ApplyStart(const StartRequest& request, const LevelTable& table, Engine::Prefs& store);
 
 }  // namespace App

@@ -37,6 +37,8 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+    // It loops for as long as its card is up: the idle sleep must not freeze it.
+    bool NeedsFrames() const override { return period > 0; }
 
 private:
     void Pose(float phase);

@@ -139,6 +139,13 @@ void Cell::OnDrop(Engine::PointerEventData& eventData) {
     DragAndDrop* drag = dragged->GetComponent<DragAndDrop>();
     if (!drag) return;
     ControlableLetter* letter = dragged->GetComponent<ControlableLetter>();
+    // The pointer can reach the cell past the tile it holds (one shaking off
+    // its slot, say): that is a drop onto the held tile, which swaps, so a
+    // cell never holds two.
+    if (ControlableLetter* held = HoldedLetter(); held && _isHolding && held != letter) {
+        if (DragAndDrop* heldDrag = held->GetComponent<DragAndDrop>()) heldDrag->OnDrop(eventData);
+        return;
+    }
     SetReturnPlace(drag);
     if (!letter) return;
     PlaceTile(letter);

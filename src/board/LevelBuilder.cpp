@@ -166,8 +166,12 @@ void LevelBuilder::BuildLevel(int levelNumber) {
         }
         ++count;
     }
-    if (LevelController* controller = LevelController::Instance())
+    if (LevelController* controller = LevelController::Instance()) {
         controller->cellsCountOnLevel = count;
+        // Every cell was filled by the pre-placed letters while it was built,
+        // before the count was known: nothing is left to play.
+        if (count > 0 && controller->filledCells == count) controller->FinishFilledAtBuild();
+    }
 
     switch (word.Type) {
         case Kind::SelectEmoji:
@@ -348,7 +352,9 @@ Engine::Vec3 LevelBuilder::GetTransformFittedScale(const RectTransform& tr) {
 float LevelBuilder::FittedScale(float width, float canvasWidth) {
     // Without a canvas there is nothing to fit to.
     if (canvasWidth > width || canvasWidth <= 0) return 1;
-    return 2 - width / canvasWidth;
+    // Rows a little too wide keep the authored shrink; far wider ones would
+    // shrink to nothing or mirror, so they fit nine tenths of the canvas.
+    return std::max(2 - width / canvasWidth, 0.9f * canvasWidth / width);
 }
 
 void LevelBuilder::PlayStartAnimation(const Targets& targets) {
@@ -627,6 +633,31 @@ void LevelBuilder::CompleteTextField() {
     if (!Typing()) return;
     StopTyping();
     WriteLine(_targetText);
+}
+
+std::u16string LevelBuilder::WholeReply() const {
+    const LevelsData* conversation = PlayerStatistics::CurLevels();
+    const LevelsData::Message* message =
+        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
+    if (!message) return {};
+    std::u16string text = message->FinalMessage();
+    std::replace(text.begin(), text.end(), u'+', u' ');
+    const Engine::Sprite* pick = nullptr;
+    for (const LevelsData::Words& word : message->message) {
+        if (word.Type == Kind::FinalEmoji && !word.emojies.empty()) pick = word.emojies.front();
+    }
+    int index = -1;
+    if (pick && conversation->EmojiesDictionary) {
+        const auto& sprites = conversation->EmojiesDictionary->Sprites;
+        const auto found = std::find(sprites.begin(), sprites.end(), pick);
+        if (found != sprites.end()) index = static_cast<int>(found - sprites.begin());
+    }
+    const std::u16string link = index >= 0 ? Markup(index) : std::u16string();
+    for (std::size_t at = text.find(u'~'); at != std::u16string::npos;
+         at = text.find(u'~', at + link.size())) {
+        text.replace(at, 1, link);
+    }
+    return text;
 }
 
 void LevelBuilder::ClearTextField() {

@@ -128,6 +128,9 @@ public:
     // Ends a running typing run with the whole text in the line, so that
     // what is read for sending is the complete reply.
     void CompleteTextField();
+    // The current message's reply as a send would post it once every puzzle
+    // is solved; a final emoji is the first one its puzzle offers.
+    std::u16string WholeReply() const;
     void ClearTextField();
     void MakeSmiles(const std::vector<const Engine::Sprite*>& smilesPool);
     // The reply line's text, markup included (empty without a line).

@@ -1,5 +1,8 @@
 #include "src/game/GameManager.h"
 
+#include <charconv>
+#include <string>
+
 #include "engine/core/Clock.h"
 #include "src/analytics/SDKEvents.h"
 #include "src/board/LevelBuilder.h"
@@ -10,10 +13,12 @@
 #include "src/game/PlayEvents.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
+#include "src/progress/SaveUtil.h"
 #include "src/screens/WindowManager.h"
 
 using Assets::Code::Tavu::SDKEvents;
 using TAVU::PlayerStats::PlayerStatistics;
+using TAVU::PlayerStats::SaveUtil;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 
@@ -24,9 +29,14 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    _replaying = StoredReplay();
     if (!PlayerStatistics::CurLevels()) {
         InitialSetUp();
         StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
+    } else if (PlayerStatistics::Level() == 0) {
+        // Left on the result card (or before the first reply): the card of
+        // the conversation about to start has not been seen yet.
+        ScheduleTutorial();
     }
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
     // A reopened game shows its chat as it was; the contact types the
@@ -39,7 +49,28 @@ void GameManager::Start() {
         windows->SetUp(Windows::Gameplay, current ? current->avatar : nullptr,
                        current ? current->nickName : std::u16string());
     }
-    LevelStarted.Raise(PlayerStatistics::LevelToShow());
+    LevelStarted.Raise(LevelOnScreen());
+}
+
+bool GameManager::StoredReplay() const {
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    const int finished = PlayerStatistics::CurCategorieInSequence();
+    if (!current || finished <= 0) return false;
+    const LevelTable::Level* next = levelsDataKeyValuePair.GetLevel(finished);
+    const LevelTable::Level* before = levelsDataKeyValuePair.GetLevel(finished - 1);
+    return next && before && next->levelData != current && before->levelData == current;
+}
+
+int GameManager::FinishedBeforeOnScreen() const {
+    const int finished = PlayerStatistics::CurCategorieInSequence();
+    return (_replaying || _conversationOver) && finished > 0 ? finished - 1 : finished;
+}
+
+int GameManager::LevelOnScreen() const {
+    // A replay, and a conversation just finished, are a step behind the
+    // progress, which already names the next conversation.
+    const int level = PlayerStatistics::LevelToShow();
+    return (_replaying || _conversationOver) && level > 0 ? level - 1 : level;
 }
 
 const std::vector<const Engine::Sprite*>* GameManager::EmojiPool() {
@@ -104,8 +135,21 @@ void GameManager::NextLevel() {
         PlayLevel(PlayerStatistics::CurLevels());
         return;
     }
-    LevelFinished.Raise(true, 1, PlayerStatistics::LevelToShow());
+    const int level = LevelOnScreen();
+    _conversationOver = true;
+    LevelFinished.Raise(true, 1, level);
+    _finished = current;
     StartRoutine(SendResultMessage(current ? current->resultMessage : nullptr));
+    if (_replaying) {
+        // Counted when it was first finished: on to the conversation that
+        // followed it then.
+        _replaying = false;
+        const LevelTable::Level* next =
+            levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
+        PlayerStatistics::SetCurLevels(next ? next->levelData : nullptr);
+        PlayerStatistics::SetLevel(0);
+        return;
+    }
     PlayerStatistics::UpCategorie();
     const LevelTable::Level* next =
         levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
@@ -114,12 +158,20 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::SkipLevel() {
+    // Between the last reply and the next conversation there is nothing to
+    // skip: the next conversation's messages would go unseen into this chat.
+    if (_conversationOver) return;
     // The next message starts from a clean board: no pending judgement, no
     // ready reply to send, the puzzle cursor and the reply line from scratch.
     if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
     LevelBuilder::curWord = 0;
     LevelBuilder::AdditionalWordsOffset = 0;
-    if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
+    LevelBuilder* builder = LevelBuilder::Instance();
+    // The skipped message is answered in the chat as if its reply was sent,
+    // so no question stands unanswered.
+    if (MessagerController* chat = MessagerController::Instance(); chat && builder)
+        chat->SendReply(builder->WholeReply(), EmojiPool());
+    if (builder) builder->ClearTextField();
     PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     NextLevel();
 }
@@ -144,31 +196,61 @@ void GameManager::GoToMainMenu() {
 }
 
 void GameManager::GoToGamePlay() {
+    BeginConversation();
+}
+
+void GameManager::ReplayFinished() {
+    if (!_finished) {
+        BeginConversation();
+        return;
+    }
+    _replaying = true;
+    PlayerStatistics::SetCurLevels(_finished);
+    PlayerStatistics::SetLevel(0);
+    BeginConversation();
+}
+
+void GameManager::BeginConversation() {
+    _conversationOver = false;
+    if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
+    LevelBuilder::curWord = 0;
+    LevelBuilder::AdditionalWordsOffset = 0;
     if (MessagerController* chat = MessagerController::Instance()) chat->ClearMessages();
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
     PlayLevel(PlayerStatistics::CurLevels());
     PostAnswers(PlayerStatistics::Level(), true);
     WindowManager* windows = WindowManager::WindowsManager();
     if (windows) windows->Show(Windows::Gameplay, false);
-    if (PlayerStatistics::Level() == 0) {
-        const int c = PlayerStatistics::CurCategorieInSequence();
-        if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial) {
-            StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
-        } else if (c == ChainTutorialLevel) {
-            StartRoutine(DoStartTutorial(1.5f, Windows::Tutorial2));
-        }
-    }
+    if (PlayerStatistics::Level() == 0) ScheduleTutorial();
     if (windows) {
         const LevelsData* current = PlayerStatistics::CurLevels();
         windows->SetUp(Windows::Gameplay, current ? current->avatar : nullptr,
                        current ? current->nickName : std::u16string());
     }
-    LevelStarted.Raise(PlayerStatistics::LevelToShow());
+    LevelStarted.Raise(LevelOnScreen());
+}
+
+void GameManager::ScheduleTutorial() {
+    const int c = FinishedBeforeOnScreen();
+    // Counts only grow: a card shown at this count or later was seen.
+    int shown = -1;
+    const std::string stored = SaveUtil::GetString(std::string(kTutorialShownKey));
+    std::from_chars(stored.data(), stored.data() + stored.size(), shown);
+    if (shown >= c) return;
+    if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial) {
+        StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
+    } else if (c == ChainTutorialLevel) {
+        StartRoutine(DoStartTutorial(1.5f, Windows::Tutorial2));
+    }
 }
 
 Engine::Routine GameManager::DoStartTutorial(float delay, Windows window) {
+    const int forCount = FinishedBeforeOnScreen();
     co_await Engine::WaitSeconds(delay);
+    // The conversation it was for is over (skipped to its end meanwhile).
+    if (_conversationOver || FinishedBeforeOnScreen() != forCount) co_return;
     if (WindowManager* windows = WindowManager::WindowsManager()) windows->Show(window, true);
+    SaveUtil::SetString(std::string(kTutorialShownKey), std::to_string(forCount));
 }
 
 void GameManager::OnApplicationQuit() {

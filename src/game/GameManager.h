@@ -4,6 +4,7 @@
 // conversation) and switches to the result screen and back, driving the
 // board, the chat, the screens and the progress in a fixed order.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -28,6 +29,10 @@ public:
     int WordReverseTutorial = 1;
     int WithoutTutorial = 1;
 
+    // The preferences key of the finished count whose tutorial card was last
+    // shown (kept beside the progress record, not in it).
+    static constexpr std::string_view kTutorialShownKey = "TutorialShown";
+
     // Raised with LevelToShow when play of a conversation starts.
     static inline Engine::Event<int> LevelStarted;
     // Raised with (won, place, level) when the last reply is sent.
@@ -43,6 +48,24 @@ public:
     void GoToResult(bool win);
     void GoToGamePlay();
     void GoToMainMenu();
+    // RESTART on the result screen: the conversation just finished plays
+    // again from its first message. Finishing it again leads on to the same
+    // next conversation and is not counted finished a second time.
+    void ReplayFinished();
+    // True while the conversation on screen is one already finished and
+    // played again (also while LevelFinished is raised at its end): its
+    // finish counts nothing.
+    bool Replaying() const { return _replaying; }
+    // The level number of the conversation on screen (LevelToShow counts the
+    // conversation the progress names, which a replay, or the end of a
+    // conversation, has already passed).
+    int LevelOnScreen() const;
+    // The finished-conversation count the conversation on screen was started
+    // at (what picks its tutorial card).
+    int FinishedBeforeOnScreen() const;
+    // From the last reply of a conversation until the next one starts:
+    // nothing may skip or send into the old chat.
+    bool ConversationOver() const { return _conversationOver; }
     Engine::Routine SendResultMessage(const ResultMessageData* messageData);
     Engine::Routine DoStartTutorial(float delay, TAVU::WindowsManager::Windows window);
 
@@ -57,5 +80,17 @@ private:
     // The current conversation's emoji pool, none without an emoji set.
     static const std::vector<const Engine::Sprite*>* EmojiPool();
     static void PostAnswers(int messageIndex, bool waitTyping);
+    // A fresh start of the progress's conversation at its first message:
+    // clean chat, masked reply, first board, header, tutorial, LevelStarted.
+    void BeginConversation();
+    // Opens the tutorial card of the conversation about to start at message 0,
+    // unless it was seen already (also in an earlier run).
+    void ScheduleTutorial();
+    // The stored conversation is the table entry before the finished count:
+    // a replay the player left and came back to.
+    bool StoredReplay() const;
     bool _win = false;
+    bool _replaying = false;
+    bool _conversationOver = false;
+    const LevelsData* _finished = nullptr;
 };

@@ -63,6 +63,11 @@ Engine::Routine LevelController::FinishLevel() {
     if (GameManager* manager = GameManager::Instance()) manager->FilledWord(solved);
 }
 
+void LevelController::FinishFilledAtBuild() {
+    StopRoutine(_finishing);
+    _finishing = StartRoutine(FinishLevel());
+}
+
 void LevelController::FilledMessage() {
     if (Engine::Button* button = _sentButton.Get()) {
         button->SetInteractable(true);
@@ -75,9 +80,13 @@ void LevelController::FilledMessage() {
 void LevelController::SentMessage() {
     if (auto* animation = Engine::Authored(_tweenAppendSequence, *this, "_tweenAppendSequence"))
         animation->PlayAnim(0);
-    if (Engine::Button* button = _sentButton.Get()) button->RemoveAllListeners();
+    // Closed before the flow goes on: the next message may open it again at
+    // once (one made only of Gap puzzles is complete as soon as it is built).
+    if (Engine::Button* button = _sentButton.Get()) {
+        button->RemoveAllListeners();
+        button->SetInteractable(false);
+    }
     if (GameManager* manager = GameManager::Instance()) manager->FilledMessage();
-    if (Engine::Button* button = _sentButton.Get()) button->SetInteractable(false);
 }
 
 void LevelController::AbandonMessage() {

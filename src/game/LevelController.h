@@ -38,6 +38,9 @@ public:
     void ClearData();
     void Item_OnFilled(bool haveLetter);
     Engine::Routine FinishLevel();
+    // The board was built full (every letter pre-placed): it is judged as
+    // if the player had placed the last tile.
+    void FinishFilledAtBuild();
     // The reply is complete: the send control opens.
     void FilledMessage();
     // The player pressed send.

@@ -82,6 +82,13 @@ void ChainController::OnPointerDown(Engine::PointerEventData& eventData) {
     const EmojiData* found = Find(emoji);
     if (!found) return;
     const EmojiData data = *found;
+    // A wrong chain still waiting for its wipe goes now: the wipe would
+    // otherwise take the new chain with it mid-gesture.
+    if (_wipe.IsValid()) {
+        StopRoutine(_wipe);
+        _wipe = {};
+        ClearAll();
+    }
     if (data.Column == 0) ClearAll();  // the first column always starts over
     if (data.Column == GetLastColumnId()) {
         current.reset();
@@ -103,6 +110,7 @@ void ChainController::OnPointerDown(Engine::PointerEventData& eventData) {
     emoji->SetSelected(true);
     SetLabel(data.Column, emoji->IsRight());
     if (!IsSelected(emoji)) selected.push_back(data);
+    SoundManager::TryPlay("tap");
     PlaySelect(data);
 }
 
@@ -139,13 +147,26 @@ void ChainController::OnDrag(Engine::PointerEventData& eventData) {
     if (target.Column == GetLastColumnId()) TryToWin();
 }
 
-void ChainController::OnEndDrag(Engine::PointerEventData&) {
-    std::size_t n = selected.size();
-    if (n == 1) {
-        if (EmojiControllable* lone = selected.front().Emoji.Get()) lone->SetSelected(false);
-        selected.clear();
-        n = 0;
+void ChainController::DropLoneStart() {
+    if (selected.size() != 1) return;
+    if (EmojiControllable* lone = selected.front().Emoji.Get()) lone->SetSelected(false);
+    SetLabel(selected.front().Column, false);
+    selected.clear();
+    current.reset();
+    while (!lines.empty()) {
+        Engine::UILineRenderer* line = lines.back().Get();
+        lines.pop_back();
+        if (linePool) linePool->Push(line, false);
     }
+}
+
+void ChainController::OnPointerClick(Engine::PointerEventData&) {
+    DropLoneStart();
+}
+
+void ChainController::OnEndDrag(Engine::PointerEventData&) {
+    DropLoneStart();
+    const std::size_t n = selected.size();
     // Drops the open end; the links stay.
     while (!lines.empty() && lines.size() >= n) {
         Engine::UILineRenderer* line = lines.back().Get();
@@ -172,7 +193,7 @@ void ChainController::TryToWin() {
         if (!emoji || !emoji->IsRight()) {
             SoundManager::TryPlay("word_wrong");
             PlayEvents::PuzzleFailed.Raise();
-            StartRoutine(DoClear());
+            _wipe = StartRoutine(DoClear());
             return;
         }
     }
@@ -188,6 +209,7 @@ void ChainController::TryToWin() {
 
 Engine::Routine ChainController::DoClear() {
     co_await Engine::WaitSeconds(0.5);
+    _wipe = {};
     ClearAll();
 }
 

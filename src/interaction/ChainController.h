@@ -31,7 +31,8 @@ class ChainController : public Engine::ComponentSingleton<ChainController>,
                         public Engine::IPointerDownHandler,
                         public Engine::IBeginDragHandler,
                         public Engine::IDragHandler,
-                        public Engine::IEndDragHandler {
+                        public Engine::IEndDragHandler,
+                        public Engine::IPointerClickHandler {
 public:
     // Grid sizes for boards whose tallest column holds Key emojis.
     struct GroupSizeData {
@@ -81,6 +82,8 @@ public:
     void OnBeginDrag(Engine::PointerEventData& eventData) override;
     void OnDrag(Engine::PointerEventData& eventData) override;
     void OnEndDrag(Engine::PointerEventData& eventData) override;
+    // A press let go without a drag.
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
 
     // Ends the open line at target and opens a new one from it.
     void AttachLineToEmoji(const EmojiData& target);
@@ -97,4 +100,10 @@ private:
     void SetLabel(int column, bool selected);
     static Engine::Vec2 PointOf(const EmojiData& data);
     static void PlaySelect(const EmojiData& data);
+    // A chain that started and linked nothing is let go of: its emoji and
+    // column label go back to how they were.
+    void DropLoneStart();
+
+    // The pending wipe of a wrong chain; a new press cancels it.
+    Engine::RoutineHandle _wipe;
 };

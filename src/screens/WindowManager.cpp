@@ -36,6 +36,16 @@ void WindowManager::Show(Windows window, bool additive) {
     }
 }
 
+bool WindowManager::OverlayShown() const {
+    for (const auto& ref : _windows) {
+        const IWindow* w = ref.Get();
+        if (!w || w->window == Windows::Gameplay) continue;
+        if (const Engine::GameObject* holder = w->WindowHolder(); holder && holder->ActiveSelf())
+            return true;
+    }
+    return false;
+}
+
 void WindowManager::Hide(Windows window) {
     for (auto& ref : _windows) {
         if (IWindow* w = ref.Get(); w && w->window == window) {

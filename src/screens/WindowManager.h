@@ -21,6 +21,8 @@ public:
     void SetUp(Windows window, const Engine::Sprite* image, const std::u16string& name);
     void Show(Windows window, bool additive = true);
     void Hide(Windows window);
+    // A screen other than gameplay (a tutorial card, the result) is up.
+    bool OverlayShown() const;
 
     // Authored: the screens, in the order they are visited.
     std::vector<Engine::Ref<IWindow>> _windows;

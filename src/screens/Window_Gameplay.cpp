@@ -5,6 +5,7 @@
 #include "engine/scene/Authored.h"
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
+#include "src/screens/WindowManager.h"
 
 using TAVU::PlayerStats::PlayerStatistics;
 
@@ -37,7 +38,12 @@ void Window_Gameplay::Hide() {
 }
 
 void Window_Gameplay::Update() {
-    if (Engine::Input::GetKeyDown(Engine::Key::N)) SkipLevel();
+    // Under a card or the result screen the key belongs to them.
+    if (!Engine::Input::GetKeyDown(Engine::Key::N)) return;
+    if (WindowManager* windows = WindowManager::WindowsManager();
+        windows && windows->OverlayShown())
+        return;
+    SkipLevel();
 }
 
 void Window_Gameplay::SkipLevel() {
@@ -45,10 +51,14 @@ void Window_Gameplay::SkipLevel() {
     RefreshLevelLabel();
 }
 
+int Window_Gameplay::LevelOnScreen() {
+    const GameManager* manager = GameManager::Instance();
+    return manager ? manager->LevelOnScreen() : PlayerStatistics::LevelToShow();
+}
+
 void Window_Gameplay::RefreshLevelLabel() {
     if (auto* label = Engine::Authored(_text, *this, "_text"))
-        label->SetText("LEVEL " +
-                       std::to_string(static_cast<long long>(PlayerStatistics::LevelToShow()) + 1));
+        label->SetText("LEVEL " + std::to_string(static_cast<long long>(LevelOnScreen()) + 1));
 }
 
 }  // namespace TAVU::WindowsManager

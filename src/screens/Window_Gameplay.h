@@ -32,6 +32,7 @@ protected:
 
 private:
     void RefreshLevelLabel();
+    static int LevelOnScreen();
     Engine::ButtonListener _skipBinding = 0;
 };
 

@@ -47,9 +47,7 @@ void Window_Result::CloseResult() {
 void Window_Result::RestartLevel() {
     // Before the replay starts: its stars were given already.
     if (Rewards* rewards = Rewards::Instance()) rewards->Restarting();
-    if (WindowManager* windows = WindowManager::WindowsManager())
-        windows->Show(Windows::Gameplay, false);
-    GameManager::RestartLevel();
+    if (GameManager* manager = GameManager::Instance()) manager->ReplayFinished();
 }
 
 }  // namespace TAVU::WindowsManager

@@ -43,7 +43,7 @@ Window_Tutorial::Kind Window_Tutorial::KindToExplain(const LevelsData* conversat
 void Window_Tutorial::Show() {
     const GameManager* manager = GameManager::Instance();
     const Kind kind = manager ? KindToExplain(PlayerStatistics::CurLevels(),
-                                              PlayerStatistics::CurCategorieInSequence(), *manager)
+                                              manager->FinishedBeforeOnScreen(), *manager)
                               : Kind::Default;
     const Card* chosen = nullptr;
     for (const Card& card : cards) {

@@ -250,6 +250,7 @@ public:
             FollowDrawableSize(_scene, Target());
         }
         if (_pump->QuitRequested() || gQuitSignal) return false;
+        if (_options.beforeFrame && _options.beforeFrame()) input = true;
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

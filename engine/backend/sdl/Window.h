@@ -21,6 +21,9 @@ struct WindowOptions {
     bool sound = true;
     // Stop after this many frames (0: run until closed); for scripted checks.
     int maxFrames = 0;
+    // Called before each frame, after the window's own input: feeds scripted
+    // input. True while it has more to feed, which keeps frames coming.
+    std::function<bool()> beforeFrame;
     // Called after each presented frame, counted from 1 (scripted checks).
     std::function<void(int frame)> afterFrame;
     // Writes what the window shows after this frame as PNG (0: never).

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -33,14 +34,17 @@
 #include "src/app/GameSounds.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
+#include "src/board/EmojiControllable.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundManager.h"
 #include "src/effects/SoundMute.h"
 #include "src/effects/VFXController.h"
 #include "src/game/GameManager.h"
+#include "src/interaction/ChainController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "tests/src/app/GameSceneTest.h"
+#include "tests/src/messenger/ChatProbe.h"
 
 using namespace Engine;
 using TAVU::Analytics::AnalyticsServices;
@@ -77,7 +81,7 @@ protected:
     void FinishFirstConversation() {
         CloseTutorial();
         harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
-        harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
+        harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.05);
         ASSERT_TRUE(Node("Canvas/Result").ActiveSelf());
     }
     std::vector<nlohmann::json> Sink() const {
@@ -263,3 +267,83 @@ TEST_F(EffectsSceneTest, TheBackgroundShowsTheThemeOfTheConversation) {
 }
 
 }  // namespace
+
+// In a window wider or shorter than the phone the game is letterboxed; the
+// confetti flies from the sides of the game, not of the window.
+TEST_F(EffectsSceneTest, TheConfettiStartsAtTheSidesOfTheLetterboxedGame) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1600, 900}, Case{540, 1400}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SetScreenSize(*game.scene, c.w, c.h);
+        harness->StepFrames(1);
+        game.manager->GoToResult(true);
+        harness->StepFrames(2);
+        const Rect canvas = Node("Canvas").GetRectTransform()->WorldRect();
+        ASSERT_LT(canvas.width, static_cast<float>(c.w) + 1);
+        const Vec3 left = Node("Canvas/Result/Confetti/Left").GetTransform().Position();
+        const Vec3 right = Node("Canvas/Result/Confetti/Right").GetTransform().Position();
+        EXPECT_NEAR(left.x, canvas.x - 12, 1);
+        EXPECT_NEAR(right.x, canvas.x + canvas.width + 12, 1);
+        for (float y : {left.y, right.y}) {
+            EXPECT_GT(y, canvas.y + canvas.height / 2);
+            EXPECT_LT(y, canvas.y + canvas.height);
+        }
+        game.manager->GoToGamePlay();
+        harness->StepFrames(1);
+    }
+}
+
+// Each sound comes with what it stands for: the sticker when it arrives,
+// the contact's typing only under the contact's dots, a chain's first press.
+TEST_F(EffectsSceneTest, SoundsComeWithWhatTheyStandFor) {
+    SoundManager& sounds = *game.scene->FindObjectOfType<SoundManager>();
+    const auto playing = [&sounds](const char* clip) {
+        for (const auto& ref : sounds.instantiatedAudioSources) {
+            if (ref && ref->IsPlaying() && ref->Clip()->Name() == clip) return true;
+        }
+        return false;
+    };
+    MessagerController& chat = *MessagerController::Instance();
+    CloseTutorial();
+    harness->AdvanceSeconds(2.5);
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" ends
+    bool stickerOnArrival = false;
+    for (int i = 0; i < 400 && ChatProbe::Count(chat, "ResultBubble") == 0; ++i) {
+        harness->StepFrames(1);
+    }
+    ASSERT_EQ(ChatProbe::Count(chat, "ResultBubble"), 1);
+    harness->StepFrames(1);
+    stickerOnArrival = playing(App::Sounds::Sticker);
+    EXPECT_TRUE(stickerOnArrival);
+    for (int i = 0; i < 100 && !Node("Canvas/Result").ActiveSelf(); ++i)
+        harness->AdvanceSeconds(0.1);
+    harness->AdvanceSeconds(0.6);                    // the card has risen into place
+    harness->Tap(Node("Canvas/Result/Card/Close"));  // "two": a chain in its second message
+
+    // Its first message arrives with the received sound, not the sticker's.
+    for (int i = 0; i < 400 && ChatProbe::Count(chat, "AnswerBubble") == 0; ++i) {
+        harness->StepFrames(1);
+        EXPECT_FALSE(playing(App::Sounds::Sticker));
+    }
+    harness->StepFrames(1);
+    EXPECT_TRUE(playing(App::Sounds::MessageReceived));
+    harness->AdvanceSeconds(1);
+
+    // Skipped: the player's reply dots show with no typing sound of the contact.
+    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
+    for (int i = 0; i < 40; ++i) {
+        harness->StepFrames(1);
+        EXPECT_FALSE(playing(App::Sounds::Typing));
+    }
+    harness->AdvanceSeconds(4);  // the chain board
+    ChainController* chains = ChainController::Instance();
+    ASSERT_NE(chains, nullptr);
+    ASSERT_FALSE(chains->currentEmojies.empty());
+    harness->AdvanceSeconds(1);
+    EXPECT_FALSE(playing(App::Sounds::Tap));
+    harness->PressAt(chains->currentEmojies.front().Emoji->GetGameObject());
+    EXPECT_TRUE(playing(App::Sounds::Tap));
+    harness->Release();
+}

@@ -73,6 +73,14 @@ protected:
         harness->StepFrames(frames);
     }
     void TearDown() override {
+        EndScene();
+        Engine::Text::SetDefaultFonts(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The scene gone, and the game's process-wide state with it (the
+    // progress is read again on next use).
+    void EndScene() {
         harness.reset();
         game.scene.reset();
         Engine::TweenManager::Default().KillAll();
@@ -84,8 +92,6 @@ protected:
         Cell::_cells.reset();
         GameManager::LevelStarted.Clear();
         GameManager::LevelFinished.Clear();
-        Engine::Text::SetDefaultFonts(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     Engine::GameObject& Node(const char* path) {

@@ -41,7 +41,7 @@ protected:
         std::string error;
         ASSERT_TRUE(App::ParseStart("cases:" + std::to_string(message), content, request, error))
             << error;
-        App::StartPoint::Apply(request, *prefs);
+        App::ApplyStart(request, content.Table(), *prefs);
         game = App::BuildGameScene(content);
         SetScreenSize(*game.scene, width, height);
         Start(2);

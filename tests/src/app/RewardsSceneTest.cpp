@@ -70,6 +70,9 @@ protected:
         PlayerStatistics::SetCurLevels(content.FindLevels(id));
         PlayerStatistics::SetLevel(message);
         PlayerStatistics::SetMoney(money);
+        // A returning player: this count's card was seen in an earlier run.
+        prefs->SetString(std::string(GameManager::kTutorialShownKey),
+                         std::to_string(PlayerStatistics::CurCategorieInSequence()));
         Build(2);
         WaitForBoard();
     }

@@ -84,7 +84,7 @@ protected:
     }
     // Up to the first board with its hint card closed.
     void ToFirstBoard() {
-        harness->AdvanceSeconds(1.6);
+        if (!game.scene->Find("Canvas/Tutorial")->ActiveSelf()) harness->AdvanceSeconds(1.6);
         ASSERT_TRUE(game.scene->Find("Canvas/Tutorial")->ActiveSelf());
         harness->TapKey(Key::Escape);
         harness->AdvanceSeconds(0.5);
@@ -238,6 +238,12 @@ TEST_F(ScreenTest, ASettledSceneAsksForNoFramesAndAMovingOneDoes) {
     // The first message types in and its board animates in: frames wanted.
     harness->AdvanceSeconds(0.5);
     EXPECT_LT(game.scene->SecondsUntilWake(), 1.0);
+    // The tutorial card's demo loops while the card is up, long after the
+    // rest has settled.
+    harness->AdvanceSeconds(1.1);
+    ASSERT_TRUE(game.scene->Find("Canvas/Tutorial")->ActiveSelf());
+    harness->AdvanceSeconds(4);
+    EXPECT_EQ(game.scene->SecondsUntilWake(), 0);
     ToFirstBoard();
     harness->AdvanceSeconds(3);
     EXPECT_TRUE(std::isinf(game.scene->SecondsUntilWake())) << game.scene->SecondsUntilWake();

@@ -348,7 +348,9 @@ TEST_F(LevelBuilderTest, TheFittedScaleFollowsTheCanvasWidth) {
         float width;
         float scale;
     };
-    const Case cases[] = {{800, 1}, {1000, 1}, {1200, 0.8f}, {2000, 0}, {2500, -0.5f}};
+    // Past about 1.3 times the canvas the row fits nine tenths of it
+    // instead of shrinking to nothing or mirroring.
+    const Case cases[] = {{800, 1}, {1000, 1}, {1200, 0.8f}, {2000, 0.45f}, {2500, 0.36f}};
     Scene& s = harness->GetScene();
     GameObject& canvasNode = s.CreateObject("Wide");
     auto* canvas = canvasNode.AddComponent<Canvas>();

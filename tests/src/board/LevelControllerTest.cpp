@@ -180,3 +180,53 @@ TEST_F(LevelControllerTest, SendingIsPossibleOnceAndAnimated) {
 }
 
 }  // namespace
+
+// Letters pre-placed in every cell fill the board while it is built: the
+// puzzle counts as solved and play goes on. (The content check refuses such
+// a puzzle, so the conversation is made here.)
+TEST_F(LevelControllerTest, ABoardBuiltFullCountsAsSolved) {
+    LevelsData& given = content.AddLevels("conversations/given");
+    given.SetLevelsDictinary(content.FindAlphabet("alphabets/abc"));
+    LevelsData::Message m;
+    m.finalMessage = u"cat big";
+    LevelsData::Words cat;
+    cat.SetFinalWord(u"cat");
+    cat.SetSetUpWord(u"cat");
+    LevelsData::Words big;
+    big.SetFinalWord(u"big");
+    m.message = {cat, big};
+    given.AddMessage(m);
+    StartAt(0, "conversations/given");
+    harness->AdvanceSeconds(1.0);
+    EXPECT_EQ(LevelBuilder::curWord, 1);
+    EXPECT_EQ(builder->TextField(), u"cat ___");
+    EXPECT_EQ(CellsOf(0).size(), 3u);
+    EXPECT_EQ(PoolLetters().size(), 3u);  // "big" to play
+}
+
+// A row far wider than the board shrinks to fit it, never to nothing and
+// never mirrored. (The content check refuses such rows; made here.)
+TEST_F(LevelControllerTest, ALongRowShrinksToFitTheBoardAndNeverFlips) {
+    for (const char16_t* word : {u"abcabcabcab", u"abcabcabcabcabc", u"abcabcabcabcabcabc"}) {
+        const std::u16string text(word);
+        SCOPED_TRACE(text.size());
+        LevelsData& wide = content.AddLevels("conversations/wide" + std::to_string(text.size()));
+        wide.SetLevelsDictinary(content.FindAlphabet("alphabets/abc"));
+        LevelsData::Message m;
+        m.finalMessage = text;
+        LevelsData::Words w;
+        w.SetFinalWord(text);
+        m.message = {w};
+        wide.AddMessage(m);
+        PlayerStatistics::SetCurLevels(&wide);
+        PlayerStatistics::SetLevel(0);
+        GameManager::RestartLevel();
+        Settle();
+        const float k = Row(0)->LocalScale().x;
+        EXPECT_GT(k, 0.25f);
+        const Engine::Rect row = Engine::Harness::WorldRect(Row(0)->GetGameObject());
+        const Engine::Rect board = Engine::Harness::WorldRect(*harness->GetScene().Find("Canvas"));
+        EXPECT_GE(row.x, board.x);
+        EXPECT_LE(row.x + row.width, board.x + board.width);
+    }
+}

@@ -46,8 +46,11 @@ TEST_F(SkipTest, ASkipOnAReadyReplyLeavesNothingToSend) {
     EXPECT_EQ(controller->_sentButton->ListenerCount(), 0u);
     EXPECT_EQ(builder->TextField(), u"___ ___");
     Settle();
+    // The skipped message is answered with its reply, as if sent; the old
+    // send control posts nothing more.
+    EXPECT_EQ(ReplyBubbles(), 1);
     PressSend();
-    EXPECT_EQ(ReplyBubbles(), 0);
+    EXPECT_EQ(ReplyBubbles(), 1);
     EXPECT_EQ(PlayerStatistics::Level(), 1);
 
     // The next message plays through as usual.
@@ -56,7 +59,7 @@ TEST_F(SkipTest, ASkipOnAReadyReplyLeavesNothingToSend) {
     EXPECT_EQ(builder->TextField(), u"big one");
     ASSERT_TRUE(controller->SendEnabled());
     PressSend();
-    EXPECT_EQ(ReplyBubbles(), 1);
+    EXPECT_EQ(ReplyBubbles(), 2);
 }
 
 TEST_F(SkipTest, ASkipHalfwayStartsTheNextMessageAtItsFirstPuzzle) {
@@ -96,3 +99,35 @@ TEST_F(SkipTest, ASkipWhileAPuzzleIsBeingJudgedDropsTheJudgement) {
 }
 
 }  // namespace
+
+// Sending opens the next message; one made only of Gap puzzles is complete
+// at once, so its send control must stay open after the press that led to it.
+// (The content check refuses such a message, so it is made here.)
+TEST_F(SkipTest, AMessageOfGapsAfterASentReplyCanBeSent) {
+    LevelsData& gaps = content.AddLevels("conversations/gaps");
+    gaps.SetLevelsDictinary(content.FindAlphabet("alphabets/abc"));
+    LevelsData::Message cat;
+    cat.finalMessage = u"cat";
+    LevelsData::Words word;
+    word.SetFinalWord(u"cat");
+    word.Randomize = false;
+    cat.message = {word};
+    gaps.AddMessage(cat);
+    LevelsData::Message bye;
+    bye.finalMessage = u"see you";
+    LevelsData::Words gap;
+    gap.Type = LevelsData::MessageType::Gap;
+    bye.message = {gap, gap};
+    gaps.AddMessage(bye);
+    StartAt(0, "conversations/gaps");
+    Solve("CAT");
+    harness->AdvanceSeconds(0.9);
+    ASSERT_TRUE(controller->SendEnabled());
+    PressSend();
+    harness->AdvanceSeconds(1.0);
+    EXPECT_EQ(PlayerStatistics::Level(), 1);
+    EXPECT_EQ(builder->TextField(), u"see you");
+    ASSERT_TRUE(controller->SendEnabled());
+    PressSend();
+    EXPECT_EQ(ReplyBubbles(), 2);
+}

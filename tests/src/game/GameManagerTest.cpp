@@ -263,16 +263,26 @@ TEST_F(GameManagerTest, TheLastTableEntryLoopsBackToTheFirst) {
     EXPECT_EQ(finished.back(), (Finish{true, 1, 1}));
 }
 
-TEST_F(GameManagerTest, SkippingTheLastMessageEndsTheConversationWithoutAReply) {
+TEST_F(GameManagerTest, SkippingTheLastMessageEndsTheConversationAsASendWould) {
     StartRun();
     Frames(1);
     manager->SkipLevel();
     EXPECT_EQ(finished.size(), 1u);
-    EXPECT_TRUE(MessagerController::shownResult);  // no reply is being posted
-    // The wait for the reply bubble looks from the next frame on.
-    Frames(46);
-    EXPECT_TRUE(Shown(Windows::Result));
-    EXPECT_EQ(ChatProbe::Count(*chat, "ReplyBubble"), 0);
+    // The skipped message is answered with its whole reply; the result
+    // screen waits for that bubble as it would after a send.
+    EXPECT_FALSE(MessagerController::shownResult);
+    int frames = 0;
+    while (!Shown(Windows::Result) && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(Shown(Windows::Result));
+    EXPECT_GT(frames, 46);
+    std::vector<std::u16string> replies;
+    for (const ChatProbe::Shown& b : ChatProbe::Bubbles(*chat)) {
+        if (b.kind == "ReplyBubble") replies.push_back(b.text);
+    }
+    EXPECT_EQ(replies, std::vector<std::u16string>{u"yes please"});
 }
 
 TEST_F(GameManagerTest, TutorialOverlayRuleWhenReturningToGameplay) {

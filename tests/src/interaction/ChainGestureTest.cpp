@@ -188,3 +188,41 @@ TEST_F(ChainGestureTest, LongGesturesReuseTheLinesOfThePool) {
 }
 
 }  // namespace
+
+// A wrong chain's wipe is due 0.5 s after it; a chain started meanwhile is
+// the player's new try, which the old wipe must not take away.
+TEST_F(ChainGestureTest, ANewChainStartedBeforeTheWipeIsKeptAndSolves) {
+    StartAt(kChainLabels);
+    Gesture({&Emoji(0, true), &Emoji(1, false), &Emoji(2, true)});
+    harness->AdvanceSeconds(0.2);
+    Gesture({&Emoji(0, true), &Emoji(1, true)}, false);
+    harness->AdvanceSeconds(0.5);  // past the old wipe's time
+    EXPECT_EQ(Chains().selected.size(), 2u);
+    EXPECT_TRUE(LabelBlack(1));
+    harness->MoveTo(Harness::CenterOf(Emoji(1, true).GetGameObject()) + Engine::Vec2{0, 40});
+    harness->MoveTo(Emoji(2, true).GetGameObject());
+    harness->Release();
+    harness->AdvanceSeconds(2);
+    EXPECT_EQ(ReplyText(), "ice cream cake");
+}
+
+// A press that links nothing, let go with or without a drag, leaves its
+// column label as it was before.
+TEST_F(ChainGestureTest, ALonePressPutsItsLabelBackToGrey) {
+    StartAt(kChainLabels);
+    const Engine::Color grey = Chains().cells.at(0)->label->GetColor();
+    struct Case {
+        const char* what;
+        bool drag;
+    };
+    for (const Case c : {Case{"tap", false}, Case{"drag off", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.drag) {
+            Gesture({&Emoji(0, true)});
+        } else {
+            harness->Tap(Emoji(0, true).GetGameObject());
+        }
+        EXPECT_TRUE(Chains().selected.empty());
+        EXPECT_EQ(Chains().cells.at(0)->label->GetColor(), grey);
+    }
+}

@@ -449,3 +449,41 @@ TEST(BackToPoolTest, CheckExcludeStepsPastTakenIndexesAndWraps) {
 }
 
 }  // namespace
+
+// While a wrong tile shakes in its cell, part of the cell's slot is
+// uncovered; a tile released there must not join it in the cell.
+TEST_F(DragAndDropTest, ACellHoldingATileNeverTakesASecond) {
+    StartAt(kCat, "conversations/play");
+    struct Case {
+        const char* what;
+        bool fromCell;  // the second tile comes from another cell, else the pool
+    };
+    for (const Case c : {Case{"from the pool", false}, Case{"from a cell", true}}) {
+        SCOPED_TRACE(c.what);
+        GameManager::RestartLevel();  // a fresh board
+        Settle();
+        const std::vector<Cell*> cells = CellsOf(0);
+        ControlableLetter* held = PoolTile(u'T');
+        DragInto(held, cells[0]);
+        ControlableLetter* other = PoolTile(u'A');
+        if (c.fromCell) DragInto(other, cells[1]);
+        // Shaken off to the right: the slot's left edge shows.
+        const Rect slot = Harness::WorldRect(SlotOf(cells[0]));
+        held->GetTransform().SetLocalPosition(held->GetTransform().LocalPosition() +
+                                              Vec3{slot.width * 0.8f, 0, 0});
+        harness->Drag(Harness::CenterOf(Of(other)), {slot.x + 3, slot.y + slot.height / 2});
+        Layout();
+        int inFirst = 0;
+        for (ControlableLetter* t : harness->GetScene().FindObjectsOfType<ControlableLetter>())
+            inFirst += t->Cell.Get() == cells[0] ? 1 : 0;
+        EXPECT_EQ(inFirst, 1);
+        // It swaps, as a drop onto the held tile does.
+        EXPECT_EQ(cells[0]->HoldedLetter(), other);
+        if (c.fromCell) {
+            EXPECT_EQ(cells[1]->HoldedLetter(), held);
+        } else {
+            ExpectInPool(held);
+        }
+        EXPECT_EQ(controller->filledCells, c.fromCell ? 2 : 1);
+    }
+}

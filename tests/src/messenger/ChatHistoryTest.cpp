@@ -206,7 +206,8 @@ protected:
         harness->AdvanceSeconds(1.6);
         harness->Tap(Vec2(5, 5));  // the first-run tutorial
         GameManager::Instance()->SkipLevel();
-        harness->AdvanceSeconds(App::kResultScreenDelay + 0.1);
+        // The skipped reply, the sticker, the result card risen.
+        harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.6);
         harness->Tap(Node("Canvas/Result/Card/Close"));
         harness->AdvanceSeconds(2.5);
     }

@@ -61,8 +61,8 @@ protected:
     void OnToTia() {
         CloseTutorial();
         GameManager::Instance()->SkipLevel();
-        harness->AdvanceSeconds(App::kResultScreenDelay +
-                                0.1);  // the sticker, then the result screen
+        // The skipped reply, the sticker, then the result screen.
+        harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.1);
         harness->Tap(Node("Canvas/Result/Card/Close"));
     }
 
@@ -178,10 +178,10 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     CloseTutorial();
     GameManager::Instance()->SkipLevel();
     GameObject& result = Node("Canvas/Result");
-    // The contact types, then sends the sticker ("plain" keeps the
-    // template's text and plays Wink)...
-    harness->AdvanceSeconds(App::kChatDelayBeforeAnswer + App::kChatDelayBeforeMessage +
-                            App::kChatTypingTime + 0.05);
+    // The skipped reply shows, the contact types, then sends the sticker
+    // ("plain" keeps the template's text and plays Wink)...
+    harness->AdvanceSeconds(App::kReplyShowDelay + App::kChatDelayBeforeAnswer +
+                            App::kChatDelayBeforeMessage + App::kChatTypingTime + 0.05);
     ASSERT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
     const Message& sticker =
         *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();

@@ -63,9 +63,11 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
     EXPECT_EQ(PlayerStatistics::CurCategorieInSequence(), 1);
-    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
-    // The closing sticker comes first, then the result screen.
-    harness->AdvanceSeconds(App::kResultScreenDelay - 0.05);
+    // The header keeps the conversation on screen until the next one starts.
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 1");
+    // The skipped reply is answered as if sent, then the closing sticker
+    // comes, then the result screen.
+    harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay - 0.05);
     EXPECT_FALSE(Shown("Canvas/Result"));
     harness->AdvanceSeconds(0.1);
     EXPECT_TRUE(Shown("Canvas/Result"));
@@ -77,6 +79,7 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
     EXPECT_FALSE(Shown("Canvas/Result"));
     EXPECT_TRUE(Shown("Canvas/Gameplay"));
     EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), "TIA");
+    EXPECT_EQ(Label("Canvas/Gameplay/Header/LevelLabel"), "LEVEL 2");
     for (const auto& ref : WindowManager::WindowsManager()->_windows) {
         const IWindow* w = ref.Get();
         EXPECT_EQ(w->state,
@@ -87,7 +90,7 @@ TEST_F(ScreensTest, SkippingTheOnlyMessageOpensTheResultOverGameplay) {
 TEST_F(ScreensTest, OneClickOfSkipSkipsExactlyOneMessage) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));  // "one" finished
-    harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
+    harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.05);
     harness->Tap(Node("Canvas/Result/Card/Close"));  // "two", message 0
     harness->AdvanceSeconds(1.6);                    // its tutorial overlay
     harness->Tap(Vec2(5, 5));
@@ -150,7 +153,7 @@ TEST_F(ScreensTest, ANegativeFinishedCountStartsTheTableAgain) {
 TEST_F(ScreensTest, ABindingOfADestroyedScreenDoesNothing) {
     CloseTutorial();
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
-    harness->AdvanceSeconds(App::kResultScreenDelay + 0.05);
+    harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.05);
     ASSERT_TRUE(Shown("Canvas/Result"));
     game.scene->Destroy(game.scene->FindObjectOfType<TAVU::WindowsManager::Window_Result>());
     harness->StepFrames(1);
