@@ -54,6 +54,10 @@ void GameManager::PostAnswers(int messageIndex, bool waitTyping) {
     chat->SendAnswer(texts, m->answerPicture, EmojiPool(), waitTyping);
 }
 
+int GameManager::CurrentPuzzle() {
+    return LevelBuilder::curWord;
+}
+
 void GameManager::InitialSetUp() {
     // The table loops: the stored finished count picks the conversation.
     const LevelTable::Level* entry =
@@ -147,7 +151,8 @@ void GameManager::GoToGamePlay() {
     if (windows) windows->Show(Windows::Gameplay, false);
     if (PlayerStatistics::Level() == 0) {
         const int c = PlayerStatistics::CurCategorieInSequence();
-        if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial) {
+        if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial ||
+            c == FinalEmojiTutorial) {
             StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
         } else if (c == ChainTutorialLevel) {
             StartRoutine(DoStartTutorial(1.5f, Windows::Tutorial2));

@@ -1,6 +1,7 @@
 #include "src/game/LevelController.h"
 
 #include "engine/scene/Authored.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
@@ -10,6 +11,7 @@
 
 void LevelController::SetData(Cell* cell) {
     canChangeLetters = true;
+    ShowWrongCue(false);
     cells.emplace_back(cell);
     // Subscriptions on destroyed cells are of no use any more.
     std::erase_if(_subscriptions, [](const auto& s) { return !s.first; });
@@ -48,8 +50,22 @@ Engine::Routine LevelController::FinishLevel() {
             builder->FillTextField(std::nullopt, true);
     }
     ClearData();
-    co_await Engine::WaitSeconds(0.5);
+    if (solved) {
+        co_await Engine::WaitSeconds(0.5);
+    } else {
+        // The wrong tiles shake first (their red outline came with the
+        // judgement), then the cue says what happened before the same
+        // puzzle comes back.
+        co_await Engine::WaitSeconds(kWrongShakeSeconds);
+        ShowWrongCue(true);
+        co_await Engine::WaitSeconds(kWrongCueSeconds);
+    }
     if (GameManager* manager = GameManager::Instance()) manager->FilledWord(solved);
+}
+
+void LevelController::ShowWrongCue(bool shown) {
+    if (Engine::GameObject* cue = _wrongCue.Get(); cue && cue->ActiveSelf() != shown)
+        cue->SetActive(shown);
 }
 
 void LevelController::FilledMessage() {
@@ -72,6 +88,7 @@ void LevelController::SentMessage() {
 void LevelController::AbandonMessage() {
     StopRoutine(_finishing);
     _finishing = {};
+    ShowWrongCue(false);
     ClearData();
     if (Engine::Button* button = _sentButton.Get()) {
         button->RemoveAllListeners();

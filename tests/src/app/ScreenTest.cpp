@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "src/app/GameScene.h"
 #include "src/app/KeyboardFocus.h"
 #include "src/board/Cell.h"
@@ -33,8 +35,10 @@
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
+#include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
+#include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
@@ -184,12 +188,13 @@ TEST_F(ScreenTest, TheKeyboardPlaysTheFirstMessageThroughTheInputPath) {
         << "the focus starts on the pool's first tile";
     GameObject* ring = game.scene->Find("Canvas/FocusRing");
     ASSERT_NE(ring, nullptr);
-    EXPECT_TRUE(ring->ActiveInHierarchy());
-    EXPECT_TRUE(Harness::WorldRect(*ring).Contains(Harness::CenterOf(pool[0]->GetGameObject())));
+    EXPECT_FALSE(ring->ActiveInHierarchy()) << "no ring before a key is used";
 
     // Arrows and Tab move along the tray; Left at the first tile stays.
     harness->TapKey(Key::Left);
     EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject());
+    EXPECT_TRUE(ring->ActiveInHierarchy());
+    EXPECT_TRUE(Harness::WorldRect(*ring).Contains(Harness::CenterOf(pool[0]->GetGameObject())));
     harness->TapKey(Key::Right);
     EXPECT_EQ(Keys().Focused(), &pool[1]->GetGameObject());
     harness->TapKey(Key::Tab);
@@ -247,6 +252,91 @@ TEST_F(ScreenTest, ASettledSceneAsksForNoFramesAndAMovingOneDoes) {
     EXPECT_EQ(game.scene->SecondsUntilWake(), 0);
     harness->AdvanceSeconds(3);
     EXPECT_TRUE(std::isinf(game.scene->SecondsUntilWake())) << game.scene->SecondsUntilWake();
+}
+
+TEST_F(ScreenTest, TheFocusRingShowsAfterAKeyHugsItsItemOnScreenAndGoesWithThePointer) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        Start(w, h);
+        ToFirstBoard();  // Escape closes the card: the ring is for the board's keys
+        GameObject& ring = Node("Canvas/FocusRing");
+        EXPECT_FALSE(ring.ActiveInHierarchy());
+        // The tiles' rounded shape: one sliced ring picture.
+        const Image* picture = ring.GetComponent<Image>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetSprite(), AssetStore::Shared().GetSprite("image:images/ring.png"));
+
+        const Rect screen = Harness::WorldRect(Node("Canvas"));
+        const std::size_t tiles = PoolTiles().size();
+        for (std::size_t i = 0; i < tiles; ++i) {
+            harness->TapKey(Key::Tab);
+            ASSERT_TRUE(ring.ActiveInHierarchy());
+            const Rect around = Harness::WorldRect(ring);
+            const Rect item = Harness::WorldRect(*Keys().Focused());
+            EXPECT_EQ(around.Intersect(screen), around) << "inside the screen";
+            EXPECT_TRUE(around.Contains(item.Center()));
+            EXPECT_GT(around.width, item.width);
+            EXPECT_LT(around.width, item.width * 1.4f);
+        }
+        // A press of the pointer (here on the empty chat) sends it away; the
+        // next key brings it back.
+        harness->Tap(Harness::CenterOf(Node("Canvas/Gameplay/Chat")));
+        harness->StepFrames(1);
+        EXPECT_FALSE(ring.ActiveInHierarchy());
+        harness->TapKey(Key::Right);
+        EXPECT_TRUE(ring.ActiveInHierarchy());
+    }
+}
+
+// A wrong full row: the wrong tiles shake, the cue shows, and the same
+// puzzle comes back with the hints it had (the shipped alphabet has several
+// per letter, so a new pick would change some).
+TEST_F(ScreenTest, AWrongRowShakesShowsItsCueAndComesBackWithItsHints) {
+    Start(540, 960);
+    ToFirstBoard();
+    auto hints = [this] {
+        std::vector<const Sprite*> out;
+        for (Cell* cell : Cells()) out.push_back(cell->_emojiHolder->GetSprite());
+        return out;
+    };
+    const std::vector<const Sprite*> first = hints();
+    ASSERT_EQ(first.size(), 3u);  // "yes"
+    GameObject& cue = Node("Canvas/Gameplay/BoardArea/Board/WrongCue");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Y E S tapped in as S E Y: two wrong tiles, which shake once the
+        // last one is in.
+        for (char16_t letter : {u'S', u'E', u'Y'}) {
+            ControlableLetter* tile = PoolTile(letter);
+            ASSERT_NE(tile, nullptr);
+            harness->Tap(tile->GetGameObject());
+            harness->AdvanceSeconds(letter == u'Y' ? ClckAnimHandler::_waitTime : 0.2);
+        }
+        const std::vector<Cell*> cells = Cells();
+        std::vector<float> low(cells.size(), 1e9f), high(cells.size(), -1e9f);
+        for (int frame = 0; frame < 12; ++frame) {
+            harness->StepFrames(1);
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const float x =
+                    cells[i]->HoldedLetter()->_animator->GetRectTransform()->AnchoredPosition().x;
+                low[i] = std::min(low[i], x);
+                high[i] = std::max(high[i], x);
+            }
+        }
+        int shaking = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) shaking += high[i] - low[i] > 1 ? 1 : 0;
+        EXPECT_EQ(shaking, 2);
+        EXPECT_FALSE(cue.ActiveSelf());
+        harness->AdvanceSeconds(
+            LevelController::kWrongShakeSeconds);  // past it, with the frames above
+        EXPECT_TRUE(cue.ActiveSelf());
+        harness->AdvanceSeconds(LevelController::kWrongCueSeconds + 0.5);
+        EXPECT_FALSE(cue.ActiveSelf());
+        EXPECT_EQ(PoolTiles().size(), 3u) << "built again";
+        EXPECT_EQ(hints(), first);
+    }
 }
 
 }  // namespace
