@@ -544,7 +544,7 @@ void BuildBoardArea(GameObject& area) {
     // the cells), so that it never hides the tiles that shake.
     GameObject& cue = Node(scene, "WrongCue", board);
     Rect(cue).Place({0.5f, 0}, {kWrongCueWidth, kWrongCueHeight},
-                    {0, kBoardMargin + kTileSize / 2 + kPoolPadding});
+                    {0, kBoardMargin + (kTileSize + 2 * kPoolPadding - kWrongCueHeight) / 2});
     AddSliced(cue, "image:images/rounded.png", kHeader);
     AddSliced(Stretched(scene, "Ring", cue), "image:images/ring.png", kWrong);
     AddLabel(Stretched(scene, "Text", cue), kBodyFont, kHeaderText, true)

@@ -75,9 +75,15 @@ TEST_F(KeyboardChainTest, BackspaceStartsTheChainOver) {
     Pick(Emoji(0, true));
     Pick(Emoji(1, true));
     ASSERT_EQ(Chains().selected.size(), 2u);
+    ASSERT_EQ(ColumnOf(keys->Focused()), 2);
     harness->TapKey(Key::Backspace);
     EXPECT_TRUE(Chains().selected.empty());
     EXPECT_FALSE(Chains().current.has_value());
+    // The ring goes back to the column that can be linked now, on its emoji
+    // nearest to where it was (the top row).
+    EXPECT_EQ(keys->Focused(), Emoji(0, true));
+    Pick(Emoji(0, true));
+    EXPECT_EQ(Chains().selected.size(), 1u);
 }
 
 }  // namespace

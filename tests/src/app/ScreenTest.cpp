@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -106,6 +107,15 @@ protected:
         return nullptr;
     }
     std::vector<Cell*> Cells() const { return game.scene->FindObjectsOfType<Cell>(); }
+    // With WORDCHAT_SHOTS=DIR: what the player sees now, as DIR/NAME-WxH.png.
+    void Shot(const std::string& name, int width, int height) {
+        const char* shots = std::getenv("WORDCHAT_SHOTS");
+        if (!shots) return;
+        std::string error;
+        const std::string path = std::string(shots) + "/" + name + "-" + std::to_string(width) +
+                                 "x" + std::to_string(height) + ".png";
+        EXPECT_TRUE(RenderToPng(*game.scene, width, height, path, error)) << error;
+    }
     App::KeyboardFocus& Keys() const { return *game.scene->FindObjectOfType<App::KeyboardFocus>(); }
     int SavedLevel() const {
         Prefs reread((dir / "prefs.json").string());
@@ -280,6 +290,7 @@ TEST_F(ScreenTest, TheFocusRingShowsAfterAKeyHugsItsItemOnScreenAndGoesWithThePo
             EXPECT_GT(around.width, item.width);
             EXPECT_LT(around.width, item.width * 1.4f);
         }
+        Shot("focus-ring", w, h);
         // A press of the pointer (here on the empty chat) sends it away; the
         // next key brings it back.
         harness->Tap(Harness::CenterOf(Node("Canvas/Gameplay/Chat")));
@@ -332,10 +343,43 @@ TEST_F(ScreenTest, AWrongRowShakesShowsItsCueAndComesBackWithItsHints) {
         harness->AdvanceSeconds(
             LevelController::kWrongShakeSeconds);  // past it, with the frames above
         EXPECT_TRUE(cue.ActiveSelf());
+        if (round == 0) Shot("wrong-cue", 540, 960);
         harness->AdvanceSeconds(LevelController::kWrongCueSeconds + 0.5);
         EXPECT_FALSE(cue.ActiveSelf());
         EXPECT_EQ(PoolTiles().size(), 3u) << "built again";
         EXPECT_EQ(hints(), first);
+    }
+}
+
+// The real board at the phone's sizes: a tile carried half off the first
+// cell marks it, rides above the finger, and lands there.
+TEST_F(ScreenTest, ACarriedTileMarksTheCellItWillLandInAndLandsThere) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        Start(w, h);
+        ToFirstBoard();
+        Cell* first = Cells().front();
+        ControlableLetter* tile = PoolTile(u'Y');
+        ASSERT_NE(tile, nullptr);
+        const Rect slot = Harness::WorldRect(first->_letterHolder->GetGameObject());
+        const Vec2 from = Harness::CenterOf(tile->GetGameObject());
+        harness->PressAt(from);
+        harness->MoveTo(from + Vec2(0, 30));
+        // The finger below the slot, the tile's middle just off its edge.
+        const Vec2 finger{slot.Center().x + slot.width * 0.3f, slot.y - slot.height * 0.6f};
+        harness->MoveTo(finger);
+        harness->AdvanceSeconds(0.2);
+        const Vec2 carried = Harness::CenterOf(tile->GetGameObject());
+        EXPECT_GT(carried.y, finger.y + 5) << "above the finger";
+        EXPECT_FALSE(slot.Contains(carried));
+        EXPECT_TRUE(first->_dropHighlight->ActiveSelf());
+        Shot("drag-landing", w, h);
+        harness->Release();
+        harness->AdvanceSeconds(0.3);
+        EXPECT_EQ(tile->Cell.Get(), first);
+        EXPECT_FALSE(first->_dropHighlight->ActiveSelf());
     }
 }
 
