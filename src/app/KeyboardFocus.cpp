@@ -192,15 +192,14 @@ void KeyboardFocus::TakeBack() {
         // nearest to where the ring was.
         GameObject* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        const Vec2 from = _focus ? CentreOf(*_focus) : Vec2();
         for (const ChainController::EmojiData& e : chain->currentEmojies) {
             EmojiControllable* emoji = e.Emoji.Get();
             if (e.Column != 0 || !emoji || !Shown(emoji->GetGameObject())) continue;
-            const float d = (CentreOf(emoji->GetGameObject()) - from).Length();
-            if (!_focus || d < bestDistance) {
+            const float d =
+                _focus ? (CentreOf(emoji->GetGameObject()) - CentreOf(*_focus)).Length() : 0;
+            if (!best || d < bestDistance) {
                 bestDistance = d;
                 best = &emoji->GetGameObject();
-                if (!_focus) break;
             }
         }
         if (best) _focus = best;
@@ -225,11 +224,6 @@ void KeyboardFocus::TrackPlaced() {
                 [letter](const Engine::Ref<ControlableLetter>& l) { return l.Get() == letter; }))
             _placed.emplace_back(letter);
     }
-}
-
-bool KeyboardFocus::RingShown() const {
-    const Engine::RectTransform* frame = ring.Get();
-    return frame && frame->GetGameObject().ActiveSelf();
 }
 
 void KeyboardFocus::LateUpdate() {

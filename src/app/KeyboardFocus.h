@@ -36,7 +36,6 @@ public:
 
     // The focused pool tile or chain emoji; none when there is none.
     Engine::GameObject* Focused() const { return _focus.Get(); }
-    bool RingShown() const;
 
 protected:
     void Update() override;

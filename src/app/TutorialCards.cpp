@@ -168,6 +168,18 @@ void DemoHand(Scene& scene, GameObject& demo, Vec2 from, Vec2 to, GameObject* ca
     demoPlayer->to = to;
 }
 
+// Two emoji tiles on the left, the second carried to the slot beside the word.
+void DemoPick(Scene& scene, GameObject& demo, std::string_view text, std::string_view other,
+              std::string_view picked, Vec2 fingertip) {
+    const Vec2 left{-220, 10}, right{220, 10};
+    GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
+    AddLabel(word, text, kWordFont * 0.8f, kWordText, true);
+    DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
+    DemoTile(scene, demo, left + Vec2(-70, 0), "", other);
+    GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", picked);
+    DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip, &tile);
+}
+
 // The drag demos: a piece on the left carried into a slot on the right.
 void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
     const Vec2 left{-220, 10}, right{220, 10};
@@ -193,26 +205,12 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
             DemoHand(scene, demo, left + fingertip, right + fingertip, &tile);
             break;
         }
-        case Kind::SelectEmoji: {
-            GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
-            AddLabel(word, "CAKE", kWordFont * 0.8f, kWordText, true);
-            DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
-            DemoTile(scene, demo, left + Vec2(-70, 0), "", "emoji:🍕");
-            GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", "emoji:🍰");
-            DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip,
-                     &tile);
+        case Kind::SelectEmoji:
+            DemoPick(scene, demo, "CAKE", "emoji:🍕", "emoji:🍰", fingertip);
             break;
-        }
-        case Kind::FinalEmoji: {
-            GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
-            AddLabel(word, "ANY", kWordFont * 0.8f, kWordText, true);
-            DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
-            DemoTile(scene, demo, left + Vec2(-70, 0), "", "emoji:😀");
-            GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", "emoji:😎");
-            DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip,
-                     &tile);
+        case Kind::FinalEmoji:
+            DemoPick(scene, demo, "ANY", "emoji:😀", "emoji:😎", fingertip);
             break;
-        }
         case Kind::Chain:
         default: {
             const char* emojis[] = {"emoji:🍦", "emoji:🍰", "emoji:☕"};

@@ -143,7 +143,7 @@ void LevelBuilder::BuildLevel(int levelNumber) {
     const AlphabetDictionary* alphabet = conversation->LevelsDictinary();
     // The same puzzle built again (after a wrong try) keeps its hints.
     const HintsKey key{conversation, levelNumber, curWord};
-    if (!(key == _hintsKey)) {
+    if (key != _hintsKey) {
         _hintsKey = key;
         _hints.clear();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
@@ -13,8 +14,6 @@
 #include "src/game/LevelController.h"
 #include "src/interaction/BackToPool.h"
 #include "src/interaction/ClckAnimHandler.h"
-
-#include <limits>
 
 namespace {
 

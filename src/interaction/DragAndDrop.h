@@ -56,8 +56,8 @@ public:
     // drop to what is under the pointer.
     Engine::GameObject* ChooseDropTarget(Engine::PointerEventData& eventData) override;
 
-    // Where the lifted tile would land now; none when not lifted or over no
-    // cell. Called on any tile, it answers for that tile's current place.
+    // The cell the tile would land in if let go now, by its centre; none
+    // when it is near no cell.
     Cell* LandingCell() const;
 
     // Back under the return parent (keeping world position), at the return position.
