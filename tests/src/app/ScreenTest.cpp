@@ -29,16 +29,20 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UILineRenderer.h"
 #include "src/app/GameScene.h"
 #include "src/app/KeyboardFocus.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
+#include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
+#include "src/content/LevelsData.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
+#include "src/interaction/ChainController.h"
 #include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
@@ -380,6 +384,48 @@ TEST_F(ScreenTest, ACarriedTileMarksTheCellItWillLandInAndLandsThere) {
         harness->AdvanceSeconds(0.3);
         EXPECT_EQ(tile->Cell.Get(), first);
         EXPECT_FALSE(first->_dropHighlight->ActiveSelf());
+    }
+}
+
+// A shipped chain board at the phone's sizes: one quick straight stroke
+// picks up the emoji it crosses, and every link runs from middle to middle.
+TEST_F(ScreenTest, AStrokeOnAShippedChainLinksFromMiddleToMiddle) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        // In the middle of coach's conversation: "stretch run kick".
+        prefs->SetString("PlayerData", "{\"level\":3,\"curLevels\":{\"instanceID\":" +
+                                           std::to_string(InstanceIdFor("conversations/coach")) +
+                                           "},\"curCategoryInSequence\":7,\"levelToShow\":7}");
+        Start(w, h);
+        harness->AdvanceSeconds(2);
+        ChainController* chain = ChainController::Instance();
+        ASSERT_NE(chain, nullptr);
+        auto right = [chain](int column) -> GameObject& {
+            for (const ChainController::EmojiData& e : chain->currentEmojies)
+                if (e.Column == column && e.Emoji->IsRight()) return e.Emoji->GetGameObject();
+            ADD_FAILURE() << "no right emoji in column " << column;
+            return chain->currentEmojies.front().Emoji->GetGameObject();
+        };
+        ASSERT_EQ(chain->GetLastColumnId(), 2);
+        harness->PressAt(right(0));
+        harness->MoveTo(right(1));
+        ASSERT_EQ(chain->selected.size(), 2u);
+        Shot("chain-stroke", w, h);
+        const UILineRenderer& link = *chain->lines.front().Get();
+        const Transform& space = chain->GetTransform();
+        for (int i = 0; i < 2; ++i) {
+            const Vec2 p = link.Points()[static_cast<std::size_t>(i)];
+            const Vec2 end = space.TransformPoint({p.x, p.y, 0}).XY();
+            const Vec2 middle = Harness::CenterOf(right(i));
+            EXPECT_NEAR(end.x, middle.x, 0.5f) << i;
+            EXPECT_NEAR(end.y, middle.y, 0.5f) << i;
+        }
+        harness->MoveTo(right(2));
+        harness->Release();
+        harness->AdvanceSeconds(2);
+        EXPECT_TRUE(LevelController::Instance()->SendEnabled());
     }
 }
 
