@@ -60,17 +60,14 @@ protected:
         harness->Drag(Of(tile), SlotOf(cell));
         Layout();
     }
-    // Held by its middle and carried until the tile's own centre is at
-    // `centre` (it rides a little above the finger); released when asked.
-    void Carry(ControlableLetter* tile, Vec2 centre, bool release = true) {
+    // Held by its middle and carried, still held, until the tile's own
+    // centre is at `centre` (it rides a little above the finger).
+    void Carry(ControlableLetter* tile, Vec2 centre) {
         const float rise = tile->GetComponent<DragAndDrop>()->_offset.y *
                            harness->Find("Canvas")->GetTransform().LossyScale().y;
         harness->PressAt(Of(tile));
         harness->MoveTo(Harness::CenterOf(Of(tile)) + Vec2(0, 40));
         harness->MoveTo(centre - Vec2(0, rise));
-        if (!release) return;
-        harness->Release();
-        Layout();
     }
     static bool Highlighted(const Cell* cell) { return Shows(cell->_dropHighlight); }
 };
@@ -107,7 +104,7 @@ TEST_F(DragAndDropTest, ATileLandsInTheCellItsCentreIsOverOrTheNearestFreeOneWit
         ControlableLetter* a = PoolTile(u'A');
         const Rect slot = Harness::WorldRect(SlotOf(cells[1]));
         const Vec2 to = slot.Center() + Vec2(c.at.x * slot.width, c.at.y * slot.height);
-        Carry(a, to, false);
+        Carry(a, to);
         EXPECT_NEAR(Harness::CenterOf(Of(a)).x, to.x, 1);
         EXPECT_NEAR(Harness::CenterOf(Of(a)).y, to.y, 1);
         for (std::size_t i = 0; i < cells.size(); ++i)
