@@ -398,6 +398,12 @@ TEST_F(ScreenTest, AStrokeOnAShippedChainLinksFromMiddleToMiddle) {
         prefs->SetString("PlayerData", "{\"level\":3,\"curLevels\":{\"instanceID\":" +
                                            std::to_string(InstanceIdFor("conversations/coach")) +
                                            "},\"curCategoryInSequence\":7,\"levelToShow\":7}");
+        // Read again, and the scene built anew over it.
+        game.scene.reset();
+        PlayerStatistics::Reset();
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
+        game = App::BuildGameScene(content);
         Start(w, h);
         harness->AdvanceSeconds(2);
         ChainController* chain = ChainController::Instance();
