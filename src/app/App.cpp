@@ -27,6 +27,7 @@
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundMute.h"
 #include "src/game/GameManager.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 namespace App {
@@ -55,8 +56,11 @@ bool SetUpRuntime(const Options& o) {
 
 // Everything a command that runs the game needs, alive for the whole run.
 struct Session {
+    ~Session() { ChatHistory::SetShared(nullptr); }
+
     ContentSet content;
     std::unique_ptr<Engine::Prefs> prefs;
+    std::unique_ptr<ChatHistory> history;
     GameScene game;
 };
 
@@ -95,6 +99,8 @@ int OpenSession(const Options& options, Session& session) {
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
+    ChatHistory::SetShared(session.history.get());
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
     SoundMute::SetUp(session.prefs.get(), options.mute);
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
