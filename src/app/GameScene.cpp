@@ -209,6 +209,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     out.manager->ReverseTutorial = tutorials.ReverseTutorial;
     out.manager->WordReverseTutorial = tutorials.WordReverseTutorial;
     out.manager->ChainTutorialLevel = tutorials.ChainTutorialLevel;
+    out.manager->FinalEmojiTutorial = tutorials.FinalEmojiTutorial;
     game.AddComponent<LevelBuilder>();
     game.AddComponent<LevelController>();
     WindowManager* windows = game.AddComponent<WindowManager>();

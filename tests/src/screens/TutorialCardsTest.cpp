@@ -101,13 +101,8 @@ protected:
                                 [this](int id) { return content.FindLevelsByInstanceID(id); });
         Random::Seed(3);
         Time::Reset();
+        // The counts come from the table's _tutorials: 2 to 6 in its order.
         game = App::BuildGameScene(content);
-        // The counts of the shipped table.
-        game.manager->WithoutTutorial = 2;
-        game.manager->ReverseTutorial = 3;
-        game.manager->WordReverseTutorial = 4;
-        game.manager->ChainTutorialLevel = 5;
-        game.manager->FinalEmojiTutorial = 6;
         SetScreenSize(*game.scene, kWidth, kHeight);
         harness = std::make_unique<Harness>(*game.scene);
         harness->StepFrames(2);
