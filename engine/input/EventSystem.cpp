@@ -272,9 +272,18 @@ void EventSystem::Release() {
         Send<IPointerClickHandler>(press, _pointer, &IPointerClickHandler::OnPointerClick);
     }
     if (_pointer.dragging && _pointer.pointerDrag) {
-        if (GameObject* drop = FindHandler<IDropHandler>(TopHit()))
+        GameObject* under = TopHit();
+        if (GameObject* dragged = _pointer.pointerDrag.Get()) {
+            for (const auto& c : dragged->Components()) {
+                auto* chooser = dynamic_cast<IDropTargetChooser*>(c.get());
+                if (!chooser || !c->IsActiveAndEnabled()) continue;
+                if (GameObject* chosen = chooser->ChooseDropTarget(_pointer)) under = chosen;
+                break;
+            }
+        }
+        if (GameObject* drop = FindHandler<IDropHandler>(under))
             Notify(PointerEventKind::Drop, *drop);
-        SendUp<IDropHandler>(TopHit(), _pointer, &IDropHandler::OnDrop);
+        SendUp<IDropHandler>(under, _pointer, &IDropHandler::OnDrop);
         // The drop handler may have destroyed the dragged object.
         if (GameObject* dragged = _pointer.pointerDrag.Get())
             Notify(PointerEventKind::EndDrag, *dragged);

@@ -16,7 +16,8 @@
 //   frame, so the distance covered before begin-drag is not in any delta.
 // - Release: pointer-up to the press target; click to it when no drag began
 //   and the pointer is over the same click handler; when dragging, drop to
-//   the first drop handler up from the top hit, then end-drag to the drag
+//   the first drop handler up from the top hit (or from the object the
+//   dragged object's IDropTargetChooser names), then end-drag to the drag
 //   target (no drop when the dragged object is gone). A move and a release
 //   in the same frame give the move's drag first.
 // Events reach enabled components on live objects only; an object destroyed

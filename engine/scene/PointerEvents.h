@@ -79,6 +79,13 @@ struct IDropHandler {
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& eventData) = 0;
 };
+// On a dragged object: where its drop goes instead of the object under the
+// pointer (a piece that lands by its own position rather than the finger's).
+// None keeps the object under the pointer.
+struct IDropTargetChooser {
+    virtual ~IDropTargetChooser() = default;
+    virtual GameObject* ChooseDropTarget(PointerEventData& eventData) = 0;
+};
 struct IScrollHandler {
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(PointerEventData& eventData) = 0;

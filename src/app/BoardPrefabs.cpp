@@ -220,6 +220,16 @@ GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position
     return slot;
 }
 
+// The mark of the cell a carried tile would land in: a ring just outside
+// the slot, shown by the cell while the tile is over it.
+GameObject& BuildDropHighlight(Scene& scene, GameObject& slot) {
+    GameObject& mark =
+        Stretched(scene, "DropHighlight", slot, {-kDropHighlightGap, -kDropHighlightGap});
+    AddSliced(mark, "image:images/ring.png", kAccent);
+    mark.SetActive(false);
+    return mark;
+}
+
 // The letter cells: the hint above a slot (Default, WithoutEmoji), or a
 // bare slot showing the letter it expects (Reverse, whose tiles carry the
 // hints: the player matches each emoji to its letter).
@@ -239,6 +249,7 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
     GameObject& slot =
         BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, false);
     cell->_letterHolder = &Rect(slot);
+    cell->_dropHighlight = &BuildDropHighlight(scene, slot);
     if (reverse) {
         cell->DefaultHighlight = kSlotLetter;
         cell->_letterLabel =
@@ -271,6 +282,7 @@ WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, floa
     GameObject& slot = BuildSlot(scene, card, {kWordSlotSize, kWordSlotSize},
                                  {kWordCellWidth / 2 - pad - kWordSlotSize / 2, 0}, true);
     cell->_letterHolder = &Rect(slot);
+    cell->_dropHighlight = &BuildDropHighlight(scene, slot);
     return cell;
 }
 
@@ -301,7 +313,9 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     // Before DragAndDrop: at the end of a tap's pause the pop plays first, so
     // that the shake of a wrong placement, started right after, wins.
     auto* press = node.AddComponent<ClckAnimHandler>();
-    node.AddComponent<DragAndDrop>();
+    // Lifted, the tile rides a little above the finger, which would hide it
+    // and the hint of the cell it goes to.
+    node.AddComponent<DragAndDrop>()->_offset = {0, kTileLiftRise};
 
     GameObject& body = Stretched(scene, "Body", node);
     TweenAppendSequence& lift =
@@ -593,6 +607,18 @@ void BuildBoardArea(GameObject& area) {
         ContentSizeFitter::FitMode::PreferredSize);
     answers.AddComponent<BackToPool>();
     builder.linePool = &Rect(answers);
+
+    // The cue of a wrong row, over the tray (empty by then, all its tiles in
+    // the cells), so that it never hides the tiles that shake.
+    GameObject& cue = Node(scene, "WrongCue", board);
+    Rect(cue).Place({0.5f, 0}, {kWrongCueWidth, kWrongCueHeight},
+                    {0, kBoardMargin + (kTileSize + 2 * kPoolPadding - kWrongCueHeight) / 2});
+    AddSliced(cue, "image:images/rounded.png", kHeader);
+    AddSliced(Stretched(scene, "Ring", cue), "image:images/ring.png", kWrong);
+    AddLabel(Stretched(scene, "Text", cue), kBodyFont, kHeaderText, true)
+        .SetText("Not quite, try again");
+    cue.SetActive(false);
+    controller._wrongCue = &cue;
 
     // The chain puzzle: a label row over a grid filled column by column.
     GameObject& labels =

@@ -160,25 +160,15 @@ void BuildHeader(Scene& scene, GameObject& screen, Window_Gameplay& window) {
 // The keyboard's focus ring: four bars, crisp at any scale, above the board
 // and under the overlays. Hidden until there is something to focus.
 RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
-    constexpr float kThickness = 8;
+    // The tiles' rounded shape, in the accent colour.
     GameObject& ring = Node(scene, "FocusRing", canvas);
     ring.GetRectTransform()->Place({0.5f, 0.5f}, {100, 100});
-    struct Bar {
-        const char* name;
-        Vec2 anchorMin, anchorMax, size;
-    };
-    for (const Bar& bar : {Bar{"Top", {0, 1}, {1, 1}, {0, kThickness}},
-                           Bar{"Bottom", {0, 0}, {1, 0}, {0, kThickness}},
-                           Bar{"Left", {0, 0}, {0, 1}, {kThickness, 0}},
-                           Bar{"Right", {1, 0}, {1, 1}, {kThickness, 0}}}) {
-        GameObject& node = Node(scene, bar.name, ring);
-        RectTransform& rt = *node.GetRectTransform();
-        rt.SetAnchors(bar.anchorMin, bar.anchorMax);
-        rt.SetPivot({0.5f, 0.5f});
-        rt.SetAnchoredPosition({0, 0});
-        rt.SetSizeDelta(bar.size);
-        AddPanel(node, kAccent).SetRaycastTarget(false);
-    }
+    Image* image = ring.AddComponent<Image>();
+    image->SetSprite(AssetStore::Shared().GetSprite("image:images/ring.png"));
+    image->SetType(ImageType::Sliced);
+    image->SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
+    image->SetColor(kAccent);
+    image->SetRaycastTarget(false);
     ring.SetActive(false);
     return *ring.GetRectTransform();
 }
@@ -219,6 +209,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     out.manager->ReverseTutorial = tutorials.ReverseTutorial;
     out.manager->WordReverseTutorial = tutorials.WordReverseTutorial;
     out.manager->ChainTutorialLevel = tutorials.ChainTutorialLevel;
+    out.manager->FinalEmojiTutorial = tutorials.FinalEmojiTutorial;
     game.AddComponent<LevelBuilder>();
     game.AddComponent<LevelController>();
     WindowManager* windows = game.AddComponent<WindowManager>();
@@ -298,7 +289,7 @@ GameScene BuildGameScene(const ContentSet& content) {
         .AddListener([resultWindow] { resultWindow->RestartLevel(); });
 
     // Tutorial overlays: close at the next tap.
-    BuildTutorialOverlays(canvasNode, *windows, boardTop);
+    BuildTutorialOverlays(canvasNode, *windows, kBoardHeight);
     keyboard->resultScreen = &result;
     keyboard->resultClose = resultWindow->_closeResult.Get();
     keyboard->overlays = {scene.Find("Canvas/Tutorial"), scene.Find("Canvas/Tutorial2")};

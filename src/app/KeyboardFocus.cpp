@@ -73,6 +73,13 @@ void KeyboardFocus::Keep(const std::vector<GameObject*>& items) {
 
 void KeyboardFocus::Update() {
     TrackPlaced();
+    // The ring is for keyboard players: it shows once a key is used and
+    // goes with the next press of the pointer.
+    if (Input::PointerPressedThisFrame()) _keyUsed = false;
+    for (Key key : {Key::Tab, Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::Backspace,
+                    Key::Enter}) {
+        if (Input::GetKeyDown(key)) _keyUsed = true;
+    }
     if (resultScreen && resultScreen->ActiveInHierarchy()) {
         if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Enter) ||
             Input::GetKeyDown(Key::Space)) {
@@ -181,6 +188,21 @@ void KeyboardFocus::PressEmoji(GameObject& emoji) {
 void KeyboardFocus::TakeBack() {
     if (ChainController* chain = ChainController::Instance(); chain && !chain->selected.empty()) {
         chain->ClearAll();
+        // Started over: the first column is the one to link, from the emoji
+        // nearest to where the ring was.
+        GameObject* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (const ChainController::EmojiData& e : chain->currentEmojies) {
+            EmojiControllable* emoji = e.Emoji.Get();
+            if (e.Column != 0 || !emoji || !Shown(emoji->GetGameObject())) continue;
+            const float d =
+                _focus ? (CentreOf(emoji->GetGameObject()) - CentreOf(*_focus)).Length() : 0;
+            if (!best || d < bestDistance) {
+                bestDistance = d;
+                best = &emoji->GetGameObject();
+            }
+        }
+        if (best) _focus = best;
         return;
     }
     Engine::EventSystem* events = Engine::EventSystem::Current();
@@ -208,19 +230,25 @@ void KeyboardFocus::LateUpdate() {
     Engine::RectTransform* frame = ring.Get();
     if (!frame) return;
     GameObject* focus = _focus.Get();
-    const bool show = focus && Shown(*focus) && !OverlayShown() &&
+    const bool show = _keyUsed && focus && Shown(*focus) && !OverlayShown() &&
                       !(resultScreen && resultScreen->ActiveInHierarchy());
     if (frame->GetGameObject().ActiveSelf() != show) frame->GetGameObject().SetActive(show);
     if (!show) return;
     const Engine::RectTransform* target = focus->GetRectTransform();
     const Engine::Transform* parent = frame->Parent();
     if (!target || !parent) return;
-    const Engine::Rect r = target->WorldRect();
     const Engine::Vec3 scale = parent->LossyScale();
     if (scale.x == 0 || scale.y == 0) return;
+    // Around the item, kept inside the screen (an item at its edge gets a
+    // ring drawn tighter on that side).
+    Engine::Rect r = target->WorldRect();
+    r = {r.x - kRingGap * scale.x, r.y - kRingGap * scale.y, r.width + 2 * kRingGap * scale.x,
+         r.height + 2 * kRingGap * scale.y};
+    if (const Engine::RectTransform* screen = parent->GetGameObject().GetRectTransform())
+        r = r.Intersect(screen->WorldRect());
     const Vec2 local =
         parent->InverseTransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0}).XY();
-    const Vec2 size{r.width / scale.x + 2 * kRingGap, r.height / scale.y + 2 * kRingGap};
+    const Vec2 size{r.width / scale.x, r.height / scale.y};
     if (frame->AnchoredPosition() != local) frame->SetAnchoredPosition(local);
     if (frame->SizeDelta() != size) frame->SetSizeDelta(size);
 }

@@ -6,6 +6,7 @@
 // next column links); Backspace takes the last placed tile back (or starts a
 // chain over); Enter presses send, or CONTINUE on the result screen; Escape
 // closes the result screen (a tutorial card closes on any key itself).
+// The ring shows only after a key is used, until the next pointer press.
 
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
     bool OverlayShown() const;
 
     Engine::Ref<Engine::GameObject> _focus;
+    // A key was used since the last pointer press: the ring shows.
+    bool _keyUsed = false;
     // A tile tapped by the keyboard waits out the tap animation before it
     // moves; it is not focused (nor tapped again) meanwhile.
     Engine::Ref<Engine::GameObject> _pending;

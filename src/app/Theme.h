@@ -104,6 +104,14 @@ inline constexpr float kTileShadowAbove = 2;
 // A lifted tile grows a little and casts a wider, softer shadow; a tapped
 // one is pressed in.
 inline constexpr float kTileLiftScale = 1.12f;
+// How far a lifted tile rides above the finger (under half a cell, so that
+// a tile carried by its middle still lands where the finger is).
+inline constexpr float kTileLiftRise = 50;
+// The landing mark's ring reaches this far outside the slot.
+inline constexpr float kDropHighlightGap = 8;
+// The cue after a wrong row.
+inline constexpr float kWrongCueWidth = 640;
+inline constexpr float kWrongCueHeight = 120;
 inline constexpr float kTilePressScale = 0.9f;
 inline constexpr float kLiftShadowSpread = 14;
 inline constexpr float kLiftShadowDrop = 12;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -167,6 +168,18 @@ void DemoHand(Scene& scene, GameObject& demo, Vec2 from, Vec2 to, GameObject* ca
     demoPlayer->to = to;
 }
 
+// Two emoji tiles on the left, the second carried to the slot beside the word.
+void DemoPick(Scene& scene, GameObject& demo, std::string_view text, std::string_view other,
+              std::string_view picked, Vec2 fingertip) {
+    const Vec2 left{-220, 10}, right{220, 10};
+    GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
+    AddLabel(word, text, kWordFont * 0.8f, kWordText, true);
+    DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
+    DemoTile(scene, demo, left + Vec2(-70, 0), "", other);
+    GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", picked);
+    DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip, &tile);
+}
+
 // The drag demos: a piece on the left carried into a slot on the right.
 void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
     const Vec2 left{-220, 10}, right{220, 10};
@@ -192,16 +205,12 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
             DemoHand(scene, demo, left + fingertip, right + fingertip, &tile);
             break;
         }
-        case Kind::SelectEmoji: {
-            GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
-            AddLabel(word, "CAKE", kWordFont * 0.8f, kWordText, true);
-            DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
-            DemoTile(scene, demo, left + Vec2(-70, 0), "", "emoji:🍕");
-            GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", "emoji:🍰");
-            DemoHand(scene, demo, left + Vec2(70, 0) + fingertip, right + Vec2(60, 0) + fingertip,
-                     &tile);
+        case Kind::SelectEmoji:
+            DemoPick(scene, demo, "CAKE", "emoji:🍕", "emoji:🍰", fingertip);
             break;
-        }
+        case Kind::FinalEmoji:
+            DemoPick(scene, demo, "ANY", "emoji:😀", "emoji:😎", fingertip);
+            break;
         case Kind::Chain:
         default: {
             const char* emojis[] = {"emoji:🍦", "emoji:🍰", "emoji:☕"};
@@ -238,18 +247,18 @@ struct CardText {
     const char* instruction;
 };
 
-constexpr CardText kMenuCards[] = {
+constexpr CardText kCards[] = {
     {Kind::Default, "Letters", "Spell the reply", "Drag each letter under its emoji"},
     {Kind::WithoutEmoji, "NoHints", "No hints this time", "Drag the letters in to spell the word"},
     {Kind::Reverse, "Reverse", "Emojis on the tiles", "Drag each emoji to its first letter"},
     {Kind::SelectEmoji, "PickEmoji", "Pick the emoji", "Drag the emoji that fits the word"},
+    {Kind::Chain, "Chain", "Make a chain", "Slide through one emoji in each column"},
+    {Kind::FinalEmoji, "FinalEmoji", "End with an emoji", "Drag any emoji to finish your reply"},
 };
-constexpr CardText kChainCard{Kind::Chain, "Chain", "Make a chain",
-                              "Slide through one emoji in each column"};
 
 GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
     GameObject& card = Node(scene, text.name, parent);
-    card.GetRectTransform()->Place({0.5f, 0}, {kCardWidth, kCardHeight}, {0, kBoardMargin});
+    card.GetRectTransform()->Place({0.5f, 0.5f}, {kCardWidth, kCardHeight});
     AddSliced(card, "image:images/rounded.png", kHeader);
 
     GameObject& title = Node(scene, "Title", card);
@@ -275,13 +284,18 @@ struct Overlay {
 };
 
 Overlay BuildOverlay(Scene& scene, GameObject& canvas, const char* name, Windows id,
-                     float boardTop) {
+                     float boardHeight) {
     GameObject& layer = scene.CreateObject(name, &canvas);
     layer.GetRectTransform()->Stretch();
     // Takes the closing tap, so it reaches nothing under the overlay.
     AddImage(layer, nullptr, Color::Clear()).SetRaycastTarget(true);
+    // Over the board only: the contact's message and the reply line stay
+    // readable above the card.
     GameObject& dim = Node(scene, "Dim", layer);
-    dim.GetRectTransform()->Stretch({0, boardTop}, {0, 0});
+    dim.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
+    dim.GetRectTransform()->SetPivot({0.5f, 0});
+    dim.GetRectTransform()->SetAnchoredPosition({0, 0});
+    dim.GetRectTransform()->SetSizeDelta({0, boardHeight});
     AddImage(dim, nullptr, Color(0, 0, 0, 0.35f));
     auto* window = canvas.AddComponent<Window_Tutorial>();
     window->window = id;
@@ -292,16 +306,17 @@ Overlay BuildOverlay(Scene& scene, GameObject& canvas, const char* name, Windows
 
 }  // namespace
 
-void BuildTutorialOverlays(GameObject& canvas, WindowManager& windows, float boardTop) {
+void BuildTutorialOverlays(GameObject& canvas, WindowManager& windows, float boardHeight) {
     Scene& scene = canvas.GetScene();
-    const Overlay menu = BuildOverlay(scene, canvas, "Tutorial", Windows::Menu, boardTop);
-    for (const CardText& text : kMenuCards)
-        menu.window->cards.push_back({text.kind, &BuildCard(scene, *menu.cards, text)});
-    windows._windows.emplace_back(menu.window);
-
-    const Overlay chain = BuildOverlay(scene, canvas, "Tutorial2", Windows::Tutorial2, boardTop);
-    chain.window->cards.push_back({kChainCard.kind, &BuildCard(scene, *chain.cards, kChainCard)});
-    windows._windows.emplace_back(chain.window);
+    // Both overlays hold every card: each shows the one of the board on
+    // screen, whichever count opened it.
+    for (auto [name, id] :
+         {std::pair{"Tutorial", Windows::Menu}, std::pair{"Tutorial2", Windows::Tutorial2}}) {
+        const Overlay overlay = BuildOverlay(scene, canvas, name, id, boardHeight);
+        for (const CardText& text : kCards)
+            overlay.window->cards.push_back({text.kind, &BuildCard(scene, *overlay.cards, text)});
+        windows._windows.emplace_back(overlay.window);
+    }
 }
 
 }  // namespace App

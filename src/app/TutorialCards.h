@@ -1,10 +1,10 @@
 #pragma once
 // The tutorial overlays: one card per kind of board a tutorial explains
 // (letters with hints, without hints, Reverse, picking an emoji, the
-// chain), each with a title, a one-line instruction and a small animated
-// demo of the gesture. The overlay dims the header and the chat and leaves
-// the reply line, the send control and the board in view; a tap anywhere
-// closes it.
+// chain, the final emoji), each with a title, a one-line instruction and a
+// small animated demo of the gesture. The card sits over the board it
+// explains, never over the chat, which stays in view with the reply line;
+// a tap anywhere closes it.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -48,9 +48,9 @@ private:
 };
 
 // Builds the overlays under the canvas and adds them to the manager's
-// screens. boardTop: the height of the reply line and board from the
-// bottom of the screen, which the overlay leaves uncovered.
+// screens. boardHeight: the height of the board from the bottom of the
+// screen, where the cards go.
 void BuildTutorialOverlays(Engine::GameObject& canvas, TAVU::WindowsManager::WindowManager& windows,
-                           float boardTop);
+                           float boardHeight);
 
 }  // namespace App

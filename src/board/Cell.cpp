@@ -73,6 +73,12 @@ void Cell::SetUpCell(char16_t letter, const Engine::Sprite* emoji) {
         hint->SetSprite(emoji);
     }
     Highlight(false);
+    SetDropHighlight(false);
+}
+
+void Cell::SetDropHighlight(bool shown) {
+    if (Engine::GameObject* mark = _dropHighlight.Get(); mark && mark->ActiveSelf() != shown)
+        mark->SetActive(shown);
 }
 
 void Cell::Highlight(bool isCorrect) {

@@ -15,6 +15,7 @@
 #include "src/board/IPoolable.h"
 
 namespace Engine {
+class GameObject;
 class Image;
 class RectTransform;
 class Text;
@@ -37,6 +38,8 @@ public:
     Engine::Ref<Engine::RectTransform> _letterHolder;  // where a held tile sits
     Engine::Ref<Engine::Image> _emojiHolder;           // the hint
     Engine::Ref<Engine::Text> _letterLabel;            // optional
+    // Optional: shown while a carried tile would land here.
+    Engine::Ref<Engine::GameObject> _dropHighlight;
     Engine::Color CorrectHighlight;
     Engine::Color DefaultHighlight;
     UnitType type = UnitType::Cell;
@@ -60,6 +63,7 @@ public:
                                   Engine::Transform* parent, bool isReverse = false) const;
     void SetUpCell(char16_t letter, const Engine::Sprite* emoji);
     void Highlight(bool isCorrect);
+    void SetDropHighlight(bool shown);
     void DestroyCell();
     void SetCellLetter(ControlableLetter* letter);
     void ChangeHoldedLetterBackgroundColor(bool finishGame);

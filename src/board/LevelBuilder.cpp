@@ -141,6 +141,12 @@ void LevelBuilder::BuildLevel(int levelNumber) {
     }
 
     const AlphabetDictionary* alphabet = conversation->LevelsDictinary();
+    // The same puzzle built again (after a wrong try) keeps its hints.
+    const HintsKey key{conversation, levelNumber, curWord};
+    if (key != _hintsKey) {
+        _hintsKey = key;
+        _hints.clear();
+    }
     int count = 0;
     int row = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
@@ -160,7 +166,7 @@ void LevelBuilder::BuildLevel(int levelNumber) {
                 count = 1;
                 break;
             }
-            const Engine::Sprite* emoji = alphabet ? alphabet->GetSprite(f[i], -1) : nullptr;
+            const Engine::Sprite* emoji = Hint(i, alphabet, f[i]);
             BuildDefaultCell(word, static_cast<int>(i), emoji, row, lettersLeft, lettersLeftEmoju,
                              animationTargets);
         }
@@ -200,6 +206,15 @@ void LevelBuilder::BuildLevel(int levelNumber) {
     if (linePool) linePool->SetLocalScale(GetTransformFittedScale(*linePool));
 
     PlayStartAnimation(animationTargets);
+}
+
+const Engine::Sprite* LevelBuilder::Hint(std::size_t n, const AlphabetDictionary* alphabet,
+                                         char16_t letter) {
+    if (n < _hints.size() && _hints[n]) return _hints[n];
+    const Engine::Sprite* emoji = alphabet ? alphabet->GetSprite(letter, -1) : nullptr;
+    if (_hints.size() <= n) _hints.resize(n + 1, nullptr);
+    _hints[n] = emoji;
+    return emoji;
 }
 
 void LevelBuilder::ClearLevel() {

@@ -28,6 +28,7 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 
+class AlphabetDictionary;
 struct PuzzleActivateAnimationSettings;
 struct TextFieldSettings;
 class Cell;
@@ -152,4 +153,16 @@ private:
 
     // Where the line is heading: every revealed word whole.
     std::u16string _targetText;
+
+    // The hint of letter n of the current puzzle: the one it had when this
+    // puzzle was last built, else a new pick from the alphabet.
+    const Engine::Sprite* Hint(std::size_t n, const AlphabetDictionary* alphabet, char16_t letter);
+    struct HintsKey {
+        const LevelsData* conversation = nullptr;
+        int message = -1;
+        int word = -1;
+        bool operator==(const HintsKey&) const = default;
+    };
+    HintsKey _hintsKey;
+    std::vector<const Engine::Sprite*> _hints;
 };

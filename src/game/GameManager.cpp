@@ -89,6 +89,10 @@ void GameManager::PostAnswers(int messageIndex, bool waitTyping) {
     chat->SendAnswer(texts, m->answerPicture, EmojiPool(), waitTyping);
 }
 
+int GameManager::CurrentPuzzle() {
+    return LevelBuilder::curWord;
+}
+
 void GameManager::InitialSetUp() {
     // The table loops: the stored finished count picks the conversation.
     const LevelTable::Level* entry =
@@ -237,7 +241,8 @@ void GameManager::ScheduleTutorial() {
     const std::string stored = SaveUtil::GetString(std::string(kTutorialShownKey));
     std::from_chars(stored.data(), stored.data() + stored.size(), shown);
     if (shown >= c) return;
-    if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial) {
+    if (c == 0 || c == ReverseTutorial || c == WordReverseTutorial || c == WithoutTutorial ||
+        c == FinalEmojiTutorial) {
         StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
     } else if (c == ChainTutorialLevel) {
         StartRoutine(DoStartTutorial(1.5f, Windows::Tutorial2));

@@ -28,6 +28,9 @@ public:
     int ReverseTutorial = 1;
     int WordReverseTutorial = 1;
     int WithoutTutorial = 1;
+    // The count at which the Menu overlay explains the FinalEmoji board;
+    // none (-1) unless set.
+    int FinalEmojiTutorial = -1;
 
     // The preferences key of the finished count whose tutorial card was last
     // shown (kept beside the progress record, not in it).
@@ -37,6 +40,9 @@ public:
     static inline Engine::Event<int> LevelStarted;
     // Raised with (won, place, level) when the last reply is sent.
     static inline Engine::Event<bool, int, int> LevelFinished;
+
+    // The builder's puzzle cursor in the current message.
+    static int CurrentPuzzle();
 
     void InitialSetUp();
     static void PlayLevel(const LevelsData* levelsData);

@@ -1,6 +1,7 @@
 #include "src/game/LevelController.h"
 
 #include "engine/scene/Authored.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "src/board/Cell.h"
@@ -12,6 +13,7 @@
 
 void LevelController::SetData(Cell* cell) {
     canChangeLetters = true;
+    ShowWrongCue(false);
     cells.emplace_back(cell);
     // Subscriptions on destroyed cells are of no use any more.
     std::erase_if(_subscriptions, [](const auto& s) { return !s.first; });
@@ -59,13 +61,27 @@ Engine::Routine LevelController::FinishLevel() {
             builder->FillTextField(std::nullopt, true);
     }
     ClearData();
-    co_await Engine::WaitSeconds(0.5);
+    if (solved) {
+        co_await Engine::WaitSeconds(0.5);
+    } else {
+        // The wrong tiles shake first (their red outline came with the
+        // judgement), then the cue says what happened before the same
+        // puzzle comes back.
+        co_await Engine::WaitSeconds(kWrongShakeSeconds);
+        ShowWrongCue(true);
+        co_await Engine::WaitSeconds(kWrongCueSeconds);
+    }
     if (GameManager* manager = GameManager::Instance()) manager->FilledWord(solved);
 }
 
 void LevelController::FinishFilledAtBuild() {
     StopRoutine(_finishing);
     _finishing = StartRoutine(FinishLevel());
+}
+
+void LevelController::ShowWrongCue(bool shown) {
+    if (Engine::GameObject* cue = _wrongCue.Get(); cue && cue->ActiveSelf() != shown)
+        cue->SetActive(shown);
 }
 
 void LevelController::FilledMessage() {
@@ -92,6 +108,7 @@ void LevelController::SentMessage() {
 void LevelController::AbandonMessage() {
     StopRoutine(_finishing);
     _finishing = {};
+    ShowWrongCue(false);
     ClearData();
     if (Engine::Button* button = _sentButton.Get()) {
         button->RemoveAllListeners();

@@ -3,7 +3,8 @@
 // whether it was solved. The builder registers each cell; the cells report
 // tiles entering and leaving; when all hold a tile every cell is judged and
 // the game manager hears the outcome half a second later. It also owns the
-// send control and the switch that freezes tiles between boards.
+// send control and the switch that freezes tiles between boards. A wrong
+// row waits out the tiles' shake and a short cue before it is rebuilt.
 
 #include <utility>
 #include <vector>
@@ -15,7 +16,8 @@
 
 namespace Engine {
 class Button;
-}
+class GameObject;
+}  // namespace Engine
 namespace TAVU::Animations {
 class TweenAppendSequence;
 }
@@ -31,8 +33,13 @@ public:
     // Authored: the send control and its animations (0 on send, 1 on enable).
     Engine::Ref<Engine::Button> _sentButton;
     Engine::Ref<TAVU::Animations::TweenAppendSequence> _tweenAppendSequence;
+    // Authored, optional: shown between a wrong full row and its rebuild.
+    Engine::Ref<Engine::GameObject> _wrongCue;
     // While false, tiles cannot be moved.
     static inline bool canChangeLetters = true;
+    // After a wrong row: the shake, then the cue, then the rebuild.
+    static constexpr double kWrongShakeSeconds = 0.4;
+    static constexpr double kWrongCueSeconds = 0.9;
 
     void SetData(Cell* cell);
     void ClearData();
@@ -56,6 +63,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ShowWrongCue(bool shown);
     Engine::RoutineHandle _finishing;
     // Our subscription on each registered cell, kept until the cell goes.
     std::vector<std::pair<Engine::Ref<Cell>, Engine::EventToken>> _subscriptions;

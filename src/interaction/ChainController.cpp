@@ -1,7 +1,9 @@
 #include "src/interaction/ChainController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/device/Camera.h"
@@ -117,20 +119,63 @@ void ChainController::OnPointerDown(Engine::PointerEventData& eventData) {
 // Present so the chain node receives the drags.
 void ChainController::OnBeginDrag(Engine::PointerEventData&) {}
 
+namespace {
+
+// Where along the stroke from a to b (0 to 1) the finger first comes within
+// radius of centre; below 0 when it never does.
+float FirstTouch(Engine::Vec2 a, Engine::Vec2 b, Engine::Vec2 centre, float radius) {
+    const Engine::Vec2 d = b - a;
+    const Engine::Vec2 f = a - centre;
+    const float c = f.x * f.x + f.y * f.y - radius * radius;
+    if (c <= 0) return 0;  // starts inside
+    const float qa = d.x * d.x + d.y * d.y;
+    if (qa == 0) return -1;
+    const float qb = 2 * (f.x * d.x + f.y * d.y);
+    const float disc = qb * qb - 4 * qa * c;
+    if (disc < 0) return -1;
+    const float t = (-qb - std::sqrt(disc)) / (2 * qa);
+    return t >= 0 && t <= 1 ? t : -1;
+}
+
+}  // namespace
+
 void ChainController::OnDrag(Engine::PointerEventData& eventData) {
     if (!current) return;
+    Engine::RectTransform* rect = GetRectTransform();
     Engine::Vec2 finger;
-    if (Engine::RectTransform* rect = GetRectTransform();
-        rect && Engine::Camera::ScreenPointToLocalPointInRectangle(*rect, eventData.position,
-                                                                   camera.Get(), finger)) {
-        if (lines.empty()) return;
+    if (!rect || !Engine::Camera::ScreenPointToLocalPointInRectangle(*rect, eventData.position,
+                                                                     camera.Get(), finger))
+        return;
+    if (lines.empty()) return;
+    if (Engine::UILineRenderer* open = lines.back().Get()) open->SetPoint(1, finger);
+    // The stroke since the last event: a quick one may cross several emojis
+    // within a frame, and each links in the order the finger met it.
+    Engine::Vec2 from = finger;
+    if (!Engine::Camera::ScreenPointToLocalPointInRectangle(
+            *rect, eventData.position - eventData.delta, camera.Get(), from))
+        from = finger;
+    std::vector<std::pair<float, EmojiData>> touched;
+    for (const EmojiData& e : currentEmojies) {
+        const EmojiControllable* emoji = e.Emoji.Get();
+        if (!emoji || !emoji->GetGameObject().ActiveInHierarchy()) continue;
+        const float t = FirstTouch(from, finger, PointOf(e), InnerRadius(e));
+        if (t >= 0) touched.emplace_back(t, e);
+    }
+    std::stable_sort(touched.begin(), touched.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [t, target] : touched) {
+        // A link that finished the chain rebuilds the board or wipes it.
+        if (!current || !Find(target.Emoji.Get())) return;
+        Reach(target);
+    }
+    if (!touched.empty() && !lines.empty()) {
         if (Engine::UILineRenderer* open = lines.back().Get()) open->SetPoint(1, finger);
     }
-    EmojiControllable* emoji = FilterEmoji(eventData.hovered);
+}
+
+void ChainController::Reach(const EmojiData& target) {
+    EmojiControllable* emoji = target.Emoji.Get();
     if (!emoji) return;
-    const EmojiData* found = Find(emoji);
-    if (!found) return;
-    const EmojiData target = *found;
     Engine::Log::Info("EMOJI " + std::to_string(target.Column), this);
     if (target.Column != current->Column + 1) return;  // only the next column links
 
@@ -255,11 +300,24 @@ void ChainController::SetLabel(int column, bool selectedRight) {
     if (ChainCell* label = it->second.Get()) label->SetSelected(selectedRight);
 }
 
-Engine::Vec2 ChainController::PointOf(const EmojiData& data) {
+Engine::Vec2 ChainController::PointOf(const EmojiData& data) const {
     const EmojiControllable* emoji = data.Emoji.Get();
-    if (!emoji) return {};
-    const Engine::Vec3 p = emoji->GetTransform().LocalPosition();
-    return {p.x, p.y};
+    const Engine::RectTransform* rect = emoji ? emoji->GetGameObject().GetRectTransform() : nullptr;
+    if (!rect) return {};
+    // The middle of the tile as drawn, whatever its pivot or scale.
+    const Engine::Vec2 centre = rect->WorldRect().Center();
+    return GetTransform().InverseTransformPoint({centre.x, centre.y, 0}).XY();
+}
+
+float ChainController::InnerRadius(const EmojiData& data) const {
+    const EmojiControllable* emoji = data.Emoji.Get();
+    const Engine::RectTransform* rect = emoji ? emoji->GetGameObject().GetRectTransform() : nullptr;
+    if (!rect) return 0;
+    const Engine::Rect r = rect->WorldRect();
+    const Engine::Vec3 scale = GetTransform().LossyScale();
+    const float side = std::min(r.width / (scale.x != 0 ? std::abs(scale.x) : 1),
+                                r.height / (scale.y != 0 ? std::abs(scale.y) : 1));
+    return kInnerCircle * side / 2;
 }
 
 void ChainController::PlaySelect(const EmojiData& data) {

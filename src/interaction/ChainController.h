@@ -4,6 +4,8 @@
 // player presses an emoji of the first column and drags through one emoji per
 // column, each link a pooled line drawn under the emojis. A right chain
 // writes its words into the reply line; a wrong one is wiped 0.5 s later.
+// An emoji links when the finger comes within its inner circle (not just
+// its corner), and the links run between the emojis' middles.
 
 #include <map>
 #include <memory>
@@ -64,6 +66,8 @@ public:
     std::optional<EmojiData> current;
     std::map<int, Engine::Ref<ChainCell>> cells;
     int Pluses = 0;
+    // The part of an emoji's width the finger must reach into to link it.
+    static constexpr float kInnerCircle = 0.6f;
 
     // The previous board is gone: forget its emojis, labels and lines
     // (current and Pluses stay as they are).
@@ -98,7 +102,11 @@ private:
     // A line from the pool, under the emojis, both points at `at`.
     Engine::UILineRenderer* TakeLine(Engine::Vec2 at, bool right);
     void SetLabel(int column, bool selected);
-    static Engine::Vec2 PointOf(const EmojiData& data);
+    // Links target if it is in the next column.
+    void Reach(const EmojiData& target);
+    // In the chain node's own coordinates.
+    Engine::Vec2 PointOf(const EmojiData& data) const;
+    float InnerRadius(const EmojiData& data) const;
     static void PlaySelect(const EmojiData& data);
     // A chain that started and linked nothing is let go of: its emoji and
     // column label go back to how they were.

@@ -1,5 +1,9 @@
 #include "src/interaction/DragAndDrop.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +14,24 @@
 #include "src/game/LevelController.h"
 #include "src/interaction/BackToPool.h"
 #include "src/interaction/ClckAnimHandler.h"
+
+namespace {
+
+// Distance from p to the rectangle (0 inside).
+float DistanceTo(const Engine::Rect& r, Engine::Vec2 p) {
+    const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.width)});
+    const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.height)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The rectangle a tile fills in the cell: its letter holder, else the cell.
+Engine::Rect SlotRect(const Cell& cell) {
+    if (const Engine::RectTransform* holder = cell._letterHolder.Get()) return holder->WorldRect();
+    const Engine::RectTransform* rect = cell.GetGameObject().GetRectTransform();
+    return rect ? rect->WorldRect() : Engine::Rect();
+}
+
+}  // namespace
 
 void DragAndDrop::Awake() {
     _rect = GetRectTransform();
@@ -49,6 +71,7 @@ void DragAndDrop::OnBeginDrag(Engine::PointerEventData& eventData) {
     rect->SetAnchoredPosition(rect->AnchoredPosition() + _offset + lag);
     _moveVector = {0, 0};
     _lifted = true;
+    Highlight(LandingCell());
 }
 
 void DragAndDrop::OnDrag(Engine::PointerEventData& eventData) {
@@ -60,6 +83,7 @@ void DragAndDrop::OnDrag(Engine::PointerEventData& eventData) {
     const Engine::Vec2 d = eventData.delta / scale;
     rect->SetAnchoredPosition(rect->AnchoredPosition() + d);
     _moveVector = _moveVector + d;
+    Highlight(LandingCell());
 }
 
 void DragAndDrop::OnEndDrag(Engine::PointerEventData& /*eventData*/) {
@@ -67,6 +91,7 @@ void DragAndDrop::OnEndDrag(Engine::PointerEventData& /*eventData*/) {
     // would hang above the board and let the pointer through.
     if (!_lifted) return;
     _lifted = false;
+    Highlight(nullptr);
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) group->SetBlocksRaycasts(true);
     PlaceBack();
     _moveVector = {0, 0};
@@ -114,6 +139,57 @@ Engine::Routine DragAndDrop::Wait(Engine::Ref<ControlableLetter> letter,
         co_return;
     }
     if (BackToPool* pool = Pool()) pool->OnDrop(tile, drag.Get(), false);
+}
+
+Cell* DragAndDrop::LandingCell() const {
+    const Engine::RectTransform* rect = _rect.Get();
+    if (!rect) return nullptr;
+    const Engine::Vec2 centre = rect->WorldRect().Center();
+    const ControlableLetter* self = GetComponent<ControlableLetter>();
+    Cell* over = nullptr;
+    Cell* near = nullptr;
+    float overDistance = std::numeric_limits<float>::max();
+    float nearDistance = std::numeric_limits<float>::max();
+    for (const Engine::Ref<Cell>& ref : Cell::Cells()) {
+        Cell* cell = ref.Get();
+        if (!cell || !cell->GetGameObject().ActiveInHierarchy()) continue;
+        const Engine::RectTransform* cellRect = cell->GetGameObject().GetRectTransform();
+        if (!cellRect) continue;
+        const Engine::Rect slot = SlotRect(*cell);
+        const float toSlot = (slot.Center() - centre).Length();
+        if (cellRect->WorldRect().Contains(centre) || slot.Contains(centre)) {
+            if (toSlot < overDistance) {
+                overDistance = toSlot;
+                over = cell;
+            }
+            continue;
+        }
+        const bool free = !cell->isHolding() || (self && cell->HoldedLetter() == self);
+        const float gap = DistanceTo(slot, centre);
+        if (free && gap <= 0.5f * std::min(slot.width, slot.height) && gap < nearDistance) {
+            nearDistance = gap;
+            near = cell;
+        }
+    }
+    return over ? over : near;
+}
+
+Engine::GameObject* DragAndDrop::ChooseDropTarget(Engine::PointerEventData& /*eventData*/) {
+    if (!_lifted || !LevelController::canChangeLetters || Hidden()) return nullptr;
+    Cell* cell = LandingCell();
+    if (!cell) return nullptr;
+    // A cell that holds another tile: drop onto that tile, which swaps them.
+    ControlableLetter* held = cell->HoldedLetter();
+    if (cell->isHolding() && held && held != GetComponent<ControlableLetter>())
+        return &held->GetGameObject();
+    return &cell->GetGameObject();
+}
+
+void DragAndDrop::Highlight(Cell* cell) {
+    if (_highlighted.Get() == cell) return;
+    if (Cell* old = _highlighted.Get()) old->SetDropHighlight(false);
+    _highlighted = cell;
+    if (cell) cell->SetDropHighlight(true);
 }
 
 void DragAndDrop::PlaceBack() {

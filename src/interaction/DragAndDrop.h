@@ -6,6 +6,11 @@
 // A tap places a pool tile in an empty cell, or sends a placed tile back to
 // the pool, once the tap animation's pause is over. Nothing moves while
 // LevelController::canChangeLetters is false.
+//
+// A released tile lands by its own centre, not the finger's: in the cell
+// it is over, else in the nearest free cell within half a cell; that cell
+// is highlighted while the tile is carried. Anything else goes by what lies
+// under the finger.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -21,6 +26,7 @@ class Transform;
 }  // namespace Engine
 
 class BackToPool;
+class Cell;
 class ControlableLetter;
 
 class DragAndDrop : public Engine::Component,
@@ -28,7 +34,8 @@ class DragAndDrop : public Engine::Component,
                     public Engine::IDragHandler,
                     public Engine::IEndDragHandler,
                     public Engine::IDropHandler,
-                    public Engine::IPointerClickHandler {
+                    public Engine::IPointerClickHandler,
+                    public Engine::IDropTargetChooser {
 public:
     // Authored: added to the anchored position when a drag begins.
     Engine::Vec2 _offset;
@@ -45,6 +52,13 @@ public:
     // Another tile dropped onto this one: the two exchange places.
     void OnDrop(Engine::PointerEventData& eventData) override;
     void OnPointerClick(Engine::PointerEventData& eventData) override;
+    // The landing cell (or the tile in it, for a swap); none leaves the
+    // drop to what is under the pointer.
+    Engine::GameObject* ChooseDropTarget(Engine::PointerEventData& eventData) override;
+
+    // The cell the tile would land in if let go now, by its centre; none
+    // when it is near no cell.
+    Cell* LandingCell() const;
 
     // Back under the return parent (keeping world position), at the return position.
     void PlaceBack();
@@ -69,6 +83,7 @@ private:
     static BackToPool* Pool();
     // The board is hidden (the contact is typing): its tiles stay put.
     bool Hidden() const;
+    void Highlight(Cell* cell);
 
     Engine::Ref<Engine::RectTransform> _rect;
     Engine::Ref<Engine::Canvas> _canvas;
@@ -77,4 +92,5 @@ private:
     Engine::Ref<Engine::Transform> _prevParent;
     Engine::Vec2 _moveVector;
     bool _lifted = false;
+    Engine::Ref<Cell> _highlighted;
 };

@@ -1,5 +1,7 @@
 #include "src/screens/Window_Tutorial.h"
 
+#include <algorithm>
+
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -7,44 +9,19 @@ using TAVU::PlayerStats::PlayerStatistics;
 
 namespace TAVU::WindowsManager {
 
-namespace {
-
-bool Has(const LevelsData& conversation, LevelsData::MessageType kind) {
-    for (int m = 0; m < conversation.MessageCount(); ++m) {
-        for (const LevelsData::Words& words : conversation.GetMessage(m)->message) {
-            if (words.Type == kind) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-Window_Tutorial::Kind Window_Tutorial::KindToExplain(const LevelsData* conversation, int finished,
-                                                     const GameManager& counts) {
-    if (!conversation) return Kind::Default;
-    const std::pair<int, Kind> triggers[] = {
-        {counts.WithoutTutorial, Kind::WithoutEmoji},
-        {counts.ReverseTutorial, Kind::Reverse},
-        {counts.WordReverseTutorial, Kind::SelectEmoji},
-        {counts.ChainTutorialLevel, Kind::Chain},
-    };
-    for (const auto& [count, kind] : triggers) {
-        if (count == finished && Has(*conversation, kind)) return kind;
-    }
-    for (int m = 0; m < conversation->MessageCount(); ++m) {
-        for (const LevelsData::Words& words : conversation->GetMessage(m)->message) {
-            if (words.Type != Kind::Gap) return words.Type;
-        }
+Window_Tutorial::Kind Window_Tutorial::KindToExplain(const LevelsData* conversation, int message,
+                                                     int word) {
+    const LevelsData::Message* m = conversation ? conversation->GetMessage(message) : nullptr;
+    if (!m) return Kind::Default;
+    for (std::size_t i = static_cast<std::size_t>(std::max(word, 0)); i < m->message.size(); ++i) {
+        if (m->message[i].Type != Kind::Gap) return m->message[i].Type;
     }
     return Kind::Default;
 }
 
 void Window_Tutorial::Show() {
-    const GameManager* manager = GameManager::Instance();
-    const Kind kind = manager ? KindToExplain(PlayerStatistics::CurLevels(),
-                                              manager->FinishedBeforeOnScreen(), *manager)
-                              : Kind::Default;
+    const Kind kind = KindToExplain(PlayerStatistics::CurLevels(), PlayerStatistics::Level(),
+                                    GameManager::CurrentPuzzle());
     const Card* chosen = nullptr;
     for (const Card& card : cards) {
         if (card.kind == kind && card.node) chosen = &card;

@@ -1,10 +1,8 @@
 #pragma once
 // Window_Tutorial: a self-closing tutorial overlay (a Window_Menu) holding
-// one card per kind of board it can explain. One identifier opens it for
-// several triggers, so on each show it picks the card from the board the
-// player is about to meet: the kind whose tutorial count is the finished
-// conversation count, when the conversation has such a board, otherwise
-// the conversation's first letter or emoji puzzle.
+// one card per kind of board it can explain. The game manager's tutorial
+// counts decide when it opens; on each show it picks the card of the board
+// on screen: the current puzzle of the current message, past any Gap.
 
 #include <vector>
 
@@ -12,8 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "src/content/LevelsData.h"
 #include "src/screens/Window_Menu.h"
-
-class GameManager;
 
 namespace TAVU::WindowsManager {
 
@@ -30,10 +26,9 @@ public:
 
     void Show() override;
 
-    // The kind of board a card should explain for this conversation and
-    // finished count, given the game manager's tutorial counts.
-    static Kind KindToExplain(const LevelsData* conversation, int finished,
-                              const GameManager& counts);
+    // The kind of board on screen at puzzle `word` of message `message`:
+    // the first puzzle from there that is not a Gap (Default when none).
+    static Kind KindToExplain(const LevelsData* conversation, int message, int word);
     // The card shown now; none while hidden or without cards.
     Engine::GameObject* ShownCard() const;
 };

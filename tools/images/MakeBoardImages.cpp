@@ -53,6 +53,17 @@ bool DrawAll(const std::string& dir) {
         save(c, "rounded.png");
     }
     {
+        // A ring with the tiles' rounded corners, 9 units thick: the keyboard
+        // focus and the cell a carried tile would land in (tinted by the game).
+        Canvas c(96, 96);
+        c.Fill([&](float x, float y) {
+            const float outer = RoundedBox(x, y, s / 2, s / 2, s / 2, s / 2, r);
+            const float inner = RoundedBox(x, y, s / 2, s / 2, s / 2 - 9, s / 2 - 9, r - 9);
+            return std::max(outer, -inner);
+        });
+        save(c, "ring.png");
+    }
+    {
         // The send control's disc, as big as it is shown.
         const float d = kSendSize;
         Canvas c(static_cast<int>(d), static_cast<int>(d));

@@ -82,6 +82,37 @@ TEST_F(DragAndDrop, DropReachesTheTargetBeforeEndDragReachesTheDraggedAndNothing
     EXPECT_FALSE(system->IsPressing());
 }
 
+// Names where the drop of its object goes: a fixed object, or none.
+class Chooser : public Component, public IDropTargetChooser {
+public:
+    GameObject* choice = nullptr;
+    GameObject* ChooseDropTarget(PointerEventData&) override { return choice; }
+};
+
+TEST_F(DragAndDrop, TheDraggedObjectCanNameWhereItsDropGoes) {
+    GameObject& a = Box("A", nullptr, {0, 0, 100, 100});
+    GameObject& b = Box("B", nullptr, {200, 0, 100, 100});
+    GameObject& c = Box("C", nullptr, {400, 0, 100, 100});
+    Record(a, "A");
+    Record(b, "B");
+    Record(c, "C");
+    Chooser* chooser = a.AddComponent<Chooser>();
+    struct Case {
+        GameObject* choice;
+        const char* dropped;
+    };
+    for (const Case& k : {Case{&c, "C:Drop"}, Case{nullptr, "B:Drop"}}) {
+        chooser->choice = k.choice;
+        events.clear();
+        Press({50, 50});
+        MoveTo({150, 50});
+        MoveTo({250, 50});  // released over B
+        Release();
+        EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Drag", "A:Up",
+                                  k.dropped, "A:EndDrag"}));
+    }
+}
+
 TEST_F(DragAndDrop, DragDeltaIsTheMovementOfEachFrameFromTheBeginDragFrameOn) {
     GameObject& a = Box("A", nullptr, {0, 0, 100, 100});
     Recorder* r = Record(a, "A");

@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,15 +28,22 @@
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UILineRenderer.h"
 #include "src/app/GameScene.h"
 #include "src/app/KeyboardFocus.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
+#include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
+#include "src/content/LevelsData.h"
+#include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
+#include "src/interaction/ChainController.h"
+#include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
@@ -102,6 +111,15 @@ protected:
         return nullptr;
     }
     std::vector<Cell*> Cells() const { return game.scene->FindObjectsOfType<Cell>(); }
+    // With WORDCHAT_SHOTS=DIR: what the player sees now, as DIR/NAME-WxH.png.
+    void Shot(const std::string& name, int width, int height) {
+        const char* shots = std::getenv("WORDCHAT_SHOTS");
+        if (!shots) return;
+        std::string error;
+        const std::string path = std::string(shots) + "/" + name + "-" + std::to_string(width) +
+                                 "x" + std::to_string(height) + ".png";
+        EXPECT_TRUE(RenderToPng(*game.scene, width, height, path, error)) << error;
+    }
     App::KeyboardFocus& Keys() const { return *game.scene->FindObjectOfType<App::KeyboardFocus>(); }
     int SavedLevel() const {
         Prefs reread((dir / "prefs.json").string());
@@ -184,12 +202,13 @@ TEST_F(ScreenTest, TheKeyboardPlaysTheFirstMessageThroughTheInputPath) {
         << "the focus starts on the pool's first tile";
     GameObject* ring = game.scene->Find("Canvas/FocusRing");
     ASSERT_NE(ring, nullptr);
-    EXPECT_TRUE(ring->ActiveInHierarchy());
-    EXPECT_TRUE(Harness::WorldRect(*ring).Contains(Harness::CenterOf(pool[0]->GetGameObject())));
+    EXPECT_FALSE(ring->ActiveInHierarchy()) << "no ring before a key is used";
 
     // Arrows and Tab move along the tray; Left at the first tile stays.
     harness->TapKey(Key::Left);
     EXPECT_EQ(Keys().Focused(), &pool[0]->GetGameObject());
+    EXPECT_TRUE(ring->ActiveInHierarchy());
+    EXPECT_TRUE(Harness::WorldRect(*ring).Contains(Harness::CenterOf(pool[0]->GetGameObject())));
     harness->TapKey(Key::Right);
     EXPECT_EQ(Keys().Focused(), &pool[1]->GetGameObject());
     harness->TapKey(Key::Tab);
@@ -253,6 +272,173 @@ TEST_F(ScreenTest, ASettledSceneAsksForNoFramesAndAMovingOneDoes) {
     EXPECT_EQ(game.scene->SecondsUntilWake(), 0);
     harness->AdvanceSeconds(3);
     EXPECT_TRUE(std::isinf(game.scene->SecondsUntilWake())) << game.scene->SecondsUntilWake();
+}
+
+TEST_F(ScreenTest, TheFocusRingShowsAfterAKeyHugsItsItemOnScreenAndGoesWithThePointer) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        Start(w, h);
+        ToFirstBoard();  // Escape closes the card: the ring is for the board's keys
+        GameObject& ring = Node("Canvas/FocusRing");
+        EXPECT_FALSE(ring.ActiveInHierarchy());
+        // The tiles' rounded shape: one sliced ring picture.
+        const Image* picture = ring.GetComponent<Image>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetSprite(), AssetStore::Shared().GetSprite("image:images/ring.png"));
+
+        const Rect screen = Harness::WorldRect(Node("Canvas"));
+        const std::size_t tiles = PoolTiles().size();
+        for (std::size_t i = 0; i < tiles; ++i) {
+            harness->TapKey(Key::Tab);
+            ASSERT_TRUE(ring.ActiveInHierarchy());
+            const Rect around = Harness::WorldRect(ring);
+            const Rect item = Harness::WorldRect(*Keys().Focused());
+            EXPECT_EQ(around.Intersect(screen), around) << "inside the screen";
+            EXPECT_TRUE(around.Contains(item.Center()));
+            EXPECT_GT(around.width, item.width);
+            EXPECT_LT(around.width, item.width * 1.4f);
+        }
+        Shot("focus-ring", w, h);
+        // A press of the pointer (here on the empty chat) sends it away; the
+        // next key brings it back.
+        harness->Tap(Harness::CenterOf(Node("Canvas/Gameplay/Chat")));
+        harness->StepFrames(1);
+        EXPECT_FALSE(ring.ActiveInHierarchy());
+        harness->TapKey(Key::Right);
+        EXPECT_TRUE(ring.ActiveInHierarchy());
+    }
+}
+
+// A wrong full row: the wrong tiles shake, the cue shows, and the same
+// puzzle comes back with the hints it had (the shipped alphabet has several
+// per letter, so a new pick would change some).
+TEST_F(ScreenTest, AWrongRowShakesShowsItsCueAndComesBackWithItsHints) {
+    Start(540, 960);
+    ToFirstBoard();
+    auto hints = [this] {
+        std::vector<const Sprite*> out;
+        for (Cell* cell : Cells()) out.push_back(cell->_emojiHolder->GetSprite());
+        return out;
+    };
+    const std::vector<const Sprite*> first = hints();
+    ASSERT_EQ(first.size(), 3u);  // "yes"
+    GameObject& cue = Node("Canvas/Gameplay/BoardArea/Board/WrongCue");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Y E S tapped in as S E Y: two wrong tiles, which shake once the
+        // last one is in.
+        for (char16_t letter : {u'S', u'E', u'Y'}) {
+            ControlableLetter* tile = PoolTile(letter);
+            ASSERT_NE(tile, nullptr);
+            harness->Tap(tile->GetGameObject());
+            harness->AdvanceSeconds(letter == u'Y' ? ClckAnimHandler::_waitTime : 0.2);
+        }
+        const std::vector<Cell*> cells = Cells();
+        std::vector<float> low(cells.size(), 1e9f), high(cells.size(), -1e9f);
+        for (int frame = 0; frame < 12; ++frame) {
+            harness->StepFrames(1);
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const float x =
+                    cells[i]->HoldedLetter()->_animator->GetRectTransform()->AnchoredPosition().x;
+                low[i] = std::min(low[i], x);
+                high[i] = std::max(high[i], x);
+            }
+        }
+        int shaking = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) shaking += high[i] - low[i] > 1 ? 1 : 0;
+        EXPECT_EQ(shaking, 2);
+        EXPECT_FALSE(cue.ActiveSelf());
+        harness->AdvanceSeconds(
+            LevelController::kWrongShakeSeconds);  // past it, with the frames above
+        EXPECT_TRUE(cue.ActiveSelf());
+        if (round == 0) Shot("wrong-cue", 540, 960);
+        harness->AdvanceSeconds(LevelController::kWrongCueSeconds + 0.5);
+        EXPECT_FALSE(cue.ActiveSelf());
+        EXPECT_EQ(PoolTiles().size(), 3u) << "built again";
+        EXPECT_EQ(hints(), first);
+    }
+}
+
+// The real board at the phone's sizes: a tile carried half off the first
+// cell marks it, rides above the finger, and lands there.
+TEST_F(ScreenTest, ACarriedTileMarksTheCellItWillLandInAndLandsThere) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        Start(w, h);
+        ToFirstBoard();
+        Cell* first = Cells().front();
+        ControlableLetter* tile = PoolTile(u'Y');
+        ASSERT_NE(tile, nullptr);
+        const Rect slot = Harness::WorldRect(first->_letterHolder->GetGameObject());
+        const Vec2 from = Harness::CenterOf(tile->GetGameObject());
+        harness->PressAt(from);
+        harness->MoveTo(from + Vec2(0, 30));
+        // The finger below the slot, the tile's middle just off its edge.
+        const Vec2 finger{slot.Center().x + slot.width * 0.3f, slot.y - slot.height * 0.6f};
+        harness->MoveTo(finger);
+        harness->AdvanceSeconds(0.2);
+        const Vec2 carried = Harness::CenterOf(tile->GetGameObject());
+        EXPECT_GT(carried.y, finger.y + 5) << "above the finger";
+        EXPECT_FALSE(slot.Contains(carried));
+        EXPECT_TRUE(first->_dropHighlight->ActiveSelf());
+        Shot("drag-landing", w, h);
+        harness->Release();
+        harness->AdvanceSeconds(0.3);
+        EXPECT_EQ(tile->Cell.Get(), first);
+        EXPECT_FALSE(first->_dropHighlight->ActiveSelf());
+    }
+}
+
+// A shipped chain board at the phone's sizes: one quick straight stroke
+// picks up the emoji it crosses, and every link runs from middle to middle.
+TEST_F(ScreenTest, AStrokeOnAShippedChainLinksFromMiddleToMiddle) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        // In the middle of coach's conversation: "stretch run kick".
+        prefs->SetString("PlayerData", "{\"level\":3,\"curLevels\":{\"instanceID\":" +
+                                           std::to_string(InstanceIdFor("conversations/coach")) +
+                                           "},\"curCategoryInSequence\":7,\"levelToShow\":7}");
+        // Read again, and the scene built anew over it.
+        game.scene.reset();
+        PlayerStatistics::Reset();
+        PlayerStatistics::SetUp(prefs.get(),
+                                [this](int id) { return content.FindLevelsByInstanceID(id); });
+        game = App::BuildGameScene(content);
+        Start(w, h);
+        harness->AdvanceSeconds(2);
+        ChainController* chain = ChainController::Instance();
+        ASSERT_NE(chain, nullptr);
+        auto right = [chain](int column) -> GameObject& {
+            for (const ChainController::EmojiData& e : chain->currentEmojies)
+                if (e.Column == column && e.Emoji->IsRight()) return e.Emoji->GetGameObject();
+            ADD_FAILURE() << "no right emoji in column " << column;
+            return chain->currentEmojies.front().Emoji->GetGameObject();
+        };
+        ASSERT_EQ(chain->GetLastColumnId(), 2);
+        harness->PressAt(right(0));
+        harness->MoveTo(right(1));
+        ASSERT_EQ(chain->selected.size(), 2u);
+        Shot("chain-stroke", w, h);
+        const UILineRenderer& link = *chain->lines.front().Get();
+        const Transform& space = chain->GetTransform();
+        for (int i = 0; i < 2; ++i) {
+            const Vec2 p = link.Points()[static_cast<std::size_t>(i)];
+            const Vec2 end = space.TransformPoint({p.x, p.y, 0}).XY();
+            const Vec2 middle = Harness::CenterOf(right(i));
+            EXPECT_NEAR(end.x, middle.x, 0.5f) << i;
+            EXPECT_NEAR(end.y, middle.y, 0.5f) << i;
+        }
+        harness->MoveTo(right(2));
+        harness->Release();
+        harness->AdvanceSeconds(2);
+        EXPECT_TRUE(LevelController::Instance()->SendEnabled());
+    }
 }
 
 }  // namespace

@@ -101,12 +101,19 @@ TEST_F(LevelControllerTest, AFullBoardWithOneWrongTileIsColouredAndBuiltAgain) {
     harness->StepFrames(2);
     EXPECT_NE(x->_animator->GetRectTransform()->AnchoredPosition().x, 0);
 
-    // Frozen for the half second, then the same puzzle from scratch.
-    harness->AdvanceSeconds(0.4);
+    // Frozen while the wrong tile shakes, then the cue says what happened,
+    // then the same puzzle from scratch.
+    GameObject* cue = controller->_wrongCue.Get();
+    ASSERT_NE(cue, nullptr);
+    harness->AdvanceSeconds(LevelController::kWrongShakeSeconds - 0.1);
+    EXPECT_FALSE(cue->ActiveSelf()) << "the shake comes first";
+    harness->AdvanceSeconds(0.2);
+    EXPECT_TRUE(cue->ActiveSelf());
     EXPECT_FALSE(LevelController::canChangeLetters);
     EXPECT_TRUE(firstCell);
-    harness->AdvanceSeconds(0.15);
+    harness->AdvanceSeconds(LevelController::kWrongCueSeconds);
     EXPECT_FALSE(firstCell);
+    EXPECT_FALSE(cue->ActiveSelf());
     EXPECT_TRUE(LevelController::canChangeLetters);
     EXPECT_EQ(LevelBuilder::curWord, 0);
     std::vector<Cell*> again = CellsOf(0);

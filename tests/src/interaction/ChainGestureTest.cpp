@@ -4,6 +4,7 @@
 // wiped half a second later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ protected:
         if (path.size() == 1)
             harness->MoveTo(Harness::CenterOf(path.front()->GetGameObject()) + Engine::Vec2{0, 40});
         if (release) harness->Release();
+    }
+    // The middle of the emoji at row (from the top) of column.
+    Engine::Vec2 At(int column, int row) const {
+        for (const ChainController::EmojiData& e : Chains().currentEmojies) {
+            if (e.Column != column) continue;
+            if (row-- == 0) return Harness::CenterOf(e.Emoji->GetGameObject());
+        }
+        ADD_FAILURE() << "no emoji " << column << ":" << row;
+        return {};
     }
     // Line objects in the scene, active or not.
     int LineObjects() const {
@@ -113,7 +123,14 @@ TEST_F(ChainGestureTest, OnlyTheNextColumnLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Gesture({&start, c.over}, false);
+        // Round the grid, above it, so that the finger crosses nothing else.
+        const Engine::Vec2 from = Harness::CenterOf(start.GetGameObject());
+        const Engine::Vec2 to = Harness::CenterOf(c.over->GetGameObject());
+        const float above = Harness::WorldRect(builder->Chain->GetGameObject()).Max().y + 40;
+        harness->PressAt(from);
+        harness->MoveTo({from.x, above});
+        harness->MoveTo({to.x, above});
+        harness->MoveTo(to);
         EXPECT_EQ(Chains().selected.size(), 1u);
         EXPECT_EQ(Chains().lines.size(), 1u);  // the open end only
         harness->Release();
@@ -185,6 +202,74 @@ TEST_F(ChainGestureTest, LongGesturesReuseTheLinesOfThePool) {
     }
     EXPECT_EQ(Chains().linePool->Capacity(), made);
     EXPECT_EQ(LineObjects(), made);
+}
+
+// kChainLabels keeps its order: the right emojis make the top row.
+TEST_F(ChainGestureTest, AStraightStrokePicksUpEveryEmojiItCrossesInOneMove) {
+    StartAt(kChainLabels);
+    // One frame from the first column to the last along the top row.
+    harness->PressAt(At(0, 0));
+    harness->MoveTo(At(2, 0));
+    EXPECT_EQ(Chains().selected.size(), 3u);
+    harness->Release();
+    harness->AdvanceSeconds(2);
+    EXPECT_EQ(ReplyText(), "ice cream cake");
+}
+
+// A diagonal through the middle of the grid links the neighbour it crosses,
+// in red, and the chain is wiped.
+TEST_F(ChainGestureTest, ADiagonalLinksTheNeighbourItCrossesAndIsWiped) {
+    StartAt(kChainLabels);
+    harness->PressAt(At(0, 0));
+    harness->MoveTo(At(2, 2));
+    ASSERT_EQ(Chains().selected.size(), 3u);
+    EXPECT_EQ(Chains().selected[1].Emoji.Get(), &Emoji(1, false));
+    EXPECT_FALSE(Chains().selected[1].Emoji->IsRight());
+    ASSERT_GE(Chains().lines.size(), 2u);
+    EXPECT_EQ(Chains().lines[0]->GetColor(), Chains().WrongColorLine);
+    harness->Release();
+    harness->AdvanceSeconds(0.6);
+    EXPECT_TRUE(Chains().selected.empty());
+}
+
+TEST_F(ChainGestureTest, AnEmojiLinksOnlyWhenTheFingerReachesItsInnerCircle) {
+    struct Case {
+        const char* what;
+        Engine::Vec2 at;  // from the next emoji's middle, in its sizes
+        bool links;
+    };
+    const Case cases[] = {
+        {"its corner", {-0.42f, 0.42f}, false},          {"its edge", {-0.4f, 0}, false},
+        {"just outside the circle", {-0.33f, 0}, false}, {"inside the circle", {-0.25f, 0}, true},
+        {"inside, from above", {0, 0.25f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAt(kChainLabels);
+        EmojiControllable& next = Emoji(1, true);
+        const Engine::Rect r = Harness::WorldRect(next.GetGameObject());
+        const float side = std::min(r.width, r.height);
+        harness->PressAt(Emoji(0, true).GetGameObject());
+        harness->MoveTo(r.Center() + c.at * side);
+        EXPECT_EQ(Chains().selected.size(), c.links ? 2u : 1u);
+        harness->Release();
+    }
+}
+
+TEST_F(ChainGestureTest, TheLinkRunsFromMiddleToMiddle) {
+    StartAt(kChainLabels);
+    Gesture({&Emoji(0, true), &Emoji(1, true)}, false);
+    ASSERT_GE(Chains().lines.size(), 1u);
+    const UILineRenderer& link = *Chains().lines.front().Get();
+    const Engine::Transform& space = builder->Chain->GetTransform();
+    auto world = [&space](Engine::Vec2 p) { return space.TransformPoint({p.x, p.y, 0}).XY(); };
+    for (int i = 0; i < 2; ++i) {
+        const Engine::Vec2 end = world(link.Points()[static_cast<std::size_t>(i)]);
+        const Engine::Vec2 middle = Harness::CenterOf(Emoji(i, true).GetGameObject());
+        EXPECT_NEAR(end.x, middle.x, 0.5f) << i;
+        EXPECT_NEAR(end.y, middle.y, 0.5f) << i;
+    }
+    harness->Release();
 }
 
 }  // namespace

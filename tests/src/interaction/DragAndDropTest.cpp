@@ -60,7 +60,68 @@ protected:
         harness->Drag(Of(tile), SlotOf(cell));
         Layout();
     }
+    // Held by its middle and carried, still held, until the tile's own
+    // centre is at `centre` (it rides a little above the finger).
+    void Carry(ControlableLetter* tile, Vec2 centre) {
+        const float rise = tile->GetComponent<DragAndDrop>()->_offset.y *
+                           harness->Find("Canvas")->GetTransform().LossyScale().y;
+        harness->PressAt(Of(tile));
+        harness->MoveTo(Harness::CenterOf(Of(tile)) + Vec2(0, 40));
+        harness->MoveTo(centre - Vec2(0, rise));
+    }
+    static bool Highlighted(const Cell* cell) { return Shows(cell->_dropHighlight); }
 };
+
+// A tile lands by its own centre: in the cell it is over, else the nearest
+// free cell within half a cell; the cell it would land in is marked while
+// it is carried; beyond that it goes by the finger.
+TEST_F(DragAndDropTest, ATileLandsInTheCellItsCentreIsOverOrTheNearestFreeOneWithinHalfACell) {
+    struct Case {
+        const char* what;
+        Vec2 at;         // from the middle cell's slot centre, in slot sizes
+        bool firstFull;  // the first cell holds a tile already
+        int lands;       // cell index, or -1: back in the pool
+    };
+    const Case cases[] = {
+        {"over the slot, near its edge", {0.45f, 0.4f}, false, 1},
+        {"half off the slot, below it", {0, -0.8f}, false, 1},
+        {"too far below", {0, -1.25f}, false, -1},
+        {"in the gap beside a full cell", {-0.56f, 0}, true, 1},
+        {"over a full cell: the two swap", {-1.1f, 0}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        StartAt(kCat, "conversations/play");
+        std::vector<Cell*> cells = CellsOf(0);
+        ControlableLetter* before = nullptr;
+        if (c.firstFull) {
+            before = PoolTile(u'C');
+            DragInto(before, cells[0]);
+            ExpectIn(before, cells[0]);
+        }
+        ControlableLetter* a = PoolTile(u'A');
+        const Rect slot = Harness::WorldRect(SlotOf(cells[1]));
+        const Vec2 to = slot.Center() + Vec2(c.at.x * slot.width, c.at.y * slot.height);
+        Carry(a, to);
+        EXPECT_NEAR(Harness::CenterOf(Of(a)).x, to.x, 1);
+        EXPECT_NEAR(Harness::CenterOf(Of(a)).y, to.y, 1);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(Highlighted(cells[i]), static_cast<int>(i) == c.lands) << "cell " << i;
+        harness->Release();
+        Layout();
+        for (Cell* cell : cells) EXPECT_FALSE(Highlighted(cell));
+        if (c.lands < 0) {
+            ExpectInPool(a);
+        } else {
+            ExpectIn(a, cells[static_cast<std::size_t>(c.lands)]);
+        }
+        if (before && c.lands == 0) ExpectInPool(before);
+        if (before && c.lands != 0) ExpectIn(before, cells[0]);
+        EXPECT_EQ(controller->filledCells, (c.firstFull ? 1 : 0) + (c.lands == 1 ? 1 : 0));
+    }
+}
 
 TEST_F(DragAndDropTest, ATileDraggedOntoACellIsPlacedAndCounted) {
     StartAt(kCat, "conversations/play");
@@ -252,8 +313,9 @@ TEST_F(DragAndDropTest, WhileTheBoardIsFrozenTilesNeitherLiftNorMoveOnATap) {
     ExpectIn(c, cells[0]);
     ExpectIn(t, cells[1]);
 
-    // The wrong word is built again, movable.
-    harness->AdvanceSeconds(0.3);
+    // The wrong word is built again (after the shake and the cue), movable.
+    harness->AdvanceSeconds(LevelController::kWrongShakeSeconds +
+                            LevelController::kWrongCueSeconds);
     EXPECT_TRUE(LevelController::canChangeLetters);
     ControlableLetter* again = PoolTile(u'C');
     harness->Tap(Of(again));
@@ -342,9 +404,12 @@ TEST_F(DragAndDropTest, ALiftedTileFollowsTheFingerAboveEverything) {
     EXPECT_EQ(ParentOf(c), root);
     EXPECT_EQ(c->GetTransform().GetSiblingIndex(), root->ChildCount() - 1);
     EXPECT_FALSE(CanvasGroup::BlocksRaycastsOf(Of(c)));
+    // With the finger, a little above it.
     const Vec2 centre = Harness::CenterOf(Of(c));
+    const float rise = c->GetComponent<DragAndDrop>()->_offset.y * root->LossyScale().y;
+    EXPECT_GT(rise, 10);
     EXPECT_NEAR(centre.x, from.x + 60, 1);
-    EXPECT_NEAR(centre.y, from.y + 120, 1);
+    EXPECT_NEAR(centre.y, from.y + 120 + rise, 1);
     EXPECT_GT(body.LocalScale().x, 1.05f);
     EXPECT_GT(shadow.GetColor().a, 0.2f);
 

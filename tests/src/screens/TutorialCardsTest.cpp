@@ -1,7 +1,8 @@
 // The tutorial overlays on the real game scene: each trigger of the game
-// manager's tutorial counts opens the card of the board it explains, the
-// card leaves the reply line and the send control in view, its hand moves,
-// and the closing tap reaches nothing under the overlay.
+// manager's tutorial counts opens, 1.5 s in, the card of the board on
+// screen; the card sits over the board and leaves the chat, the reply line
+// and the send control in view, its hand moves, and the closing tap
+// reaches nothing under the overlay.
 //
 // With WORDCHAT_SHOTS=DIR it also writes each card at 540x960, 1080x1920 and
 // 360x640 into DIR (tutorial-CARD-WxH.png).
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
@@ -44,8 +46,9 @@ using Kind = LevelsData::MessageType;
 
 namespace {
 
-// tests/data/content_tutorials: letters, plain, nohints, reverse, pick, chain.
-const char* const kConversations[] = {"letters", "plain", "nohints", "reverse", "pick", "chain"};
+// tests/data/content_tutorials, in the order of its table.
+const char* const kConversations[] = {"letters", "plain", "nohints", "reverse",
+                                      "pick",    "chain", "final"};
 
 class TutorialCardsTest : public ::testing::Test {
 protected:
@@ -77,7 +80,7 @@ protected:
         GameManager::LevelFinished.Clear();
     }
     // A fresh run: the first run when finished is 0, else a saved game in
-    // the one message of conversation finished - 1.
+    // the last message of conversation finished - 1.
     void Start(int finished) {
         Stop();
         std::filesystem::remove_all(dir);
@@ -85,8 +88,11 @@ protected:
         if (finished > 0) {
             const int id =
                 InstanceIdFor(std::string("conversations/") + kConversations[finished - 1]);
+            const LevelsData* conversation = content.FindLevelsByInstanceID(id);
+            ASSERT_NE(conversation, nullptr);
             prefs->SetString("PlayerData",
-                             "{\"level\":0,\"curLevels\":{\"instanceID\":" + std::to_string(id) +
+                             "{\"level\":" + std::to_string(conversation->MessageCount() - 1) +
+                                 ",\"curLevels\":{\"instanceID\":" + std::to_string(id) +
                                  "},\"curCategoryInSequence\":" + std::to_string(finished - 1) +
                                  ",\"levelToShow\":" + std::to_string(finished - 1) + "}");
         }
@@ -95,12 +101,8 @@ protected:
                                 [this](int id) { return content.FindLevelsByInstanceID(id); });
         Random::Seed(3);
         Time::Reset();
+        // The counts come from the table's _tutorials: 2 to 6 in its order.
         game = App::BuildGameScene(content);
-        // The counts of the shipped table.
-        game.manager->WithoutTutorial = 2;
-        game.manager->ReverseTutorial = 3;
-        game.manager->WordReverseTutorial = 4;
-        game.manager->ChainTutorialLevel = 5;
         SetScreenSize(*game.scene, kWidth, kHeight);
         harness = std::make_unique<Harness>(*game.scene);
         harness->StepFrames(2);
@@ -160,12 +162,13 @@ TEST_F(TutorialCardsTest, EachTriggerShowsTheCardOfItsBoard) {
         const char* card;
     };
     const Case cases[] = {
-        {0, "Tutorial", "Letters"},    // the first run
-        {1, nullptr, nullptr},         // no count matches
-        {2, "Tutorial", "NoHints"},    // WithoutTutorial
-        {3, "Tutorial", "Reverse"},    // ReverseTutorial
-        {4, "Tutorial", "PickEmoji"},  // WordReverseTutorial
-        {5, "Tutorial2", "Chain"},     // ChainTutorialLevel
+        {0, "Tutorial", "Letters"},     // the first run
+        {1, nullptr, nullptr},          // no count matches
+        {2, "Tutorial", "NoHints"},     // WithoutTutorial
+        {3, "Tutorial", "Reverse"},     // ReverseTutorial
+        {4, "Tutorial", "PickEmoji"},   // WordReverseTutorial
+        {5, "Tutorial2", "Chain"},      // ChainTutorialLevel
+        {6, "Tutorial", "FinalEmoji"},  // FinalEmojiTutorial, past the Gap that opens it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("finished " + std::to_string(c.finished));
@@ -188,49 +191,69 @@ TEST_F(TutorialCardsTest, EachTriggerShowsTheCardOfItsBoard) {
     }
 }
 
-TEST_F(TutorialCardsTest, CardPicksTheKindTheConversationIntroduces) {
-    GameManager counts;  // defaults: every count 1
-    counts.WithoutTutorial = 2;
-    counts.ReverseTutorial = 3;
-    counts.WordReverseTutorial = 4;
-    counts.ChainTutorialLevel = 5;
+TEST_F(TutorialCardsTest, TheCardExplainsTheBoardOnScreen) {
     struct Case {
         const char* conversation;
-        int finished;
+        int message;
+        int word;
         Kind expected;
     };
     const Case cases[] = {
-        {"letters", 0, Kind::Default},
-        {"plain", 1, Kind::Default},  // the first puzzle that is not a Gap
-        {"nohints", 2, Kind::WithoutEmoji},
-        {"nohints", 3, Kind::Default},  // its count does not match: its first board
-        {"reverse", 3, Kind::Reverse},
-        {"pick", 4, Kind::SelectEmoji},
-        {"reverse", 4, Kind::Default},  // the count names a kind it does not have
+        {"letters", 0, 0, Kind::Default},
+        {"plain", 0, 0, Kind::Default},  // past the Gap
+        {"nohints", 0, 0, Kind::WithoutEmoji},
+        {"nohints", 0, 1, Kind::Default},  // the first board solved: the next one
+        {"pick", 0, 1, Kind::SelectEmoji},
+        {"chain", 0, 0, Kind::Chain},
+        {"chain", 1, 0, Kind::Default},
+        {"final", 0, 0, Kind::FinalEmoji},
+        {"letters", 0, 5, Kind::Default},  // past the last puzzle
+        {"letters", 3, 0, Kind::Default},  // no such message
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.conversation + std::string(" at ") + std::to_string(c.finished));
+        SCOPED_TRACE(c.conversation + std::string(" ") + std::to_string(c.message) + ":" +
+                     std::to_string(c.word));
         const LevelsData* conversation = content.FindLevelsByInstanceID(
             InstanceIdFor(std::string("conversations/") + c.conversation));
         ASSERT_NE(conversation, nullptr);
-        EXPECT_EQ(Window_Tutorial::KindToExplain(conversation, c.finished, counts), c.expected);
+        EXPECT_EQ(Window_Tutorial::KindToExplain(conversation, c.message, c.word), c.expected);
     }
-    EXPECT_EQ(Window_Tutorial::KindToExplain(nullptr, 0, counts), Kind::Default);
+    EXPECT_EQ(Window_Tutorial::KindToExplain(nullptr, 0, 0), Kind::Default);
 }
 
-TEST_F(TutorialCardsTest, TheCardLeavesTheReplyLineInViewAndTheClosingTapReachesNothing) {
+TEST_F(TutorialCardsTest, ACountWhoseConversationOpensWithAnotherKindExplainsThatBoard) {
+    // The chain count pointed at the conversation without hints: the
+    // overlay of the chain opens, with the card of the board on screen.
+    Start(2);
+    game.manager->ChainTutorialLevel = 2;
+    game.manager->WithoutTutorial = 9;
+    FinishConversation();
+    harness->AdvanceSeconds(1.6);
+    GameObject* card = Shown("Tutorial2");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Name(), "NoHints");
+}
+
+TEST_F(TutorialCardsTest, TheCardSitsOverTheBoardAndTheClosingTapReachesNothing) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Start(0);
+        SetScreenSize(*game.scene, w, h);
+        harness->AdvanceSeconds(1.6);
+        GameObject* card = Shown("Tutorial");
+        ASSERT_NE(card, nullptr);
+        const Rect cardRect = Harness::WorldRect(*card);
+        const Rect board = Harness::WorldRect(*game.scene->Find("Canvas/Gameplay/BoardArea/Board"));
+        EXPECT_EQ(cardRect.Intersect(board), cardRect) << "inside the board";
+        for (const char* path :
+             {"Canvas/Gameplay/BoardArea/ReplyBar/ReplyLine",
+              "Canvas/Gameplay/BoardArea/ReplyBar/Send", "Canvas/Gameplay/Chat"}) {
+            const Rect both = cardRect.Intersect(Harness::WorldRect(*game.scene->Find(path)));
+            EXPECT_FALSE(both.width > 0 && both.height > 0) << path;
+        }
+    }
     Start(0);
     harness->AdvanceSeconds(1.6);
-    GameObject* card = Shown("Tutorial");
-    ASSERT_NE(card, nullptr);
-    const Rect cardRect = Harness::WorldRect(*card);
-    for (const char* path :
-         {"Canvas/Gameplay/BoardArea/ReplyBar/ReplyLine", "Canvas/Gameplay/BoardArea/ReplyBar/Send",
-          "Canvas/Gameplay/BoardArea/Board"}) {
-        const Rect other = Harness::WorldRect(*game.scene->Find(path));
-        const Rect both = cardRect.Intersect(other);
-        EXPECT_FALSE(both.width > 0 && both.height > 0) << path;
-    }
     // The hand shows the gesture: it moves.
     GameObject* hand = game.scene->Find("Canvas/Tutorial/Dim/Letters/Demo/Hand");
     ASSERT_NE(hand, nullptr);
