@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
@@ -55,6 +56,10 @@ bool SetUpRuntime(const Options& o) {
 
 // Everything a command that runs the game needs, alive for the whole run.
 struct Session {
+    // Held for the whole run, so that no second game writes the same save.
+    Engine::FolderLock lock;
+    // Another game holds the folder: this run (a --start preview) saves nothing.
+    bool readOnly = false;
     ContentSet content;
     std::unique_ptr<Engine::Prefs> prefs;
     GameScene game;
@@ -69,6 +74,28 @@ int OpenSession(const Options& options, Session& session) {
         std::cerr << "wordchat: cannot use the data directory " << dataDir << " (" << error
                   << "); pass a folder with --data-dir\n";
         return 1;
+    }
+    std::string lockError;
+    switch (session.lock.Acquire(dataDir, lockError)) {
+        case Engine::FolderLock::Result::Locked:
+            break;
+        case Engine::FolderLock::Result::Busy:
+            if (options.start.empty()) {
+                std::cerr << "wordchat: another wordchat is already running on the data directory "
+                          << dataDir
+                          << "; two games on one folder would overwrite each other's progress. "
+                             "Close the other one, or pass another folder with --data-dir\n";
+                return 1;
+            }
+            session.readOnly = true;
+            Engine::Log::Info("another wordchat is running on " + dataDir +
+                              "; this preview saves nothing");
+            break;
+        case Engine::FolderLock::Result::Failed:
+            // A read-only folder: the saves will fail and say so themselves.
+            Engine::Log::Warning("cannot lock the data directory (" + lockError +
+                                 "); a second game on it would not be stopped");
+            break;
     }
 
     std::vector<ContentProblem> problems;
@@ -95,6 +122,7 @@ int OpenSession(const Options& options, Session& session) {
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    if (session.readOnly) session.prefs->HoldWrites();
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
     SoundMute::SetUp(session.prefs.get(), options.mute);
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {
@@ -113,7 +141,8 @@ int OpenSession(const Options& options, Session& session) {
     if (start.conversation) {
         auto* point = session.game.scene->CreateObject("StartPoint").AddComponent<StartPoint>();
         point->request = start;
-        point->store = session.prefs.get();
+        // Released once play moves on, unless the folder is another game's.
+        point->store = session.readOnly ? nullptr : session.prefs.get();
     }
     return 0;
 }

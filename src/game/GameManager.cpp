@@ -16,6 +16,9 @@ using TAVU::PlayerStats::PlayerStatistics;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 
+// Each step of the flow below reaches the disk as one write of the record.
+using Step = PlayerStatistics::WriteBatch;
+
 void GameManager::Awake() {
     Engine::ComponentSingleton<GameManager>::Awake();
     SDKEvents::StartGame(Engine::Clock::UtcNow());
@@ -23,6 +26,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    Step step;
     if (!PlayerStatistics::CurLevels()) {
         InitialSetUp();
         StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
@@ -55,6 +59,7 @@ void GameManager::PostAnswers(int messageIndex, bool waitTyping) {
 }
 
 void GameManager::InitialSetUp() {
+    Step step;
     // The table loops: the stored finished count picks the conversation.
     const LevelTable::Level* entry =
         levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
@@ -70,15 +75,18 @@ void GameManager::PlayLevel(const LevelsData* levelsData) {
 }
 
 void GameManager::RestartLevel() {
+    Step step;
     PlayLevel(PlayerStatistics::CurLevels());
 }
 
 void GameManager::FilledWord(bool success) {
+    Step step;
     if (success) ++LevelBuilder::curWord;
     RestartLevel();
 }
 
 void GameManager::FilledMessage() {
+    Step step;
     LevelBuilder* builder = LevelBuilder::Instance();
     // A word still typing goes out whole.
     if (builder) builder->CompleteTextField();
@@ -90,6 +98,7 @@ void GameManager::FilledMessage() {
 }
 
 void GameManager::NextLevel() {
+    Step step;
     const LevelsData* current = PlayerStatistics::CurLevels();
     if (current && current->GetMessage(PlayerStatistics::Level() + 1)) {
         PlayerStatistics::UpLevel();
@@ -110,6 +119,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::SkipLevel() {
+    Step step;
     // The next message starts from a clean board: no pending judgement, no
     // ready reply to send, the puzzle cursor and the reply line from scratch.
     if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
@@ -139,6 +149,7 @@ void GameManager::GoToMainMenu() {
 }
 
 void GameManager::GoToGamePlay() {
+    Step step;
     if (MessagerController* chat = MessagerController::Instance()) chat->ClearMessages();
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
     PlayLevel(PlayerStatistics::CurLevels());

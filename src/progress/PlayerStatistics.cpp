@@ -17,6 +17,8 @@ namespace {
 
 struct State {
     bool loaded = false;
+    int batchDepth = 0;
+    bool writeHeld = false;
     PlayerStatistics::Data data;
     PlayerStatistics::ConversationLookup lookup;
     Engine::Event<int> keyUpdated;
@@ -221,6 +223,7 @@ void PlayerStatistics::SetUp(Engine::Prefs* store, ConversationLookup lookup) {
 void PlayerStatistics::Reset() {
     State& s = S();
     s.loaded = false;
+    s.writeHeld = false;
     s.data = Data();
     s.keyUpdated.Clear();
     s.moneyUpdated.Clear();
@@ -231,10 +234,26 @@ const PlayerStatistics::Data& PlayerStatistics::Record() {
 }
 
 void PlayerStatistics::SaveData() {
-    SaveUtil::SetObjectValue(DataKeyText(), &Loaded().data);
+    State& s = Loaded();
+    if (s.batchDepth > 0) {
+        s.writeHeld = true;
+        return;
+    }
+    SaveUtil::SetObjectValue(DataKeyText(), &s.data);
 }
 
-// Every setter writes the whole record at once; there is no batching.
+PlayerStatistics::WriteBatch::WriteBatch() {
+    ++S().batchDepth;
+}
+
+PlayerStatistics::WriteBatch::~WriteBatch() {
+    State& s = S();
+    if (--s.batchDepth > 0 || !s.writeHeld) return;
+    s.writeHeld = false;
+    SaveData();
+}
+
+// Every setter writes the whole record at once, unless a batch holds it.
 const LevelsData* PlayerStatistics::CurLevels() {
     return Loaded().data.curLevels;
 }

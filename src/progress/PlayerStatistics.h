@@ -2,7 +2,7 @@
 // The player's progress: which conversation and message are being played, how
 // many conversations are finished, and a few counters. One process-wide
 // record, loaded on first use and written through to the preferences store
-// under "PlayerData" on every change.
+// under "PlayerData" on every change (or, inside a WriteBatch, once at its end).
 
 #include <functional>
 #include <string>
@@ -43,6 +43,19 @@ public:
         // text is not a JSON object.
         static bool FromJson(std::string_view text, Data& out, std::string& error,
                              bool* repaired = nullptr);
+    };
+
+    // Holds the record's writes while one step of the game runs (a message
+    // or a conversation finished, a skip, a restart): a kill between the
+    // changes of one step must not leave a record no player could reach.
+    // The outermost batch writes the whole record once at its end, if
+    // anything was set meanwhile. Batches nest.
+    class WriteBatch {
+    public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
     };
 
     using ConversationLookup = std::function<const LevelsData*(int instanceID)>;
