@@ -293,7 +293,7 @@ bool MakeFolders(const std::string& dir, std::string& error) {
     if (IsFolder(dir)) return true;
     for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
         std::string prefix = dir.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
             error = Failure("could not create folder " + prefix, errno);
             return false;
         }

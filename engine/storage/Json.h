@@ -38,8 +38,9 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
 
 // True if anything (file, folder, ...) is at path.
 bool PathExists(const std::string& path);
-// Makes the folder and its parents as needed; false with the reason (also
-// when something that is not a folder is in the way).
+// Makes the folder and its parents as needed, private to the user (0700);
+// false with the reason (also when something that is not a folder is in the
+// way).
 bool EnsureFolder(const std::string& dir, std::string& error);
 
 // Replaces path with text so that a crash at any moment leaves either the old

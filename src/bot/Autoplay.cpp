@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "src/bot/Invariants.h"
 
@@ -35,8 +36,22 @@ std::string RecordJson(const ConversationRecord& record) {
     line["wrongMoves"] = record.wrongMoves;
     line["taps"] = record.taps;
     line["surprises"] = record.surprises;
+    if (record.sceneObjects >= 0) line["objects"] = record.sceneObjects;
     return line.dump();
 }
+
+namespace {
+int CountObjects(const Engine::GameObject& object) {
+    int n = 1;
+    for (const auto& child : object.Children()) n += CountObjects(*child);
+    return n;
+}
+int CountObjects(const Engine::Scene& scene) {
+    int n = 0;
+    for (const auto& root : scene.Roots()) n += CountObjects(*root);
+    return n;
+}
+}  // namespace
 
 int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ostream& out,
                 std::ostream& err) {
@@ -55,8 +70,9 @@ int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ost
             }
             lastBreaks = std::move(breaks);
         }
-        for (const ConversationRecord& record : bot.TakeFinished()) {
+        for (ConversationRecord& record : bot.TakeFinished()) {
             if (done == settings.conversations) break;
+            record.sceneObjects = CountObjects(scene);
             out << RecordJson(record) << '\n';
             out.flush();
             ++done;

@@ -113,6 +113,10 @@ TEST_F(JsonFilesTest, AtomicWriteReplacesAndCreatesParents) {
     for (const auto& entry : fs::directory_iterator(At("a/b")))
         left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"c.json"});
+    // What the game makes is the user's alone.
+    EXPECT_EQ(fs::status(At("a/b")).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(At("a/b/c.json")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(JsonFilesTest, AtomicWriteReportsWhereAndWhy) {
