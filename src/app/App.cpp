@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -170,15 +171,22 @@ void RunHeadless(Session& session, const Options& options) {
         1, static_cast<int>(std::ceil(options.seconds / Engine::Time::FixedStep() - 1e-6)));
     Engine::Scene& scene = *session.game.scene;
     if (!options.autoplay) {
-        for (int i = 0; i < frames; ++i) scene.Frame(0);
+        for (int i = 0; i < frames && !Engine::QuitSignal(); ++i) scene.Frame(0);
         return;
     }
     Bot::PlayerBot bot(scene, BotSettings(options));
-    for (int i = 0; i < frames; ++i) Bot::StepWithBot(scene, bot);
+    for (int i = 0; i < frames && !Engine::QuitSignal(); ++i) Bot::StepWithBot(scene, bot);
 }
 
 void Quit(Session& session) {
     QuitGame(session.game);
+}
+
+// A headless run stopped by SIGINT or SIGTERM: a clean quit, without the
+// run's output, and the shell's exit code for the signal.
+int QuitOnSignal(Session& session, int signal) {
+    Quit(session);
+    return 128 + signal;
 }
 }  // namespace
 
@@ -221,6 +229,9 @@ int Run(const Options& options) {
             return code;
         }
         case Command::Autoplay: {
+            // Stopped from outside, a headless run still quits cleanly (the
+            // session event is written); the window has its own handlers.
+            Engine::QuitSignalGuard signals;
             SetUpHeadless(session, options);
             Bot::AutoplaySettings settings;
             settings.conversations = options.conversations;
@@ -230,7 +241,9 @@ int Run(const Options& options) {
             return code;
         }
         case Command::Screenshot: {
+            Engine::QuitSignalGuard signals;
             RunHeadless(session, options);
+            if (const int signal = Engine::QuitSignal()) return QuitOnSignal(session, signal);
             std::string error;
             const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height,
                                                 options.out, error);
@@ -242,7 +255,9 @@ int Run(const Options& options) {
             return 0;
         }
         case Command::DumpScene: {
+            Engine::QuitSignalGuard signals;
             RunHeadless(session, options);
+            if (const int signal = Engine::QuitSignal()) return QuitOnSignal(session, signal);
             std::cout << Engine::DumpSceneJson(*session.game.scene, options.width, options.height);
             Quit(session);
             return 0;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Utf16.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -60,6 +61,8 @@ int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ost
     std::vector<std::string> lastBreaks;
     int done = 0;
     while (done < settings.conversations) {
+        // SIGINT or SIGTERM: stop here; the caller quits as cleanly as ever.
+        if (const int signal = Engine::QuitSignal()) return 128 + signal;
         StepWithBot(scene, bot);
         if (checkInvariants) {
             // A break that lasts is reported once, when it starts.

@@ -49,6 +49,21 @@ bool MendLevelOf(PlayerStatistics::Data& data) {
     return true;
 }
 
+// Keeps text as the newest copy under CorruptDataKey; older copies move one
+// number up ("PlayerData.corrupt-2", "-3"...), and the oldest beyond the
+// bound goes. Each step is a whole write: a kill between them leaves a copy
+// twice, never none.
+void KeepCorrupt(const std::string& text) {
+    const std::string base(PlayerStatistics::CorruptDataKey);
+    auto key = [&](int n) { return n == 1 ? base : base + "-" + std::to_string(n); };
+    if (SaveUtil::GetString(base) == text) return;
+    for (int n = PlayerStatistics::kMaxCorruptCopies; n > 1; --n) {
+        const std::string older = SaveUtil::GetString(key(n - 1));
+        if (!older.empty()) SaveUtil::SetString(key(n), older);
+    }
+    SaveUtil::SetString(base, text);
+}
+
 void Load() {
     State& s = S();
     s.loaded = true;
@@ -64,14 +79,14 @@ void Load() {
             stored = data;
         } else {
             // Keep what was there rather than write over it.
-            SaveUtil::SetString(corrupt, text);
+            KeepCorrupt(text);
             Engine::Log::Error("PlayerData is not valid JSON (" + error + "); kept it under \"" +
                                corrupt + "\" and started a new game");
         }
     }
     if (stored && repaired) {
         // The repaired record is written back at once; the text it came from stays for a look.
-        SaveUtil::SetString(corrupt, text);
+        KeepCorrupt(text);
         Engine::Log::Warning("PlayerData: kept the record as it was under \"" + corrupt + "\"");
     }
     if (!stored) {

@@ -62,8 +62,11 @@ public:
 
     static constexpr std::string_view DataKey = "PlayerData";
     // Where a "PlayerData" text is kept when loading could not take it as it
-    // was: not JSON (a new game starts over it), or members repaired.
+    // was: not JSON (a new game starts over it), or members repaired. The
+    // newest copy is under this key, older ones under "<key>-2" up to
+    // "<key>-<kMaxCorruptCopies>", the oldest dropped beyond that.
     static constexpr std::string_view CorruptDataKey = "PlayerData.corrupt";
+    static constexpr int kMaxCorruptCopies = 5;
 
     // Where the record lives and how a stored conversation number is found
     // again (ContentSet::FindLevelsByInstanceID). Call before the first use.

@@ -411,6 +411,23 @@ TEST_F(Progress, RepairedRecordsAreKeptAsTheyWere) {
     EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), "<absent>");
 }
 
+// Each bad record a start met stays for a look, newest first, up to a bound.
+TEST_F(Progress, EachCorruptRecordIsKeptNumberedAndBounded) {
+    const int kept = PlayerStatistics::kMaxCorruptCopies;
+    auto stored = [](int i) { return "not json " + std::to_string(i); };
+    for (int i = 1; i <= kept + 2; ++i) {
+        StartRunWithStored(stored(i));
+        PlayerStatistics::Record();
+    }
+    // Started again on a record that loads: no copy is moved or added.
+    StartRun();
+    PlayerStatistics::Record();
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), stored(kept + 2));
+    for (int n = 2; n <= kept; ++n)
+        EXPECT_EQ(StoredOnDisk("PlayerData.corrupt-" + std::to_string(n)), stored(kept + 3 - n));
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt-" + std::to_string(kept + 1)), "<absent>");
+}
+
 // The finished counts pass the largest 32-bit value back to 0, never to a
 // negative table index or level number.
 TEST_F(Progress, FinishedCountsWrapToZero) {
