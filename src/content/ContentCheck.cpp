@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
 #include "src/content/ContentLoader.h"
@@ -526,7 +527,8 @@ int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptio
     ContentSet content;
     std::vector<ContentProblem> problems;
     bool ok = LoadCheckedContent(dir, content, problems, Engine::AssetStore::Shared(), options);
-    for (const auto& p : problems) out << FormatProblem(p) << '\n';
+    // One line per problem, however odd the names it quotes.
+    for (const auto& p : problems) out << Engine::OneLine(FormatProblem(p)) << '\n';
     out.flush();
     return ok ? 0 : 1;
 }

@@ -69,7 +69,9 @@ TEST(DataDirTest, ASecondGameOnTheSameFolderIsRefused) {
         EXPECT_EQ(App::Run(options), c.code);
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
-        if (c.code == 0) EXPECT_NE(out.find("\"ReplyLine\""), std::string::npos) << err;
+        if (c.code == 0) {
+            EXPECT_NE(out.find("\"ReplyLine\""), std::string::npos) << err;
+        }
         if (c.code == 1) {
             EXPECT_NE(err.find("another wordchat is already running on the data directory " +
                                dir.string()),
