@@ -82,10 +82,20 @@ int OpenSession(const Options& options, Session& session) {
             break;
         case Engine::FolderLock::Result::Busy:
             if (options.start.empty()) {
-                std::cerr << "wordchat: another wordchat is already running on the data directory "
-                          << dataDir
-                          << "; two games on one folder would overwrite each other's progress. "
-                             "Close the other one, or pass another folder with --data-dir\n";
+                const std::string why =
+                    "another wordchat is already running on the data directory " + dataDir +
+                    "; two games on one folder would overwrite each other's progress. Close the "
+                    "other one, or pass another folder with --data-dir";
+                std::cerr << "wordchat: " << why << "\n";
+                if (options.command == Command::Play) {
+                    // A player who started it from a menu sees no standard error.
+                    Engine::ShowStartError(
+                        "wordchat cannot start",
+                        "Another wordchat is already running on the data folder\n" + dataDir +
+                            "\n\nTwo games on one folder would overwrite each other's "
+                            "progress.\nClose the other one, or start this one with another "
+                            "--data-dir.");
+                }
                 return 1;
             }
             session.readOnly = true;
