@@ -165,6 +165,7 @@ Bot::PlayerBot::Settings BotSettings(const Options& options) {
                    ? *options.seed * 0x9E3779B97F4A7C15ull + 1
                    : static_cast<std::uint64_t>(Engine::Clock::UtcNow().time_since_epoch().count());
     bot.habits.mistakeChance = options.mistakes;
+    bot.habits.hintChance = options.hints;
     return bot;
 }
 

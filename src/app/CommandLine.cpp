@@ -92,6 +92,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     autoplay->add_option("--mistakes", o.mistakes, "Chance of a wrong move, 0 to 1 (default 0)")
         ->check(CLI::Range(0.0, 1.0));
+    autoplay
+        ->add_option("--hints", o.hints,
+                     "Chance of buying a hint when one is for sale, 0 to 1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_subcommand("check-content", "Load and check the content; exit 1 on errors")
         ->add_flag("--watch", o.watch, "Check again on every change of the content folder");
 

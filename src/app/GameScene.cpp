@@ -17,6 +17,7 @@
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
 #include "src/app/KeyboardFocus.h"
+#include "src/app/RewardsPrefabs.h"
 #include "src/app/Theme.h"
 #include "src/app/TutorialCards.h"
 #include "src/board/LevelBuilder.h"
@@ -208,7 +209,8 @@ GameScene BuildGameScene(const ContentSet& content) {
     const float boardTop = kBoardHeight + kReplyHeight;
     // The chat's controller sits on the chat itself (its layout rebuild
     // reaches the bubbles from there).
-    BuildChat(gameplay, boardTop, kHeaderHeight);
+    // Above the board area: the hint's strip, then the chat.
+    BuildChat(gameplay, boardTop + kHintBarHeight, kHeaderHeight);
     GameObject& boardArea = Node(scene, "BoardArea", gameplay);
     boardArea.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
     boardArea.GetRectTransform()->SetPivot({0.5f, 0});
@@ -223,12 +225,13 @@ GameScene BuildGameScene(const ContentSet& content) {
     auto* resultWindow = canvasNode.AddComponent<Window_Result>();
     GameObject& result =
         BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0.45f);
-    GameObject& card = BuildCard(scene, result, {820, 900});
+    GameObject& card = BuildCard(scene, result, {820, 1100});
     GameObject& title = Node(scene, "Title", card);
     title.GetRectTransform()->Place({0.5f, 1}, {700, 90}, {0, -60});
     AddLabel(title, "CHAT COMPLETE!", kTitleFont, kHeaderText).SetBold(true);
     GameObject& nextLabel = Node(scene, "Next", card);
-    nextLabel.GetRectTransform()->Place({0.5f, 1}, {700, 60}, {0, -170});
+    // Under the title and the stars.
+    nextLabel.GetRectTransform()->Place({0.5f, 1}, {700, 60}, {0, -335});
     AddLabel(nextLabel, "Next up", kSmallFont, kSubtleText);
     GameObject& avatar = Node(scene, "Avatar", card);
     avatar.GetRectTransform()->Place({0.5f, 0.5f}, {220, 220}, {0, 40});
@@ -257,6 +260,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     // The confetti flies behind the result card, so it never hides its controls.
     if (GameObject* confetti = resultWindow->_confetti.Get())
         confetti->GetTransform().SetSiblingIndex(0);
+    BuildRewards(scene, game, canvasNode);
 
     scene.EndBuild();
     return out;

@@ -35,7 +35,8 @@ const std::vector<std::string>& SoundNames() {
     static const std::vector<std::string> names{
         Sounds::Tap,       Sounds::TileLift, Sounds::TilePlace,       Sounds::WordRight,
         Sounds::WordWrong, Sounds::Send,     Sounds::MessageReceived, Sounds::Typing,
-        Sounds::Sticker,   Sounds::Confetti, Sounds::Button};
+        Sounds::Sticker,   Sounds::Confetti, Sounds::Button,          Sounds::Star,
+        Sounds::Coin};
     return names;
 }
 

@@ -29,6 +29,8 @@ inline constexpr const char* Typing = "typing";
 inline constexpr const char* Sticker = "sticker";
 inline constexpr const char* Confetti = "confetti";
 inline constexpr const char* Button = "button";
+inline constexpr const char* Star = "star";
+inline constexpr const char* Coin = "coin";
 }  // namespace Sounds
 
 // Every clip the game asks for.

@@ -129,6 +129,8 @@ inline constexpr float kChainLabelFont = 56;
 inline constexpr float kChainEmojiFraction = 0.62f;  // of the grid cell's height
 inline constexpr float kReplyFont = 48;
 inline constexpr float kReplyMargin = 24;
+// The strip over the reply line that holds the hint control.
+inline constexpr float kHintBarHeight = 76;
 inline constexpr float kReplyTextInset = 36;
 inline constexpr float kReplySmileSize = 56;
 inline constexpr float kReplyCaretWidth = 4;

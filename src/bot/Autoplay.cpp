@@ -37,6 +37,9 @@ std::string RecordJson(const ConversationRecord& record) {
     line["wrongMoves"] = record.wrongMoves;
     line["taps"] = record.taps;
     line["surprises"] = record.surprises;
+    line["stars"] = record.stars;
+    line["coins"] = record.coins;
+    line["hints"] = record.hints;
     if (record.sceneObjects >= 0) line["objects"] = record.sceneObjects;
     return line.dump();
 }

@@ -26,7 +26,8 @@ struct AutoplaySettings {
 void StepWithBot(Engine::Scene& scene, PlayerBot& bot);
 
 // {"conversation":...,"levelToShow":...,"messages":...,"replies":[...],
-//  "gameSeconds":...,"moves":...,"wrongMoves":...,"taps":...,"surprises":...}
+//  "gameSeconds":...,"moves":...,"wrongMoves":...,"taps":...,"surprises":...,
+//  "stars":...,"coins":...,"hints":...}
 std::string RecordJson(const ConversationRecord& record);
 
 // Plays until settings.conversations are finished (0), nothing advances

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
+#include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/ChainController.h"
@@ -62,8 +63,14 @@ bool BoardAtRest(const GameParts& parts, LevelsData::MessageType kind) {
         const Engine::RectTransform* node = builder->Chain.Get();
         const ChainController* chain =
             node ? node->GetGameObject().GetComponent<ChainController>() : nullptr;
+        // A wrong chain waits to be wiped; a right part of one (a hint's
+        // links) stays for the player to go on from.
+        const auto wrong = [](const ChainController::EmojiData& e) {
+            return !e.Emoji || !e.Emoji->IsRight();
+        };
         return chain && node->GetGameObject().ActiveInHierarchy() &&
-               !chain->currentEmojies.empty() && chain->selected.empty();
+               !chain->currentEmojies.empty() &&
+               std::none_of(chain->selected.begin(), chain->selected.end(), wrong);
     }
     const LevelController* controller = parts.controller.Get();
     return LevelController::canChangeLetters && controller && !controller->cells.empty();

@@ -14,6 +14,7 @@ class WindowManager;
 class LevelBuilder;
 class LevelController;
 class MessagerController;
+class HintControl;
 
 namespace Bot {
 
@@ -22,6 +23,8 @@ struct GameParts {
     Engine::Ref<LevelController> controller;
     Engine::Ref<MessagerController> chat;
     Engine::Ref<TAVU::WindowsManager::WindowManager> windows;
+    // Looked for only by a bot that buys hints.
+    Engine::Ref<HintControl> hint;
 
     // Looks again for any part that is gone.
     void Refresh(const Engine::Scene& scene);

@@ -14,6 +14,7 @@
 #include "src/board/LevelBuilder.h"
 #include "src/bot/BoardReading.h"
 #include "src/game/GameManager.h"
+#include "src/game/HintControl.h"
 #include "src/game/LevelController.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
@@ -166,6 +167,7 @@ void PlayerBot::Act(Situation situation) {
             }
             return;
         case Situation::Board: {
+            if (MaybeBuyHint()) return;
             const std::optional<LevelsData::MessageType> kind = CurrentPuzzleKind();
             if (kind != _solverKind) {
                 _solverKind = kind;
@@ -190,6 +192,22 @@ void PlayerBot::Act(Situation situation) {
         case Situation::Waiting:
             return;
     }
+}
+
+bool PlayerBot::MaybeBuyHint() {
+    if (_habits.hintChance <= 0) return false;
+    if (!_parts.hint) _parts.hint = _scene.FindObjectOfType<HintControl>();
+    const HintControl* hint = _parts.hint.Get();
+    if (hint && hint->Stepping()) {
+        // Its taps are still moving tiles: look again once they have.
+        _busyUntil = Engine::Time::GameTime() + kIdleLook;
+        return true;
+    }
+    if (!hint || !hint->_button || !hint->Available()) return false;
+    if (_rng.NextDouble() >= _habits.hintChance) return false;
+    if (_current) ++_current->hints;
+    Start(PointerGesture::Tap(CenterOf(hint->_button->GetGameObject())), kButtonSettle);
+    return true;
 }
 
 void PlayerBot::Start(PointerGesture gesture, double settleSeconds) {
@@ -220,6 +238,8 @@ void PlayerBot::OnLevelStarted(int levelToShow) {
     record.messages = conversation ? conversation->MessageCount() : 0;
     _current = std::move(record);
     _currentStart = Engine::Time::GameTime();
+    _starsAtStart = PlayerStatistics::TotalStars();
+    _moneyAtStart = PlayerStatistics::Money();
 }
 
 void PlayerBot::WatchReplies() {
@@ -236,6 +256,8 @@ void PlayerBot::WatchResult() {
     const bool shown = OpenResult(_parts) != nullptr;
     if (shown && !_resultSeen && _current) {
         _current->gameSeconds = Engine::Time::GameTime() - _currentStart;
+        _current->stars = PlayerStatistics::TotalStars() - _starsAtStart;
+        _current->coins = PlayerStatistics::Money() - _moneyAtStart;
         _finished.push_back(std::move(*_current));
         _current.reset();
     }

@@ -37,6 +37,11 @@ struct ConversationRecord {
     int moves = 0;
     int wrongMoves = 0;
     int taps = 0;  // moves made by tapping rather than dragging
+    // Changes of the record over the conversation: stars added, the coin
+    // balance (earned less spent), and the hints bought.
+    int stars = 0;
+    int coins = 0;
+    int hints = 0;
     // Pieces that did not end where the bot meant them to: the game did not
     // do what its rules say (or the bot misread it). 0 in a sound game.
     int surprises = 0;
@@ -74,6 +79,8 @@ private:
     Situation Look() const;
     void Act(Situation situation);
     void Start(PointerGesture gesture, double settleSeconds);
+    // Taps the hint control when the habit says so and one is for sale.
+    bool MaybeBuyHint();
     double Reaction(Situation situation);
     void OnLevelStarted(int levelToShow);
     void WatchReplies();
@@ -96,6 +103,7 @@ private:
 
     std::optional<ConversationRecord> _current;
     double _currentStart = 0;
+    int _starsAtStart = 0, _moneyAtStart = 0;
     bool _resultSeen = false;
     std::size_t _repliesSeen = 0;
     std::vector<ConversationRecord> _finished;

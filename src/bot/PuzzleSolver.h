@@ -23,6 +23,8 @@ namespace Bot {
 struct Habits {
     double mistakeChance = 0;
     double tapChance = 0.35;
+    // Chance of buying a hint, at each look at the board, when one is for sale.
+    double hintChance = 0;
 };
 
 struct BotMove {

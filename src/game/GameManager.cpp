@@ -7,6 +7,7 @@
 #include "src/content/LevelsData.h"
 #include "src/game/LevelController.h"
 #include "src/game/LocalNotifications.h"
+#include "src/game/PlayEvents.h"
 #include "src/messenger/MessagerController.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
@@ -126,6 +127,7 @@ void GameManager::SkipLevel() {
     LevelBuilder::curWord = 0;
     LevelBuilder::AdditionalWordsOffset = 0;
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->ClearTextField();
+    PlayEvents::MessageSkipped.Raise(PlayerStatistics::Level());
     NextLevel();
 }
 

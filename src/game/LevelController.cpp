@@ -1,12 +1,14 @@
 #include "src/game/LevelController.h"
 
 #include "engine/scene/Authored.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
 #include "src/effects/SoundManager.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
+#include "src/game/PlayEvents.h"
 
 void LevelController::SetData(Cell* cell) {
     canChangeLetters = true;
@@ -35,12 +37,21 @@ void LevelController::Item_OnFilled(bool haveLetter) {
 
 Engine::Routine LevelController::FinishLevel() {
     bool solved = true;
+    Engine::Vec3 centre;
+    int counted = 0;
     for (const Engine::Ref<Cell>& ref : cells) {
         Cell* cell = ref.Get();
         if (!cell) continue;
         cell->ChangeHoldedLetterBackgroundColor(true);
         if (!cell->IsHoldingRight) solved = false;
+        centre = centre + cell->GetTransform().Position();
+        ++counted;
     }
+    if (solved)
+        PlayEvents::PuzzleSolved.Raise(counted ? centre * (1.0f / static_cast<float>(counted))
+                                               : centre);
+    else
+        PlayEvents::PuzzleFailed.Raise();
     canChangeLetters = false;
     SoundManager::TryPlay(solved ? "word_right" : "word_wrong");
     if (solved) {

@@ -14,6 +14,7 @@
 #include "src/effects/SoundManager.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
+#include "src/game/PlayEvents.h"
 #include "src/interaction/ChainCell.h"
 
 using TAVU::Animations::TweenAppendSequence;
@@ -170,6 +171,7 @@ void ChainController::TryToWin() {
         const EmojiControllable* emoji = e.Emoji.Get();
         if (!emoji || !emoji->IsRight()) {
             SoundManager::TryPlay("word_wrong");
+            PlayEvents::PuzzleFailed.Raise();
             StartRoutine(DoClear());
             return;
         }
@@ -180,6 +182,7 @@ void ChainController::TryToWin() {
         for (int i = 0; i < count; ++i) builder->FillTextField(i, i == count - 1);
     }
     LevelBuilder::AdditionalWordsOffset += count - 1;
+    PlayEvents::PuzzleSolved.Raise(GetTransform().Position());
     if (GameManager* manager = GameManager::Instance()) manager->FilledWord(true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Json.h"
 #include "src/content/LevelsData.h"
+#include "src/progress/RewardsStore.h"
 #include "src/progress/SaveUtil.h"
 
 namespace TAVU::PlayerStats {
@@ -242,6 +243,8 @@ void PlayerStatistics::Reset() {
     s.data = Data();
     s.keyUpdated.Clear();
     s.moneyUpdated.Clear();
+    // The earnings file lives beside the record and goes with it.
+    RewardsStore::Reset();
 }
 
 const PlayerStatistics::Data& PlayerStatistics::Record() {

@@ -71,8 +71,8 @@ public:
     // Where the record lives and how a stored conversation number is found
     // again (ContentSet::FindLevelsByInstanceID). Call before the first use.
     static void SetUp(Engine::Prefs* store, ConversationLookup lookup);
-    // Forgets the live record and the event handlers; the next use loads
-    // again. For tests and for a fresh scene.
+    // Forgets the live record, the event handlers and the earnings state
+    // (RewardsStore); the next use loads again. For tests and for a fresh scene.
     static void Reset();
 
     // Properties: setting one writes the whole record.

@@ -4,6 +4,7 @@
 #include "engine/scene/Authored.h"
 #include "src/content/LevelsData.h"
 #include "src/game/GameManager.h"
+#include "src/game/Rewards.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
 
@@ -44,6 +45,8 @@ void Window_Result::CloseResult() {
 }
 
 void Window_Result::RestartLevel() {
+    // Before the replay starts: its stars were given already.
+    if (Rewards* rewards = Rewards::Instance()) rewards->Restarting();
     if (WindowManager* windows = WindowManager::WindowsManager())
         windows->Show(Windows::Gameplay, false);
     GameManager::RestartLevel();

@@ -236,6 +236,22 @@ const std::vector<Sound>& Sounds() {
                  Tone(s, 0.05 + 0.09 * i, 0.3, notes[i], notes[i], 0.002, 0.08, 0.35, kBell);
              return s;
          }},
+        // A star filling on the result card: a bright bell with a sparkle above.
+        {"star", 0.24,
+         [] {
+             Samples s = Silence(0.45);
+             Tone(s, 0.00, 0.40, kE6, kE6, 0.002, 0.12, 1.0, kBell);
+             Tone(s, 0.05, 0.30, kA6, kA6, 0.002, 0.08, 0.45, kBell);
+             return s;
+         }},
+        // A coin landing in the counter: a short, high metallic ding.
+        {"coin", 0.2,
+         [] {
+             Samples s = Silence(0.22);
+             Tone(s, 0.00, 0.06, kFs6, kFs6, 0.001, 0.02, 0.6, {1.0, 0.0, 0.3});
+             Tone(s, 0.04, 0.18, kA6 * 1.5, kA6 * 1.5, 0.001, 0.05, 1.0, {1.0, 0.0, 0.25});
+             return s;
+         }},
         // Buttons: a short round pop.
         {"button", 0.22,
          [] {

@@ -39,6 +39,7 @@ struct AutoplayRun {
     std::string out;
     std::string err;
     std::vector<json> lines;
+    fs::path data;  // the run's data folder
 };
 
 class AutoplayTest : public ::testing::Test {
@@ -75,6 +76,7 @@ protected:
                                     " --data-dir " + data.string() + " --seed " + seed +
                                     " --log-level error " + commandLine + " 2>" + errFile.string();
         AutoplayRun run;
+        run.data = data;
         FILE* pipe = ::popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
         if (!pipe) return run;
@@ -204,6 +206,7 @@ TEST_F(AutoplayTest, PlaysEveryConversationWithTheRepliesOfItsMessages) {
         int moves = 0, taps = 0;
         for (const json& line : run.lines) {
             EXPECT_EQ(line["wrongMoves"], 0);
+            EXPECT_EQ(line["stars"], 3) << "a clean conversation";
             EXPECT_GT(line["moves"], 0);
             moves += line["moves"].get<int>();
             taps += line["taps"].get<int>();
@@ -226,6 +229,32 @@ TEST_F(AutoplayTest, WrongMovesAreMendedAndTheRepliesStayRight) {
         for (const json& line : run.lines) wrong += line["wrongMoves"].get<int>();
     }
     EXPECT_GT(wrong, 0);
+}
+
+TEST_F(AutoplayTest, HintsBoughtOnTheWayKeepTheRepliesAndTheLinesAddUpToTheRecord) {
+    int hints = 0;
+    for (const char* source : kContents) {
+        SCOPED_TRACE(source);
+        const fs::path content = PlayableCopy(source);
+        const int conversations = static_cast<int>(Table(content).size());
+        const AutoplayRun run =
+            Autoplay(content, "--conversations " + std::to_string(conversations) +
+                                  " --mistakes 0.3 --hints 0.5");
+        ExpectPlayedThrough(content, run, conversations);
+        int stars = 0, coins = 0;
+        for (const json& line : run.lines) {
+            EXPECT_GE(line["stars"].get<int>(), 1);
+            EXPECT_LE(line["stars"].get<int>(), 3);
+            stars += line["stars"].get<int>();
+            coins += line["coins"].get<int>();
+            hints += line["hints"].get<int>();
+        }
+        const json record =
+            json::parse(ReadJson(run.data / "prefs.json")["PlayerData"].get<std::string>());
+        EXPECT_EQ(record["totalStars"], stars);
+        EXPECT_EQ(record["money"], coins);
+    }
+    EXPECT_GT(hints, 0);
 }
 
 TEST_F(AutoplayTest, OneSeedPlaysTheSameGameTwice) {
@@ -293,11 +322,13 @@ TEST_F(AutoplayTest, ScreenshotAndDumpSceneLetTheBotPlayMeanwhile) {
     EXPECT_GT(fs::file_size(shot), 0u);
 }
 
-TEST_F(AutoplayTest, MistakeChanceOutsideZeroToOneIsAUsageError) {
-    for (const char* chance : {"-0.1", "1.5", "often"}) {
-        const AutoplayRun run = Autoplay("assets/content", std::string("--mistakes ") + chance);
-        EXPECT_EQ(run.exitCode, 2) << chance;
-        EXPECT_TRUE(run.lines.empty());
+TEST_F(AutoplayTest, ChancesOutsideZeroToOneAreUsageErrors) {
+    for (const char* option : {"--mistakes", "--hints"}) {
+        for (const char* chance : {"-0.1", "1.5", "often"}) {
+            const AutoplayRun run = Autoplay("assets/content", std::string(option) + " " + chance);
+            EXPECT_EQ(run.exitCode, 2) << option << " " << chance;
+            EXPECT_TRUE(run.lines.empty());
+        }
     }
 }
 
