@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/Prefs.h"
 #include "src/content/LevelsData.h"
 #include "src/progress/RewardsStore.h"
 #include "src/progress/SaveUtil.h"
@@ -52,13 +53,26 @@ bool MendLevelOf(PlayerStatistics::Data& data) {
 
 // Keeps text as the newest copy under CorruptDataKey; older copies move one
 // number up ("PlayerData.corrupt-2", "-3"...), and the oldest beyond the
-// bound goes. Each step is a whole write: a kill between them leaves a copy
-// twice, never none.
+// bound (in number, or in bytes, so that prefs.json stays far below its
+// size limit) goes. Each step is a whole write: a kill between them leaves
+// a copy twice, never none.
 void KeepCorrupt(const std::string& text) {
     const std::string base(PlayerStatistics::CorruptDataKey);
     auto key = [&](int n) { return n == 1 ? base : base + "-" + std::to_string(n); };
     if (SaveUtil::GetString(base) == text) return;
-    for (int n = PlayerStatistics::kMaxCorruptCopies; n > 1; --n) {
+    // How many older copies fit beside the new one, newest first.
+    std::size_t bytes = text.size();
+    int kept = 1;
+    while (kept < PlayerStatistics::kMaxCorruptCopies) {
+        bytes += SaveUtil::GetString(key(kept)).size();
+        if (bytes > PlayerStatistics::kMaxCorruptBytes) break;
+        ++kept;
+    }
+    Engine::Prefs* store = SaveUtil::Store();
+    for (int n = PlayerStatistics::kMaxCorruptCopies; n > kept; --n) {
+        if (store) store->DeleteKey(key(n));
+    }
+    for (int n = kept; n > 1; --n) {
         const std::string older = SaveUtil::GetString(key(n - 1));
         if (!older.empty()) SaveUtil::SetString(key(n), older);
     }

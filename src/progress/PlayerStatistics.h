@@ -4,6 +4,7 @@
 // record, loaded on first use and written through to the preferences store
 // under "PlayerData" on every change (or, inside a WriteBatch, once at its end).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,9 +65,11 @@ public:
     // Where a "PlayerData" text is kept when loading could not take it as it
     // was: not JSON (a new game starts over it), or members repaired. The
     // newest copy is under this key, older ones under "<key>-2" up to
-    // "<key>-<kMaxCorruptCopies>", the oldest dropped beyond that.
+    // "<key>-<kMaxCorruptCopies>", the oldest dropped beyond that or once
+    // the copies pass kMaxCorruptBytes in all.
     static constexpr std::string_view CorruptDataKey = "PlayerData.corrupt";
     static constexpr int kMaxCorruptCopies = 5;
+    static constexpr std::size_t kMaxCorruptBytes = 128 * 1024;
 
     // Where the record lives and how a stored conversation number is found
     // again (ContentSet::FindLevelsByInstanceID). Call before the first use.
