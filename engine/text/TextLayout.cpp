@@ -142,13 +142,16 @@ void TextLayout::Build(const RichText& text, const FontSet& fonts,
     _ascent = metrics.ascent;
     _descent = metrics.descent;
     _lineHeight = metrics.lineHeight;
-    MeasureGlyphs(text, fonts, settings.fontSize);
+    MeasureGlyphs(text, fonts, settings.fontSize,
+                  settings.linksAsPictures ? _ascent + _descent : 0);
     if (settings.characterSpacing != 0) AddCharacterSpacing(text, settings);
     BreakLines(settings.rect.width, settings.wrap);
+    if (settings.wrap && settings.keepShortLastWord) KeepShortLastWord(settings.rect.width);
     Place(settings);
 }
 
-void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float size) {
+void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float size,
+                               float linkAdvance) {
     const std::u16string& s = text.text;
     const std::size_t n = s.size();
     // Every field is written below or in Place, so no clearing.
@@ -196,10 +199,11 @@ void TextLayout::MeasureGlyphs(const RichText& text, const FontSet& fonts, float
             kerningFont = glyph.font;
             kerns = glyph.font->HasKerning();
         }
-        const float advance = glyph.advance;
+        const bool space = IsBreakingSpace(cp);
+        const float advance =
+            style.link >= 0 && !space ? std::max(glyph.advance, linkAdvance) : glyph.advance;
         const float kerning =
             (kerns && previousFont == glyph.font) ? glyph.font->Kerning(previous, cp, size) : 0;
-        const bool space = IsBreakingSpace(cp);
         c.font = glyph.font;
         c.source = glyph.source;
         c.glyphLength = static_cast<int>(end - i);
@@ -316,6 +320,53 @@ void TextLayout::BreakLines(float width, bool wrap) {
         ++i;
     }
     endLine(n, content, true);
+}
+
+float TextLayout::RunWidth(int start, int end) const {
+    float pen = 0, content = 0;
+    for (int i = start; i < end; ++i) {
+        const Measure& m = _measures[static_cast<std::size_t>(i)];
+        if (m.kind == kContinuation || m.kind == kBreak) continue;
+        pen += (i == start ? 0 : m.kerning) + m.advance;
+        if (m.kind != kSpace) content = pen;
+    }
+    return content;
+}
+
+void TextLayout::KeepShortLastWord(float width) {
+    constexpr int kShortWord = 3;
+    auto isSpace = [this](int i) { return _measures[static_cast<std::size_t>(i)].kind == kSpace; };
+    for (std::size_t k = 1; k < _lines.size(); ++k) {
+        // The last line of a paragraph that wrapped onto it.
+        if (!_lineEndsParagraph[k] || _lineEndsParagraph[k - 1]) continue;
+        TextLine& last = _lines[k];
+        TextLine& before = _lines[k - 1];
+        int end = last.firstCharacter + last.characterCount;
+        while (end > last.firstCharacter &&
+               (isSpace(end - 1) || _measures[static_cast<std::size_t>(end - 1)].kind == kBreak))
+            --end;
+        // Counted in glyphs: an emoji of several units is one.
+        int glyphs = 0;
+        bool oneWord = end > last.firstCharacter;
+        for (int i = last.firstCharacter; i < end && oneWord; ++i) {
+            oneWord = !isSpace(i);
+            glyphs += _measures[static_cast<std::size_t>(i)].kind == kGlyph ? 1 : 0;
+        }
+        if (!oneWord || glyphs > kShortWord) continue;
+        // The start of the last word of the line before (after its last space).
+        int wordEnd = before.firstCharacter + before.characterCount;
+        while (wordEnd > before.firstCharacter && isSpace(wordEnd - 1)) --wordEnd;
+        int wordStart = wordEnd;
+        while (wordStart > before.firstCharacter && !isSpace(wordStart - 1)) --wordStart;
+        if (wordStart <= before.firstCharacter) continue;  // its only word
+        const int lastEnd = last.firstCharacter + last.characterCount;
+        if (RunWidth(wordStart, lastEnd) > width + kFitTolerance) continue;
+        before.characterCount = wordStart - before.firstCharacter;
+        before.width = RunWidth(before.firstCharacter, wordStart);
+        last.firstCharacter = wordStart;
+        last.characterCount = lastEnd - wordStart;
+        last.width = RunWidth(wordStart, lastEnd);
+    }
 }
 
 void TextLayout::Place(const TextLayoutSettings& settings) {

@@ -54,7 +54,13 @@ struct TextLayoutSettings {
     // among them (to tell a row of '_' apart, say).
     float characterSpacing = 0;
     std::u16string_view spacedCharacters;
+    // A glyph inside a link takes at least a square of the line's height:
+    // room for a picture laid over it (an emoji standing for the link).
+    bool linksAsPictures = false;
     bool wrap = true;
+    // With wrap: a paragraph's last line is never one short word alone when
+    // the word before it can come along.
+    bool keepShortLastWord = false;
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
 };
@@ -120,9 +126,16 @@ private:
         std::uint8_t kind = 0;  // glyph, space, break or continuation
     };
 
-    void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size);
+    // linkAdvance: the least advance of a glyph inside a link (0: none).
+    void MeasureGlyphs(const RichText& text, const FontSet& fonts, float size, float linkAdvance);
     void AddCharacterSpacing(const RichText& text, const TextLayoutSettings& settings);
     void BreakLines(float width, bool wrap);
+    // A wrapped paragraph that ends in one short word (three glyphs or
+    // fewer: "ok", an emoji) takes the word before it down as company, if
+    // the two fit.
+    void KeepShortLastWord(float width);
+    // Width of characters [start, end) as a line, trailing spaces left out.
+    float RunWidth(int start, int end) const;
     void Place(const TextLayoutSettings& settings);
 
     std::vector<LaidOutCharacter> _characters;

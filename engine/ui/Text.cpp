@@ -144,6 +144,24 @@ void Text::SetRichTextEnabled(bool enabled) {
     TextChanged();
 }
 
+void Text::SetKeepShortLastWord(bool on) {
+    if (on == _keepShortLastWord) return;
+    _keepShortLastWord = on;
+    StyleChanged();
+}
+
+void Text::SetLinksAsPictures(bool on) {
+    if (on == _linksAsPictures) return;
+    _linksAsPictures = on;
+    StyleChanged();
+}
+
+void Text::SetHiddenLinks(std::vector<int> links) {
+    if (links == _hiddenLinks) return;
+    _hiddenLinks = std::move(links);
+    StyleChanged();
+}
+
 void Text::TextChanged() {
     _parseDirty = true;
     StyleChanged();
@@ -221,6 +239,8 @@ void Text::Build(const Rect& rect) const {
     settings.lineSpacing = _lineSpacing;
     settings.characterSpacing = _characterSpacing;
     settings.spacedCharacters = _spacedCharacters;
+    settings.linksAsPictures = _linksAsPictures;
+    settings.keepShortLastWord = _keepShortLastWord;
     settings.wrap = _wrapping;
     settings.horizontal = HorizontalOf(_alignment);
     settings.vertical = VerticalOf(_alignment);
@@ -318,6 +338,9 @@ const std::vector<TextGlyph>& Text::Glyphs() const {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const LaidOutCharacter& c = chars[i];
         if (c.glyphLength == 0 || c.isWhitespace) continue;
+        if (c.link >= 0 &&
+            std::find(_hiddenLinks.begin(), _hiddenLinks.end(), c.link) != _hiddenLinks.end())
+            continue;
         TextGlyph g;
         g.bottomLeft = c.bottomLeft + _offset;
         g.topRight = c.topRight + _offset;

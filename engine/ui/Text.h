@@ -105,6 +105,19 @@ public:
     int LinkFirstCharacter(int link) const;
     int LinkCharacterCount(int link) const;
 
+    // Wrapped text never ends a paragraph on one short word (three glyphs
+    // or fewer, an emoji) alone when the word before it can join it.
+    bool KeepShortLastWord() const { return _keepShortLastWord; }
+    void SetKeepShortLastWord(bool on);
+    // Each glyph inside a link takes at least a square of the line's height,
+    // room for the picture laid over it.
+    bool LinksAsPictures() const { return _linksAsPictures; }
+    void SetLinksAsPictures(bool on);
+    // Links whose characters keep their room but are not drawn: a picture is
+    // laid over them. Kept when the text changes (indexes count links).
+    const std::vector<int>& HiddenLinks() const { return _hiddenLinks; }
+    void SetHiddenLinks(std::vector<int> links);
+
     // Zero box for an index out of range (an empty link at the very end).
     CharacterBox CharacterCorners(int index) const;
     int LineCount() const;
@@ -148,6 +161,9 @@ private:
     float _fontSize = 36;
     float _lineSpacing = 1;
     float _characterSpacing = 0;
+    std::vector<int> _hiddenLinks;
+    bool _linksAsPictures = false;
+    bool _keepShortLastWord = false;
     std::u16string _spacedCharacters;
     TextAlignment _alignment = TextAlignment::UpperLeft;
     TextOverflow _overflow = TextOverflow::Overflow;

@@ -29,6 +29,7 @@
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundMute.h"
 #include "src/game/GameManager.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 namespace App {
@@ -57,12 +58,15 @@ bool SetUpRuntime(const Options& o) {
 
 // Everything a command that runs the game needs, alive for the whole run.
 struct Session {
+    ~Session() { ChatHistory::SetShared(nullptr); }
+
     // Held for the whole run, so that no second game writes the same save.
     Engine::FolderLock lock;
     // Another game holds the folder: this run (a --start preview) saves nothing.
     bool readOnly = false;
     ContentSet content;
     std::unique_ptr<Engine::Prefs> prefs;
+    std::unique_ptr<ChatHistory> history;
     GameScene game;
 };
 
@@ -134,6 +138,8 @@ int OpenSession(const Options& options, Session& session) {
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
     if (session.readOnly) session.prefs->HoldWrites();
+    session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
+    ChatHistory::SetShared(session.history.get());
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
     SoundMute::SetUp(session.prefs.get(), options.mute);
     TAVU::PlayerStats::PlayerStatistics::SetUp(session.prefs.get(), [&session](int id) {

@@ -1,7 +1,10 @@
 #include "src/app/BoardPrefabs.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "engine/core/Time.h"
+#include "engine/core/Utf16.h"
 #include "engine/scene/ContentSizeFitter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
@@ -26,6 +29,7 @@
 #include "src/board/LevelBuilder.h"
 #include "src/board/Pool.h"
 #include "src/board/WordCell.h"
+#include "src/content/LevelsData.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/BackToPool.h"
@@ -34,6 +38,8 @@
 #include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/interaction/DragAndDropAnimControll.h"
+#include "src/messenger/MessagerController.h"
+#include "src/progress/PlayerStatistics.h"
 
 using namespace Engine;
 using namespace App::Theme;
@@ -47,6 +53,41 @@ void SendIconLook::Update() {
     if (!target || !picture) return;
     const Color wanted = target->IsInteractable() ? kSendIcon : kSendIconDisabled;
     if (!(picture->GetColor() == wanted)) picture->SetColor(wanted);
+}
+
+void TypingNote::Start() {
+    StartRoutine(Watch());
+}
+
+Engine::Routine TypingNote::Watch() {
+    constexpr float kFade = 0.25f;
+    constexpr float kDotTime = 0.4f;
+    auto typing = [] {
+        const MessagerController* chat = MessagerController::Instance();
+        return chat && chat->EnemyTyping;
+    };
+    for (;;) {
+        if (CanvasGroup* g = group.Get()) g->SetAlpha(0);
+        co_await WaitUntil(typing);
+        const LevelsData* contact = TAVU::PlayerStats::PlayerStatistics::CurLevels();
+        const std::u16string name = contact && !contact->nickName.empty()
+                                        ? ToUpper(contact->nickName) + u" is typing"
+                                        : u"typing";
+        // Fades in while the dots count, and out once the answer is there.
+        float alpha = 0;
+        for (int dots = 1; typing(); dots = dots % 3 + 1) {
+            if (Text* text = label.Get()) text->SetText(name + std::u16string(dots, u'.'));
+            for (float t = 0; t < kDotTime && typing(); t += Time::DeltaTime()) {
+                alpha = std::min(1.0f, alpha + Time::DeltaTime() / kFade);
+                if (CanvasGroup* g = group.Get()) g->SetAlpha(alpha);
+                co_await NextFrame();
+            }
+        }
+        for (; alpha > 0; alpha -= Time::DeltaTime() / kFade) {
+            if (CanvasGroup* g = group.Get()) g->SetAlpha(std::max(0.0f, alpha));
+            co_await NextFrame();
+        }
+    }
 }
 
 namespace {
@@ -374,9 +415,15 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     return cell;
 }
 
+// The parts of the reply line that show only with the board.
+struct ReplyFaders {
+    CanvasGroup* text = nullptr;
+    CanvasGroup* caret = nullptr;
+};
+
 // The reply line across the top of the board area, with the send control.
-void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
-                   LevelController& controller) {
+ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
+                          LevelController& controller) {
     GameObject& bar = Node(scene, "ReplyBar", area);
     Rect(bar).SetAnchors({0, 1}, {1, 1});
     Rect(bar).SetPivot({0.5f, 1});
@@ -392,12 +439,19 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     label.SetText(std::string_view(""));
     // Room between the masked '_' so that each reads as one blank.
     label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
+    label.SetLinksAsPictures(true);  // the chosen final emoji covers its '~'
+    // The blanks of the next reply show with its board, not while the contact types.
+    CanvasGroup* replyText = text.AddComponent<CanvasGroup>();
     builder._textField = &label;
+    // Punctuation stays visible in the blanks: "when?" is four letter slots.
+    builder._unchangeableChars = u".,!?'";
     GameObject& caret = Node(scene, "Caret", line);
     Rect(caret).SetSizeDelta({kReplyCaretWidth, kReplyFont * 1.1f});
     AddImage(caret, nullptr, kAccent);
     caret.SetActive(false);
     builder._typingCaret = &Rect(caret);
+    // It waits for the board too (a word may type in while the contact types).
+    CanvasGroup* caretFader = caret.AddComponent<CanvasGroup>();
     // The chosen final emoji, laid over the '~' that stands for it.
     builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
         GameObject& smile = s.CreateObject("Smile", parent);
@@ -429,6 +483,7 @@ void BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
             Group({ScaleTo({1.14f, 1.14f, 1}, 0.32f, Ease::InOutSine, 4, LoopType::Yoyo)}),
         },
         false);
+    return {replyText, caretFader};
 }
 
 // A row of cells: as wide as its cells, centred, scaled down by the builder
@@ -474,7 +529,7 @@ void BuildBoardArea(GameObject& area) {
     LevelController& controller = Find<LevelController>(scene, area);
     Pool& pool = Find<Pool>(scene, area);
 
-    BuildReplyBar(scene, area, builder, controller);
+    const ReplyFaders replyFaders = BuildReplyBar(scene, area, builder, controller);
 
     GameObject& board = Node(scene, "Board", area);
     Rect(board).Stretch({0, 0}, {0, kReplyHeight});
@@ -482,7 +537,17 @@ void BuildBoardArea(GameObject& area) {
     // Pieces fly in from outside in the start animation: seen only inside
     // the board, never over the reply line or below the screen.
     board.AddComponent<RectMask2D>();
-    builder.groups = {board.AddComponent<CanvasGroup>()};
+    builder.groups = {board.AddComponent<CanvasGroup>(), replyFaders.text, replyFaders.caret};
+
+    // Over the hidden board while the contact types.
+    GameObject& note = Node(scene, "TypingNote", area);
+    Rect(note).Stretch({0, 0}, {0, kReplyHeight});
+    auto* typingNote = note.AddComponent<TypingNote>();
+    typingNote->group = note.AddComponent<CanvasGroup>();
+    typingNote->group->SetBlocksRaycasts(false);
+    GameObject& noteText = Node(scene, "Text", note);
+    Rect(noteText).Stretch();
+    typingNote->label = &AddLabel(noteText, kBodyFont, kSubtleText, false);
 
     // Kept between the cells and the tray by the tray's layout.
     GameObject& center = Node(scene, "Center", board);

@@ -20,9 +20,13 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "src/app/Theme.h"
+#include "src/content/AlphabetDictionary.h"
+#include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
+#include "src/game/GameManager.h"
 #include "src/messenger/Message.h"
 #include "src/messenger/MessagerController.h"
+#include "src/progress/PlayerStatistics.h"
 
 using namespace Engine;
 using namespace App::Theme;
@@ -33,12 +37,24 @@ namespace App {
 // The height is left to the label (at the width the layout gives it).
 class BubbleWidth final : public Component, public ILayoutElement {
 public:
-    float maxWidth = kBubbleMaxWidth;
+    // Room the bubble needs beside its label (padding, the read ticks).
+    float reserved = 2 * kBubblePadding;
     float PreferredWidth() const override {
         const Text* text = GetComponent<Text>();
-        return text ? std::min(std::ceil(text->PreferredWidth()), maxWidth) : -1;
+        return text ? std::min(std::ceil(text->PreferredWidth()), MaxWidth()) : -1;
     }
     int LayoutPriority() const override { return 1; }
+
+private:
+    // A share of the chat's width: the node holding the bubble's row.
+    float MaxWidth() const {
+        const GameObject* row = &GetGameObject();
+        while (row && !row->GetComponent<Message>()) row = row->Parent();
+        const GameObject* content = row ? row->Parent() : nullptr;
+        const RectTransform* chat = content ? content->GetRectTransform() : nullptr;
+        const float width = chat && chat->GetRect().width > 0 ? chat->GetRect().width : 1080;
+        return std::max(1.0f, kBubbleWidthShare * width - reserved);
+    }
 };
 
 // The chat content is at least as tall as its viewport, so a short chat
@@ -104,6 +120,39 @@ protected:
         particles->SetEmitterSize(emitter * k);
     }
 };
+
+Gradient ConfettiColours(LevelCategories theme) {
+    // Fixed keys: every piece takes one whole colour, never a blend of two.
+    auto five = [](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                   std::uint32_t e) {
+        return Gradient({{Color::Rgb(a), 0.2f},
+                         {Color::Rgb(b), 0.4f},
+                         {Color::Rgb(c), 0.6f},
+                         {Color::Rgb(d), 0.8f},
+                         {Color::Rgb(e), 1}},
+                        {{1, 0}}, GradientMode::Fixed);
+    };
+    switch (theme) {
+        case LevelCategories::camping:
+            return five(0x2DC653, 0xFF7F11, 0xFFD60A, 0x48CAE4, 0xFF4D6D);
+        case LevelCategories::halloween:
+            return five(0xFF7518, 0x9D4EDD, 0xA7F432, 0xFFC300, 0xF72585);
+        case LevelCategories::animals:
+            break;
+    }
+    return five(0xFF5C8A, 0xFF9F1C, 0xFFD23F, 0x3BCEAC, 0x4CC9F0);
+}
+
+void ThemeConfetti::Awake() {
+    GameManager::LevelStarted.Subscribe(*this, [this](int) {
+        const LevelsData* current = TAVU::PlayerStats::PlayerStatistics::CurLevels();
+        const AlphabetDictionary* alphabet = current ? current->LevelsDictinary() : nullptr;
+        const Gradient colours =
+            ConfettiColours(alphabet ? alphabet->LevelCategory() : LevelCategories::animals);
+        for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
+            p->SetStartColorRandom(colours);
+    });
+}
 
 namespace {
 
@@ -171,6 +220,8 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
     text->SetAlignment(TextAlignment::UpperLeft);
     text->SetWrapping(true);
     text->SetRaycastTarget(false);
+    text->SetLinksAsPictures(true);  // an emoji link is drawn as a picture over it
+    text->SetKeepShortLastWord(true);
     node.AddComponent<BubbleWidth>();
     return *text;
 }
@@ -248,7 +299,7 @@ Message* BuildReply(Scene& scene, GameObject* parent) {
     GameObject& body = BubbleBody(scene, row, kPlayerBubble);
     message._messageHolder = &body;
     Text& text = Label(scene, body, kPlayerText);
-    text.GetGameObject().GetComponent<BubbleWidth>()->maxWidth = kBubbleMaxWidth - kSeenSize - 10;
+    text.GetGameObject().GetComponent<BubbleWidth>()->reserved += kSeenSize + 10;
     message._text = &text;
     GameObject& seen = Node(scene, "Seen", body);
     Size(seen, kSeenSize, kSeenSize * 0.625f);
@@ -457,25 +508,40 @@ GameObject& BuildTyping(Scene& scene, GameObject& content, const char* name, boo
 }
 
 // Sparkles from the chat's lower left when the sticker arrives.
-GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
-    GameObject& node = Node(scene, "ResultVFX", chat);
-    node.GetRectTransform()->Place({0, 0}, {10, 10}, {kBubbleAvatarSize + 200, 160});
+// One shape of the sticker confetti: a burst from under the sticker.
+void ConfettiShape(Scene& scene, GameObject& effect, const char* name, const char* picture,
+                   int count, FloatRange size, float aspect) {
+    GameObject& node = Node(scene, name, effect);
+    node.GetRectTransform()->Stretch();
     auto* scaled = node.AddComponent<CanvasScaledParticles>();
-    scaled->size = {12, 22};
-    scaled->speed = {500, 900};
+    scaled->size = size;
+    scaled->speed = {500, 950};
     scaled->gravity = {0, -700};
     scaled->emitter = {120, 40};
     ParticleSystem* p = node.AddComponent<ParticleSystem>();
+    p->SetParticleSprite(Picture(picture));
+    p->SetAspect(aspect);
     p->SetLooping(false);
     p->SetDuration(1);
     p->SetEmissionRate(0);
-    p->AddBurst(0, 36);
-    p->SetStartLifetime({0.8f, 1.3f});
+    p->AddBurst(0, count);
+    p->SetStartLifetime({0.9f, 1.4f});
     p->SetDirection(90);
     p->SetSpread(110);
-    p->SetStartColorRandom(Gradient({{kAccent, 0}, {kTile, 0.5f}, {kRight, 1}}, {}));
+    p->SetStartRotation({0, 360});
+    p->SetAngularVelocity({-420, 420});
+    p->SetStartColorRandom(ConfettiColours(LevelCategories::animals));
     p->SetColorOverLifetime(Gradient({}, {{1, 0}, {1, 0.6f}, {0, 1}}));
     p->SetRaycastTarget(false);
+}
+
+GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
+    GameObject& node = Node(scene, "ResultVFX", chat);
+    node.GetRectTransform()->Place({0, 0}, {10, 10}, {kBubbleAvatarSize + 200, 160});
+    ConfettiShape(scene, node, "Ribbons", "image:images/fx_ribbon.png", 22, {24, 42}, 0.45f);
+    ConfettiShape(scene, node, "Dots", "image:images/circle.png", 16, {14, 24}, 1);
+    ConfettiShape(scene, node, "Sparks", "image:images/fx_spark.png", 12, {30, 46}, 1);
+    node.AddComponent<ThemeConfetti>();
     return node;
 }
 

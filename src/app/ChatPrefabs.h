@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Gradient.h"
+#include "src/content/AlphabetDictionary.h"
 
 namespace Engine {
 class GameObject;
@@ -24,12 +27,14 @@ namespace App {
 inline constexpr float kChatDelayBeforeAnswer = 0.6f;
 inline constexpr float kChatDelayBeforeMessage = 0.25f;
 inline constexpr float kChatTypingTime = 0.9f;
+// How long the closing sticker and its text are on screen alone.
+inline constexpr float kEndingOnScreen = 2.2f;
 // From the reply bubble to the result screen: the sticker's typing pause,
-// then a second of the sticker.
+// then the sticker.
 inline constexpr float kResultScreenDelay =
-    kChatDelayBeforeAnswer + kChatDelayBeforeMessage + kChatTypingTime + 1.0f;
+    kChatDelayBeforeAnswer + kChatDelayBeforeMessage + kChatTypingTime + kEndingOnScreen;
 // Wrap width of a text bubble, in characters.
-inline constexpr int kBubbleLineChars = 26;
+inline constexpr int kBubbleLineChars = 30;
 // Seconds until a reply's checkmark turns to "read".
 inline constexpr float kSeenTime = 1.5f;
 
@@ -43,6 +48,17 @@ Engine::Template<Message> AnswerTemplate();
 Engine::Template<Message> AnswerPictureTemplate();
 Engine::Template<Message> ReplyTemplate();
 Engine::Template<Message> ResultTemplate();
+
+// The sticker confetti's colours for a conversation's theme: bright, one
+// whole colour per piece.
+Engine::Gradient ConfettiColours(LevelCategories theme);
+
+// Paints the particle systems below it in the colours of each conversation
+// as it starts.
+class ThemeConfetti final : public Engine::Component {
+protected:
+    void Awake() override;
+};
 
 // The sticker emoji of each animation state of the result bubble.
 const std::vector<std::string>& StickerStates();

@@ -8,6 +8,7 @@
 #include "engine/scene/ScrollRect.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -44,6 +45,49 @@ namespace {
 // Around the phone-shaped game in a wide or short window: quiet, darker than
 // anything in the game so the game reads as one card.
 constexpr Color kBackdrop = Color::Rgb(0x2B303B);
+
+// The result card: a sheet over the board, as high as the board and the
+// reply line, so the chat above it keeps the sticker in view.
+constexpr float kResultCardMargin = 24;
+constexpr float kResultCardHeight = 930;
+constexpr float kResultDim = 0.35f;
+
+// Opens the result screen gently: the card rises from below the screen and
+// the dim behind it deepens after it, so the last bubbles stay readable for
+// a moment instead of vanishing at once.
+class RiseIn final : public Component {
+public:
+    Ref<RectTransform> card;
+    Ref<Image> dim;
+    Vec2 rest;
+
+protected:
+    void OnEnable() override {
+        constexpr float kRise = 0.45f;
+        constexpr float kRiseFrom = 240;
+        constexpr float kDimTime = 0.9f;
+        TweenManager& tweens = TweenManager::Default();
+        if (RectTransform* c = card.Get()) {
+            tweens.Kill(c);
+            // From a little below (not from off screen): its controls work at once.
+            c->SetAnchoredPosition(rest - Vec2(0, kRiseFrom));
+            tweens
+                .To(
+                    c, [c] { return c->AnchoredPosition(); },
+                    [c](Vec2 v) { c->SetAnchoredPosition(v); }, rest, kRise)
+                .SetEase(Ease::OutCubic);
+        }
+        if (Image* d = dim.Get()) {
+            tweens.Kill(d);
+            d->SetColor(Color(0, 0, 0, 0));
+            tweens
+                .To(
+                    d, [d] { return d->GetColor().a; },
+                    [d](float a) { d->SetColor(Color(0, 0, 0, a)); }, kResultDim, kDimTime)
+                .SetEase(Ease::InQuad);
+        }
+    }
+};
 
 const Sprite* Rounded() {
     return AssetStore::Shared().GetSprite("image:images/rounded.png");
@@ -151,13 +195,6 @@ GameObject& BuildOverlay(Scene& scene, GameObject& canvas, const char* name, IWi
     return layer;
 }
 
-GameObject& BuildCard(Scene& scene, GameObject& layer, Vec2 size) {
-    GameObject& card = Node(scene, "Card", layer);
-    card.GetRectTransform()->Place({0.5f, 0.5f}, size);
-    AddPanel(card, kHeader, true);
-    return card;
-}
-
 }  // namespace
 
 GameScene BuildGameScene(const ContentSet& content) {
@@ -221,33 +258,44 @@ GameScene BuildGameScene(const ContentSet& content) {
     auto* keyboard = game.AddComponent<KeyboardFocus>();
     keyboard->ring = &BuildFocusRing(scene, canvasNode);
 
-    // Result screen: the next contact and a close control.
+    // Result screen: a card rising over the board (the chat, and the
+    // contact's sticker in it, stay in view above it) with the stars, the
+    // next contact and the controls.
     auto* resultWindow = canvasNode.AddComponent<Window_Result>();
     GameObject& result =
-        BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0.45f);
-    GameObject& card = BuildCard(scene, result, {820, 1100});
-    GameObject& title = Node(scene, "Title", card);
-    title.GetRectTransform()->Place({0.5f, 1}, {700, 90}, {0, -60});
-    AddLabel(title, "CHAT COMPLETE!", kTitleFont, kHeaderText).SetBold(true);
-    GameObject& nextLabel = Node(scene, "Next", card);
-    // Under the title and the stars.
-    nextLabel.GetRectTransform()->Place({0.5f, 1}, {700, 60}, {0, -335});
-    AddLabel(nextLabel, "Next up", kSmallFont, kSubtleText);
-    GameObject& avatar = Node(scene, "Avatar", card);
-    avatar.GetRectTransform()->Place({0.5f, 0.5f}, {220, 220}, {0, 40});
+        BuildOverlay(scene, canvasNode, "Result", *resultWindow, Windows::Result, 0);
+    GameObject& card = Node(scene, "Card", result);
+    card.GetRectTransform()->SetAnchors({0, 0}, {1, 0});
+    card.GetRectTransform()->SetPivot({0.5f, 0});
+    card.GetRectTransform()->SetSizeDelta({-2 * kResultCardMargin, kResultCardHeight});
+    card.GetRectTransform()->SetAnchoredPosition({0, kResultCardMargin});
+    AddPanel(card, kHeader, true);
+    auto* rise = result.AddComponent<RiseIn>();
+    rise->card = card.GetRectTransform();
+    rise->dim = result.GetComponent<Image>();
+    rise->rest = card.GetRectTransform()->AnchoredPosition();
+    auto top = [&](const char* name, Vec2 size, float fromTop) -> GameObject& {
+        GameObject& node = Node(scene, name, card);
+        node.GetRectTransform()->Place({0.5f, 1}, size, {0, -fromTop});
+        return node;
+    };
+    AddLabel(top("Title", {700, 80}, 44), "CHAT COMPLETE!", kTitleFont, kHeaderText).SetBold(true);
+    // The stars and their note (Rewards) sit between the title and "Next up".
+    AddLabel(top("Next", {700, 50}, 345), "Next up", kSmallFont, kSubtleText);
+    GameObject& avatar = top("Avatar", {120, 120}, 400);
     resultWindow->_avatar = &AddPanel(avatar, Color::White());
     resultWindow->_avatar->SetPreserveAspect(true);
-    GameObject& name = Node(scene, "Name", card);
-    name.GetRectTransform()->Place({0.5f, 0.5f}, {700, 80}, {0, -130});
-    resultWindow->_name = &AddLabel(name, "", kTitleFont, kHeaderText);
+    resultWindow->_name = &AddLabel(top("Name", {700, 64}, 525), "", kTitleFont, kHeaderText);
+    // CONTINUE is the main action: wide, filled and large; RESTART a quiet
+    // text control well below it.
     GameObject& close = Node(scene, "Close", card);
-    close.GetRectTransform()->Place({0.5f, 0}, {420, 120}, {0, 60});
+    close.GetRectTransform()->Place({0.5f, 0}, {720, 140}, {0, 170});
     resultWindow->_closeResult = &AddButton(scene, close, "CONTINUE", kAccent, kPlayerText);
+    close.Find("Label")->GetComponent<Text>()->SetFontSize(kTitleFont);
     GameObject& restart = Node(scene, "Restart", card);
-    restart.GetRectTransform()->Place({0.5f, 0}, {420, 80}, {0, 196});
-    AddButton(scene, restart, "RESTART", kBackground, kAccent).AddListener([resultWindow] {
-        resultWindow->RestartLevel();
-    });
+    restart.GetRectTransform()->Place({0.5f, 0}, {420, 90}, {0, 40});
+    AddButton(scene, restart, "RESTART", Color(0, 0, 0, 0), kSubtleText)
+        .AddListener([resultWindow] { resultWindow->RestartLevel(); });
 
     // Tutorial overlays: close at the next tap.
     BuildTutorialOverlays(canvasNode, *windows, boardTop);

@@ -5,6 +5,7 @@
 #include "engine/storage/Prefs.h"
 #include "src/content/ContentSet.h"
 #include "src/content/LevelsData.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 using TAVU::PlayerStats::PlayerStatistics;
@@ -44,6 +45,7 @@ bool ParseStart(const std::string& text, const ContentSet& content, StartRequest
 
 void StartPoint::Apply(const StartRequest& request, Engine::Prefs& store) {
     store.HoldWrites();
+    if (ChatHistory* history = ChatHistory::Shared()) history->HoldWrites();
     PlayerStatistics::SetCurLevels(request.conversation);
     PlayerStatistics::SetLevel(request.message);
 }
@@ -53,6 +55,7 @@ void StartPoint::LateUpdate() {
     if (PlayerStatistics::CurLevels() != request.conversation ||
         PlayerStatistics::Level() != request.message) {
         store->ReleaseWrites();
+        if (ChatHistory* history = ChatHistory::Shared()) history->ReleaseWrites();
     }
 }
 

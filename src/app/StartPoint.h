@@ -1,8 +1,9 @@
 #pragma once
 // --start ID[:MESSAGE]: plays a chosen conversation and message for authors
 // without touching the saved game. The progress is pointed there with the
-// store's writes held; StartPoint releases them once play moves on (another
-// message or conversation), so a preview leaves prefs.json as it was.
+// store's writes held (and the chat history's); StartPoint releases them once
+// play moves on (another message or conversation), so a preview leaves
+// prefs.json and chat.json as they were.
 
 #include <string>
 

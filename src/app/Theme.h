@@ -42,7 +42,8 @@ inline constexpr float kAvatarSize = 120;
 inline constexpr float kBoardHeight = 760;
 inline constexpr float kReplyHeight = 150;
 inline constexpr float kSendSize = 120;
-inline constexpr float kBubbleMaxWidth = 760;
+// A bubble is at most this share of the chat's width, as in messengers.
+inline constexpr float kBubbleWidthShare = 0.78f;
 inline constexpr float kBubblePadding = 32;
 inline constexpr float kBubblePaddingY = 22;
 inline constexpr float kBubbleRadius = 34;

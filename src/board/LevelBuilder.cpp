@@ -506,6 +506,7 @@ void LevelBuilder::HideCaret() {
 
 void LevelBuilder::DestroySmiles() {
     if (!_textField) return;
+    _textField->SetHiddenLinks({});
     Engine::Transform& line = _textField->GetTransform();
     for (int i = line.ChildCount() - 1; i >= 0; --i)
         GetScene().Destroy(&line.GetChild(i)->GetGameObject());
@@ -636,13 +637,14 @@ void LevelBuilder::MakeSmiles(const std::vector<const Engine::Sprite*>& smilesPo
     Engine::Canvas::ForceUpdateCanvases();
     Engine::Text* label = _textField.Get();
     if (!label || !SmileTemplate) return;
+    std::vector<int> covered;
     for (int link = 0; link < label->LinkCount(); ++link) {
-        const Engine::CharacterBox box = label->CharacterCorners(label->LinkFirstCharacter(link));
-        const Engine::Vec2 centre = box.bottomLeft + (box.topRight - box.bottomLeft) / 2;
         const std::optional<int> n = LinkNumber(label->LinkId(link));
         if (!n || *n < 0 || *n >= static_cast<int>(smilesPool.size())) continue;
         Engine::Image* smile = SmileTemplate.Instantiate(&label->GetGameObject());
         smile->SetSprite(smilesPool[static_cast<std::size_t>(*n)]);
-        smile->GetTransform().SetLocalPosition({centre.x + 13, centre.y - 7, 0});
+        Message::CoverCharacter(*smile, label->CharacterCorners(label->LinkFirstCharacter(link)));
+        covered.push_back(link);
     }
+    label->SetHiddenLinks(std::move(covered));
 }

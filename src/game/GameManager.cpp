@@ -33,7 +33,10 @@ void GameManager::Start() {
         StartRoutine(DoStartTutorial(1.5f, Windows::Menu));
     }
     if (LevelBuilder* builder = LevelBuilder::Instance()) builder->InitialSetUp();
-    PostAnswers(PlayerStatistics::Level(), false);
+    // A reopened game shows its chat as it was; the contact types the
+    // current message's answer only if it had not been posted yet.
+    MessagerController* chat = MessagerController::Instance();
+    if (!chat || !chat->RestoreChat(EmojiPool())) PostAnswers(PlayerStatistics::Level(), false);
     PlayLevel(PlayerStatistics::CurLevels());
     if (WindowManager* windows = WindowManager::WindowsManager()) {
         const LevelsData* current = PlayerStatistics::CurLevels();

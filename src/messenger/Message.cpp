@@ -45,6 +45,8 @@ void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
     if (VisibleLength(shown) > AutoNextLineCharsCount) {
         static const std::vector<char16_t> kSpaceOnly{u' '};
         shown = StringUtility::WordWrap(shown, AutoNextLineCharsCount, &kSpaceOnly);
+        // No emoji or short word alone on the last line if the line before can take it.
+        shown = StringUtility::KeepShortLastPiece(shown, AutoNextLineCharsCount, kShortPieceSlack);
     }
     Engine::Text* label = _text.Get();
     if (label) label->SetText(std::u16string_view(shown));
@@ -77,21 +79,37 @@ void Message::MakeSmiles(const std::vector<const Engine::Sprite*>* smilesPool) {
     // its characters laid out now.
     if (!label || label->LinkCount() == 0) return;
     Engine::Canvas::ForceUpdateCanvases();
+    std::vector<int> covered;
     for (int link = 0; link < label->LinkCount(); ++link) {
-        const Engine::CharacterBox box = label->CharacterCorners(label->LinkFirstCharacter(link));
         long long index = -1;
         if (!ParseIndex(label->LinkIdUtf8(link), index) || !smilesPool) continue;
         if (index < 0 || index >= static_cast<long long>(smilesPool->size())) continue;
         Engine::Image* smile = SmileTemplate.Instantiate(&label->GetGameObject());
         if (!smile) continue;
         smile->SetSprite((*smilesPool)[static_cast<std::size_t>(index)]);
-        Engine::Transform& t = smile->GetTransform();
-        const Engine::Vec2 centre = box.Center();
-        t.SetLocalPosition({centre.x + 13, centre.y - 7, t.LocalPosition().z});
+        CoverCharacter(*smile, label->CharacterCorners(label->LinkFirstCharacter(link)));
+        covered.push_back(link);
     }
+    // The placeholder under a picture is not drawn (its strokes would show
+    // beside the emoji).
+    label->SetHiddenLinks(std::move(covered));
+}
+
+void Message::CoverCharacter(Engine::Image& picture, const Engine::CharacterBox& box) {
+    Engine::Transform& t = picture.GetTransform();
+    const Engine::Vec2 centre = box.Center();
+    t.SetLocalPosition({centre.x, centre.y, t.LocalPosition().z});
+    // As tall as the line, square.
+    const float side = box.topRight.y - box.bottomLeft.y;
+    if (Engine::RectTransform* rt = picture.GetGameObject().GetRectTransform(); rt && side > 0)
+        rt->SetSizeDelta({side, side});
 }
 
 Engine::Routine Message::DoSeen(float delay) {
     co_await Engine::WaitSeconds(delay);
+    if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
+}
+
+void Message::MarkSeen() {
     if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
 }

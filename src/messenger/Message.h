@@ -31,6 +31,9 @@ public:
     Engine::Ref<Engine::Animator> _emojiHolder;
     Engine::Ref<Engine::GameObject> _messageHolder;
     int AutoNextLineCharsCount = 0;
+    // How far past AutoNextLineCharsCount a line may grow to keep a short
+    // last word or an emoji company (the label's width must allow it).
+    static constexpr int kShortPieceSlack = 3;
     Engine::Ref<Engine::Image> seenCheckmark;
     const Engine::Sprite* seenStage1 = nullptr;
     const Engine::Sprite* seenStage2 = nullptr;
@@ -45,9 +48,13 @@ public:
     // The sticker bubble.
     void SetUp(const ResultMessageData& resultMessage);
     // One image per emoji link of the label's text whose id indexes the
-    // pool, 13 right of and 7 below the centre of the link's first character.
+    // pool, laid over the link's first character, which it hides.
     void MakeSmiles(const std::vector<const Engine::Sprite*>* smilesPool);
+    // Centres picture on a character's box, a square as tall as its line.
+    static void CoverCharacter(Engine::Image& picture, const Engine::CharacterBox& box);
     Engine::Routine DoSeen(float delay);
+    // Shows the read checkmark at once (a bubble brought back from the history).
+    void MarkSeen();
 
     // The length of the text with every "<...>" run removed.
     static int VisibleLength(std::u16string_view text);

@@ -9,6 +9,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 using TAVU::PlayerStats::PlayerStatistics;
@@ -22,15 +23,63 @@ void MessagerController::Awake() {
 void MessagerController::SendAnswer(const std::vector<std::u16string>& text,
                                     const Engine::Sprite* picture, const SpritePool* smilesPool,
                                     bool waitTyping) {
+    if (ChatHistory* history = ChatHistory::Shared(); history && PlayerStatistics::CurLevels())
+        history->RecordAnswer(PlayerStatistics::CurLevels()->Id(), PlayerStatistics::Level(),
+                              picture ? picture->name : std::string(), text);
     StartRoutine(DelayBeforeAnswer(text, picture, smilesPool, waitTyping));
 }
 
 void MessagerController::SendReply(const std::u16string& text, const SpritePool* smilesPool) {
+    // Recorded when asked for, not when shown: the progress has moved on by
+    // then, and a game closed meanwhile should still show the reply.
+    if (ChatHistory* history = ChatHistory::Shared(); history && PlayerStatistics::CurLevels())
+        history->RecordReply(PlayerStatistics::CurLevels()->Id(), PlayerStatistics::Level(), text);
     StartRoutine(DelayBeforeReply(text, smilesPool));
 }
 
 void MessagerController::SendResult(const ResultMessageData* resultMessage) {
+    if (ChatHistory* history = ChatHistory::Shared();
+        history && resultMessage && PlayerStatistics::CurLevels())
+        history->RecordSticker(PlayerStatistics::CurLevels()->Id(), PlayerStatistics::Level(),
+                               StickerName(resultMessage->stiker), resultMessage->winMessage);
     StartRoutine(DelayBeforeResult(resultMessage));
+}
+
+bool MessagerController::RestoreChat(const SpritePool* smilesPool) {
+    ChatHistory* history = ChatHistory::Shared();
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    if (!history || !current) return false;
+    const int level = PlayerStatistics::Level();
+    bool answered = false;
+    for (const ChatBubble& b : history->Restore(current->Id(), level)) {
+        Message* bubble = nullptr;
+        switch (b.kind) {
+            case ChatBubble::Kind::Picture:
+                if (const Engine::Sprite* picture =
+                        Engine::AssetStore::Shared().FindSprite(b.picture);
+                    picture && (bubble = Clone(_answerPictureTemplate, _answerPivot.Get())))
+                    bubble->SetUp(u"", picture, nullptr, CurrentAvatar());
+                break;
+            case ChatBubble::Kind::Answer:
+                if ((bubble = Clone(_answerTemplate, _answerPivot.Get())))
+                    bubble->SetUp(b.text, nullptr, smilesPool, CurrentAvatar());
+                break;
+            case ChatBubble::Kind::Reply:
+                if ((bubble = Clone(_replyTemplate, _replyPivot.Get()))) {
+                    bubble->SetUp(b.text, nullptr, smilesPool, CurrentAvatar());
+                    _postedReplies.push_back(b.text);
+                }
+                break;
+            case ChatBubble::Kind::Sticker:
+                break;  // only a finished conversation has one, and that is never restored
+        }
+        if (!bubble) continue;
+        bubble->MarkSeen();
+        if (b.kind != ChatBubble::Kind::Reply) EndRunAt(*bubble);
+        answered |= b.message == level;
+    }
+    FixLayout();
+    return answered;
 }
 
 const Engine::Sprite* MessagerController::CurrentAvatar() {

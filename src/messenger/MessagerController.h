@@ -60,6 +60,10 @@ public:
                     bool waitTyping = true);
     void SendReply(const std::u16string& text, const SpritePool* smilesPool);
     void SendResult(const ResultMessageData* resultMessage);
+    // Shows the chat of the current conversation as the shared history
+    // kept it (already read, scrolled to the bottom); true when that
+    // includes the current message's answer, which then needs no posting.
+    bool RestoreChat(const SpritePool* smilesPool);
     // Empties the chat at once; running routines go on.
     void ClearMessages();
     // Lays the chat out now and shows its bottom.

@@ -43,6 +43,22 @@ bool IsTag(std::u16string_view piece) {
     return !piece.empty() && piece.front() == u'<' && piece.back() == u'>';
 }
 
+// Units shown: every "<...>" run left out.
+int VisibleUnits(std::u16string_view text) {
+    int n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'<') {
+            const std::size_t close = text.find(u'>', i + 1);
+            if (close != std::u16string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 std::u16string StringUtility::WordWrap(std::u16string_view text, int width,
@@ -80,5 +96,26 @@ std::u16string StringUtility::WordWrap(std::u16string_view text, int width,
             counter += length;
         }
     }
+    return out;
+}
+
+std::u16string StringUtility::KeepShortLastPiece(std::u16string_view text, int width, int slack) {
+    std::u16string out(text);
+    const std::size_t lastBreak = out.rfind(u'\n');
+    if (lastBreak == std::u16string::npos || lastBreak == 0) return out;
+    std::u16string_view last = std::u16string_view(out).substr(lastBreak + 1);
+    while (!last.empty() && last.back() == u' ') last.remove_suffix(1);
+    if (last.empty() || last.find(u' ') != std::u16string_view::npos) return out;
+    const int lastLength = VisibleUnits(last);
+    if (lastLength > 3) return out;
+    const std::size_t previousStart = out.rfind(u'\n', lastBreak - 1);
+    const std::size_t from = previousStart == std::u16string::npos ? 0 : previousStart + 1;
+    std::u16string_view previous = std::u16string_view(out).substr(from, lastBreak - from);
+    if (previous.empty() || VisibleUnits(previous) + lastLength > width + slack) return out;
+    // Wrapped lines end with their space, so the break simply goes.
+    if (previous.back() == u' ')
+        out.erase(lastBreak, 1);
+    else
+        out[lastBreak] = u' ';
     return out;
 }

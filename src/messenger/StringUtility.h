@@ -17,4 +17,10 @@ public:
     // _WordBreakChars.
     static std::u16string WordWrap(std::u16string_view text, int width,
                                    const std::vector<char16_t>* wordBreakChars = nullptr);
+
+    // A wrapped text whose last line is one short piece (an emoji, a word of
+    // three characters or fewer) gets it pulled back onto the line before
+    // when that line stays within width + slack visible units; otherwise the
+    // text comes back as it was.
+    static std::u16string KeepShortLastPiece(std::u16string_view text, int width, int slack);
 };

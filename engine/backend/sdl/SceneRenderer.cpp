@@ -657,6 +657,12 @@ void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
     }
 }
 
+namespace {
+// A raster this close to the size shown is drawn as it is: a pixel size is
+// whole, the size shown seldom is (at most half a pixel off).
+constexpr float kWholePixelSlack = 0.1f;
+}  // namespace
+
 void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
     const std::vector<TextGlyph>& glyphs = text.Glyphs();
     if (glyphs.empty()) return;
@@ -704,11 +710,14 @@ void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
             rasterSize = face ? face->RasterSizeFor(outputSize) : 0;
         }
         if (g.source == GlyphSource::Fallback && (!ttf || ttf->IsBitmap())) {
-            // Emoji: the whole sequence as one colour picture, on the emoji
-            // face's own ascent and descent.
-            const FontMetrics m = g.font ? g.font->Metrics(fontSize) : FontMetrics{};
-            const Vec2 a = place.ToOutput({g.bottomLeft.x, g.baseline - m.descent});
-            const Vec2 b = place.ToOutput({g.topRight.x, g.baseline + m.ascent});
+            // Emoji: the whole sequence as one colour picture, a square as
+            // tall as the line (the text's ascent and descent), centred on
+            // its box, so it sits with the letters at their height.
+            const float side =
+                std::min(g.topRight.y - g.bottomLeft.y, g.topRight.x - g.bottomLeft.x);
+            const Vec2 centre = (g.bottomLeft + g.topRight) * 0.5f;
+            const Vec2 a = place.ToOutput(centre - Vec2(side, side) * 0.5f);
+            const Vec2 b = place.ToOutput(centre + Vec2(side, side) * 0.5f);
             const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                                 std::abs(b.y - a.y)};
             if (Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
@@ -743,11 +752,13 @@ void SceneRenderer::DrawText(const Text& text, float groupAlpha) {
             continue;
         }
         const SDL_Rect src{atlasGlyph.x, atlasGlyph.y, atlasGlyph.width, atlasGlyph.height};
-        if (k == 1.0f) {
-            // Whole pixels keep small text sharp.
-            const SDL_Rect whole{static_cast<int>(std::lround(dst.x)),
-                                 static_cast<int>(std::lround(dst.y)), atlasGlyph.width,
-                                 atlasGlyph.height};
+        // Rastered at the size shown (to the nearest pixel size): drawn as
+        // rastered, never resampled, from a pen snapped to whole pixels, so
+        // the glyphs stay sharp and every gap comes out the same.
+        if (std::abs(k - 1.0f) < kWholePixelSlack) {
+            const SDL_Rect whole{static_cast<int>(std::lround(pen.x)) + atlasGlyph.left,
+                                 static_cast<int>(std::lround(pen.y)) - atlasGlyph.top,
+                                 atlasGlyph.width, atlasGlyph.height};
             if (_direct && atlasGlyph.coverage) {
                 DirectGlyph(whole.x, whole.y, atlasGlyph, ToSdl(color));
             } else {

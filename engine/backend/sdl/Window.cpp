@@ -109,6 +109,9 @@ void FollowDrawableSize(Scene& scene, SDL_Renderer* renderer) {
 // in the browser) is up to RunWindowed.
 class WindowLoop {
 public:
+    static constexpr int kMinWidth = 360;
+    static constexpr int kMinHeight = 640;
+
     WindowLoop(Scene& scene, const WindowOptions& options, std::function<void()> onQuit)
         : _scene(scene), _options(options), _onQuit(std::move(onQuit)) {}
     WindowLoop(const WindowLoop&) = delete;
@@ -136,7 +139,7 @@ public:
                                        SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
                                        flags));
         // Smaller than this and the phone-shaped game gets too small to play.
-        if (_window) SDL_SetWindowMinimumSize(_window.get(), 360, 640);
+        if (_window) SDL_SetWindowMinimumSize(_window.get(), kMinWidth, kMinHeight);
         if (!_window) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "); to run without one, use `wordchat screenshot` or `wordchat autoplay`";
@@ -178,7 +181,10 @@ public:
         bool input = false;
         while (SDL_PollEvent(&event)) input = _pump->Handle(event) || input;
         if (input) _netFrame = false;
-        if (_pump->TakeResize()) FollowDrawableSize(_scene, _renderer.get());
+        if (_pump->TakeResize()) {
+            KeepMinimumSize();
+            FollowDrawableSize(_scene, _renderer.get());
+        }
         if (_pump->QuitRequested() || gQuitSignal) return false;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -201,6 +207,17 @@ public:
         return !gQuitSignal;
     }
 
+    // The window manager keeps the minimum size, if there is one: without
+    // one (a bare X server, a kiosk) a smaller window is sized back here.
+    void KeepMinimumSize() {
+#ifndef __EMSCRIPTEN__
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window.get(), &w, &h);
+        if (w >= kMinWidth && h >= kMinHeight) return;
+        SDL_SetWindowSize(_window.get(), std::max(w, kMinWidth), std::max(h, kMinHeight));
+#endif
+    }
+
     // Real seconds the loop may sleep before the next Step (0: none).
     double IdleSeconds() const {
         return _busy ? 0 : Time::SleepBeforeNextFrame(_scene.SecondsUntilWake(), kMaxSleep);
@@ -215,7 +232,9 @@ public:
                  static_cast<double>(SDL_GetPerformanceFrequency());
         _netFrame = seconds >= kMaxSleep && !woken;
     }
-    double RefreshSeconds() const { return _refresh; }
+    double RefreshSeconds() const {
+        return _refresh;
+    }
 
     // Ends the loop: onQuit, then the scene lets go of the renderer.
     void Close() {
@@ -224,10 +243,18 @@ public:
         AudioOutput::SetDevice(nullptr);
     }
 
-    bool HasVsync() const { return _hasVsync; }
-    int Frames() const { return _frame; }
-    Scene& GetScene() { return _scene; }
-    SDL_Renderer* Renderer() { return _renderer.get(); }
+    bool HasVsync() const {
+        return _hasVsync;
+    }
+    int Frames() const {
+        return _frame;
+    }
+    Scene& GetScene() {
+        return _scene;
+    }
+    SDL_Renderer* Renderer() {
+        return _renderer.get();
+    }
 
 private:
     Scene& _scene;

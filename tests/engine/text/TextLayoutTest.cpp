@@ -358,3 +358,38 @@ TEST_F(TextLayoutTest, FindCharacterSharedEdgeGoesRightAndBreaksNeverMatch) {
     EXPECT_EQ(layout.FindCharacterAt({-45, 0}), 4);
     EXPECT_EQ(layout.FindCharacterAt({-45, 9}), -1);  // between the lines
 }
+
+namespace {
+
+// Advance 6: a 60-wide rect holds ten characters.
+TEST_F(TextLayoutTest, AShortLastWordTakesTheWordBeforeItAlongWhenAsked) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"two letters", u"aaaa bbbb cc", {"aaaa ", "bbbb cc"}},
+        {"an emoji of several units is one glyph", u"aaaa bbbb 👍🏽", {"aaaa ", "bbbb ????"}},
+        {"four letters stay alone", u"aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
+        {"too wide together", u"aaa bbbbbbbb cc", {"aaa ", "bbbbbbbb ", "cc"}},
+        {"a word alone on its line does not move", u"aaaaaaaaaa cc", {"aaaaaaaaaa ", "cc"}},
+        {"per paragraph", u"aaaa bbbb cc\nd", {"aaaa ", "bbbb cc\n", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLayoutSettings s = Settings(60);
+        s.keepShortLastWord = true;
+        const TextLayout kept = Layout(c.text, s);
+        EXPECT_EQ(LineTexts(kept), c.lines);
+        // The lines' widths and the characters' boxes follow the new breaks.
+        const TextLine& last = kept.Lines().back();
+        EXPECT_EQ(kept.Characters()[static_cast<std::size_t>(last.firstCharacter)].bottomLeft.x,
+                  last.x);
+    }
+    // Off by default: plain greedy breaks.
+    EXPECT_EQ(LineTexts(Layout(u"aaaa bbbb cc", Settings(60))),
+              (std::vector<std::string>{"aaaa bbbb ", "cc"}));
+}
+
+}  // namespace

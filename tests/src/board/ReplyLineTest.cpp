@@ -101,9 +101,10 @@ TEST_F(ReplyLineTest, RevealingAWordTypesItWithOnePausePerMaskedSymbol) {
 
 TEST_F(ReplyLineTest, SpacesGraveAccentsAndTheUnchangeableCharactersAreNeverMasked) {
     StartAt(kNeverMasked, kReply);
-    // '?' and digits are masked like letters.
-    EXPECT_EQ(Line(), u"__`_ _.__, ___!");
-    EXPECT_EQ(builder->words, (std::vector<std::u16string>{u"__`_", u"_.__,", u"___!"}));
+    // Digits are masked like letters; the authored punctuation ('?' among
+    // it) shows from the start.
+    EXPECT_EQ(Line(), u"__`_ _.__, __?!");
+    EXPECT_EQ(builder->words, (std::vector<std::u16string>{u"__`_", u"_.__,", u"__?!"}));
 }
 
 TEST_F(ReplyLineTest, TheRevealedWordFollowsTheCursorUnlessAWordNumberIsGiven) {
@@ -200,10 +201,18 @@ TEST_F(ReplyLineTest, TheChosenFinalEmojiIsSetAsLinkMarkupWithItsPictureOverTheT
         ASSERT_EQ(static_cast<int>(smiles.size()), pick.pictures);
         if (pick.pictures == 1) {
             EXPECT_EQ(smiles[0]->GetSprite(), Emoji(pick.sprite));
-            const Vec2 tilde = builder->_textField->CharacterCorners(4).Center();
+            // Exactly over the '~', as tall as the line, and the '~' not drawn.
+            const CharacterBox tilde = builder->_textField->CharacterCorners(4);
             const Vec3 at = smiles[0]->GetTransform().LocalPosition();
-            EXPECT_NEAR(at.x, tilde.x + 13, 0.01);
-            EXPECT_NEAR(at.y, tilde.y - 7, 0.01);
+            EXPECT_NEAR(at.x, tilde.Center().x, 0.01);
+            EXPECT_NEAR(at.y, tilde.Center().y, 0.01);
+            const Vec2 size = smiles[0]->GetGameObject().GetRectTransform()->GetRect().Size();
+            EXPECT_NEAR(size.y, tilde.topRight.y - tilde.bottomLeft.y, 0.01);
+            EXPECT_NEAR(size.x, tilde.topRight.x - tilde.bottomLeft.x, 0.01);
+            for (const TextGlyph& g : builder->_textField->Glyphs()) EXPECT_NE(g.firstUnit, 4);
+        } else {
+            // Without a picture the '~' stays.
+            EXPECT_EQ(builder->_textField->Glyphs().back().firstUnit, 4);
         }
         PressSend();
         EXPECT_EQ(Replies(), std::vector<std::u16string>{pick.line});

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -81,9 +83,20 @@ TEST_F(ChatSceneTest, TheContactTypesWhileTheBoardHidesThenTheLinesArriveInOrder
     EXPECT_TRUE(ChatProbe::Bubbles(*chat).empty());
     EXPECT_TRUE(chat->EnemyTyping);
     EXPECT_FALSE(BoardShown());
+    // The board area says who types; the next reply's blanks wait for the board.
+    GameObject& note = Node("Canvas/Gameplay/BoardArea/TypingNote");
+    EXPECT_GT(note.GetComponent<CanvasGroup>()->Alpha(), 0.5f);
+    const std::string says = Harness::TextOf(Node("Canvas/Gameplay/BoardArea/TypingNote/Text"));
+    EXPECT_EQ(says.rfind("TIA is typing", 0), 0u) << says;
+    CanvasGroup& blanks =
+        *Node("Canvas/Gameplay/BoardArea/ReplyBar/ReplyLine/Text").GetComponent<CanvasGroup>();
+    EXPECT_EQ(blanks.Alpha(), 0);
     harness->AdvanceSeconds(0.7);
     EXPECT_FALSE(Node("Canvas/Gameplay/Chat/Content/Typing").ActiveSelf());
     EXPECT_TRUE(BoardShown());
+    EXPECT_EQ(blanks.Alpha(), 1);
+    harness->AdvanceSeconds(0.3);  // the note fades out
+    EXPECT_EQ(note.GetComponent<CanvasGroup>()->Alpha(), 0);
     const std::vector<ChatProbe::Shown> expected = {
         {"AnswerPictureBubble", u""},
         {"AnswerBubble", u"Which one?"},
@@ -115,6 +128,52 @@ TEST_F(ChatSceneTest, TheRepliesGoRightHoldingTheReplyLine) {
     EXPECT_GT(reply.x, view.x + view.width / 2);
 }
 
+TEST_F(ChatSceneTest, AnEmojiLastInTheReplyCoversItsTildeClearOfTheReadTicks) {
+    const std::vector<const Sprite*> pool{Emoji("emoji:😀")};
+    chat->SendReply(u"See you <link=\"0\">~</link>", &pool);
+    harness->AdvanceSeconds(1.5);
+    GameObject& bubble = *chat->_transform->GetGameObject().Find("ReplyBubble");
+    const Message& m = *bubble.GetComponent<Message>();
+    ASSERT_EQ(m._text->GetGameObject().ChildCount(), 1);
+    const Rect smile = Harness::WorldRect(*m._text->GetGameObject().Child(0));
+    const Rect text = Harness::WorldRect(m._text->GetGameObject());
+    const Rect ticks = Harness::WorldRect(m.seenCheckmark->GetGameObject());
+    // On the '~' (the last character of the text), inside the label, left of the ticks.
+    const CharacterBox tilde = m._text->CharacterCorners(m._text->CharacterCount() - 1);
+    EXPECT_NEAR(m._text->GetGameObject().Child(0)->GetRectTransform()->GetRect().width,
+                tilde.topRight.x - tilde.bottomLeft.x, 0.5f);
+    EXPECT_LE(smile.x + smile.width, text.x + text.width + 0.5f);
+    EXPECT_LE(smile.x + smile.width, ticks.x);
+    EXPECT_GE(smile.x, text.x - 0.5f);
+}
+
+TEST_F(ChatSceneTest, TheStickerConfettiTakesBrightColoursOfTheConversationsTheme) {
+    for (const LevelCategories theme :
+         {LevelCategories::animals, LevelCategories::camping, LevelCategories::halloween}) {
+        const Gradient colours = App::ConfettiColours(theme);
+        for (float t = 0; t <= 1; t += 0.05f) {
+            const Color c = colours.Evaluate(t);
+            // Saturated (no grey, no olive blend) and not dark.
+            const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+            EXPECT_GE(hi - lo, 0.45f) << static_cast<int>(theme) << " at " << t;
+            EXPECT_GE(hi, 0.6f) << static_cast<int>(theme) << " at " << t;
+        }
+    }
+    EXPECT_FALSE(App::ConfettiColours(LevelCategories::animals).Evaluate(0.1f) ==
+                 App::ConfettiColours(LevelCategories::halloween).Evaluate(0.1f));
+    // The systems of the sticker's burst, in a few shapes, take the theme of
+    // the conversation on screen.
+    const std::vector<ParticleSystem*> shapes =
+        chat->_vfxSForResult.at(0)->GetComponentsInChildren<ParticleSystem>();
+    std::set<const Sprite*> pictures;
+    for (const ParticleSystem* p : shapes) {
+        pictures.insert(p->ParticleSprite());
+        EXPECT_EQ(p->StartColor().mode, ParticleColorMode::RandomColor);
+    }
+    EXPECT_GE(pictures.size(), 3u);
+    EXPECT_EQ(pictures.count(nullptr), 0u);
+}
+
 TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     CloseTutorial();
     GameManager::Instance()->SkipLevel();
@@ -127,11 +186,29 @@ TEST_F(ChatSceneTest, TheEndBringsTheStickerAndTheResultWithConfetti) {
     const Message& sticker =
         *chat->_transform->GetGameObject().Find("ResultBubble")->GetComponent<Message>();
     EXPECT_EQ(sticker._emojiHolder->CurrentState(), "Wink");
+    // ...which has the screen to itself for two seconds...
+    harness->AdvanceSeconds(2);
     EXPECT_FALSE(result.ActiveSelf());
-    // ...and the result screen opens over it, naming the next contact.
-    harness->AdvanceSeconds(1);
+    // ...then the result card rises over the board, naming the next
+    // contact, and the sticker's bubble stays in view above it.
+    harness->AdvanceSeconds(0.5);
     ASSERT_TRUE(result.ActiveSelf());
     EXPECT_EQ(ChatProbe::Count(*chat, "ResultBubble"), 1);
+    const Rect bubble = Harness::WorldRect(*chat->_transform->GetGameObject().Find("ResultBubble"));
+    const Rect card = Harness::WorldRect(Node("Canvas/Result/Card"));
+    EXPECT_LE(card.y + card.height, bubble.y + 1);
+    // CONTINUE is the larger control, with RESTART apart below it, and the
+    // stars and the next contact above them.
+    const Rect next = Harness::WorldRect(Node("Canvas/Result/Card/Close"));
+    const Rect again = Harness::WorldRect(Node("Canvas/Result/Card/Restart"));
+    const Rect stars = Harness::WorldRect(Node("Canvas/Result/Card/Stars"));
+    const Rect name = Harness::WorldRect(Node("Canvas/Result/Card/Name"));
+    EXPECT_GT(next.width * next.height, 2 * again.width * again.height);
+    EXPECT_GE(next.y - (again.y + again.height), 10);
+    EXPECT_GE(name.y, next.y + next.height);
+    EXPECT_GE(stars.y, name.y + name.height);
+    EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Close/Label")), "CONTINUE");
+    EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Restart/Label")), "RESTART");
     EXPECT_EQ(Harness::TextOf(Node("Canvas/Result/Card/Name")), "TIA");
     int particles = 0;
     for (ParticleSystem* p :

@@ -108,16 +108,22 @@ TEST_F(MessageTest, EmojiLinksGetTheirPoolPictureOverThePlaceholder) {
         ASSERT_EQ(smiles.size(), 1u);
         EXPECT_EQ(smiles[0]->GetSprite(), c.shown);
         const Text& label = *m._text;
-        const Vec2 centre = label.CharacterCorners(label.LinkFirstCharacter(0)).Center();
+        const CharacterBox box = label.CharacterCorners(label.LinkFirstCharacter(0));
         const Vec3 at = smiles[0]->GetTransform().LocalPosition();
-        EXPECT_NEAR(at.x, centre.x + 13, 0.01f);
-        EXPECT_NEAR(at.y, centre.y - 7, 0.01f);
+        // Centred on the placeholder, a square as tall as the line, which the
+        // placeholder's box is as wide as; the placeholder itself not drawn.
+        EXPECT_NEAR(at.x, box.Center().x, 0.01f);
+        EXPECT_NEAR(at.y, box.Center().y, 0.01f);
+        const Vec2 size = smiles[0]->GetGameObject().GetRectTransform()->GetRect().Size();
+        EXPECT_NEAR(size.x, box.topRight.y - box.bottomLeft.y, 0.01f);
+        EXPECT_NEAR(size.x, box.topRight.x - box.bottomLeft.x, 0.01f);
+        for (const TextGlyph& g : label.Glyphs()) EXPECT_NE(g.firstUnit, 5);
         // The placeholder is the fifth visible character.
         EXPECT_EQ(label.LinkFirstCharacter(0), 5);
         // It stays over its character once the frame has laid everything out.
         harness.StepFrames(1);
         const Vec2 later = label.CharacterCorners(label.LinkFirstCharacter(0)).Center();
-        EXPECT_NEAR(smiles[0]->GetTransform().LocalPosition().x, later.x + 13, 0.01f);
+        EXPECT_NEAR(smiles[0]->GetTransform().LocalPosition().x, later.x, 0.01f);
     }
 }
 

@@ -202,17 +202,21 @@ TEST_F(MessagerControllerTest, TheStickerComesAfterItsEffectsAndTheReply) {
     result.winMessage = u"Ha, well done!";
     chat->SendReply(u"done", nullptr);
     chat->SendResult(&result);
-    ParticleSystem& effect = *chat->_vfxSForResult.at(0)->GetComponent<ParticleSystem>();
+    const std::vector<ParticleSystem*> shapes =
+        chat->_vfxSForResult.at(0)->GetComponentsInChildren<ParticleSystem>();
+    ASSERT_EQ(shapes.size(), 3u);  // ribbons, dots and sparks
     // The reply at 0.5 s; the sticker 1.5 s after it.
     harness.AdvanceSeconds(1.9);
     EXPECT_EQ(Bubbles().size(), 1u);
-    EXPECT_FALSE(effect.IsPlaying());
+    for (const ParticleSystem* effect : shapes) EXPECT_FALSE(effect->IsPlaying());
     EXPECT_TRUE(Active("Typing"));
     harness.AdvanceSeconds(0.15);
     ASSERT_EQ(Bubbles().size(), 2u);
     EXPECT_EQ(Bubbles()[1], (ChatProbe::Shown{"ResultBubble", u"Ha, well done!"}));
-    EXPECT_TRUE(effect.IsPlaying());
-    EXPECT_GT(effect.ParticleCount(), 0);
+    for (const ParticleSystem* effect : shapes) {
+        EXPECT_TRUE(effect->IsPlaying());
+        EXPECT_GT(effect->ParticleCount(), 0);
+    }
     EXPECT_EQ(chat->_transform->GetGameObject()
                   .Find("ResultBubble")
                   ->GetComponent<Message>()

@@ -70,3 +70,28 @@ TEST(StringUtilityTest, TheDefaultListTurnsPunctuationIntoSpaces) {
 }
 
 }  // namespace
+
+TEST(StringUtilityTest, AShortLastPieceJoinsTheLineBeforeWhenItFits) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::u16string kept;
+    };
+    const Case cases[] = {
+        {"an emoji", u"for the weekend?? \n🚗", u"for the weekend?? 🚗"},
+        {"a three-letter word", u"see you at the \nend", u"see you at the end"},
+        {"a link counts what it shows", u"love it \n<link=\"2\">~</link>",
+         u"love it <link=\"2\">~</link>"},
+        {"a four-letter word stays", u"see you at the \nweek", u"see you at the \nweek"},
+        {"two pieces stay", u"see you \nat it", u"see you \nat it"},
+        {"too long together", u"abcdefghijklmnopqrstu \nxyz", u"abcdefghijklmnopqrstu \nxyz"},
+        {"one line", u"hi", u"hi"},
+        {"only the last line moves", u"one two three \nfour five six \nok",
+         u"one two three \nfour five six ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Width 18, and 3 more to keep a short piece company.
+        EXPECT_EQ(StringUtility::KeepShortLastPiece(c.text, 18, 3), c.kept);
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -29,7 +31,7 @@ class Progress : public testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               (std::string("wordchat_progress_") +
+               (std::string("wordchat_progress_") + std::to_string(::getpid()) + "_" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
