@@ -210,8 +210,17 @@ bool IsPlainName(std::string_view key) {
     });
 }
 
+const char* KindOfEntry(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 void ListInto(const std::string& root, const std::string& relative, const std::string& suffix,
-              std::vector<std::string>& out, std::string* error) {
+              std::vector<std::string>& out, std::string* error,
+              std::vector<SkippedEntry>* skipped) {
     const std::string folder = relative.empty() ? root : root + "/" + relative;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
@@ -224,13 +233,20 @@ void ListInto(const std::string& root, const std::string& relative, const std::s
         const std::string rel = relative.empty() ? name : relative + "/" + name;
         const std::string full = root + "/" + rel;
         struct stat st {};
-        if (::stat(full.c_str(), &st) != 0) continue;  // dangling link
+        if (::stat(full.c_str(), &st) != 0) {
+            if (skipped) skipped->push_back({rel, "a link to nothing"});
+            continue;
+        }
+        struct stat link {};
+        const bool isLink = ::lstat(full.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
         if (S_ISDIR(st.st_mode)) {
-            struct stat link {};
-            if (::lstat(full.c_str(), &link) == 0 && !S_ISLNK(link.st_mode))
-                ListInto(root, rel, suffix, out, error);
+            if (!isLink) ListInto(root, rel, suffix, out, error, skipped);
+            if (skipped && isLink) skipped->push_back({rel, "a link to a folder"});
         } else if (S_ISREG(st.st_mode)) {
             if (name.size() > suffix.size() && name.ends_with(suffix)) out.push_back(rel);
+        } else if (skipped) {
+            skipped->push_back(
+                {rel, std::string(isLink ? "a link to " : "") + KindOfEntry(st.st_mode)});
         }
     }
     ::closedir(dir);
@@ -469,11 +485,15 @@ void SetAtomicWriteHook(AtomicWriteHook hook) {
 }
 
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& ext,
-                                   std::string* error) {
+                                   std::string* error, std::vector<SkippedEntry>* skipped) {
     std::string suffix = ext.empty() || ext[0] == '.' ? ext : "." + ext;
     std::vector<std::string> out;
-    ListInto(dir, "", suffix, out, error);
+    ListInto(dir, "", suffix, out, error, skipped);
     std::sort(out.begin(), out.end());
+    if (skipped) {
+        std::sort(skipped->begin(), skipped->end(),
+                  [](const SkippedEntry& a, const SkippedEntry& b) { return a.path < b.path; });
+    }
     return out;
 }
 

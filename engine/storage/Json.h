@@ -81,8 +81,15 @@ void SetAtomicWriteHook(AtomicWriteHook hook);
 // relative to dir joined with '/'. Names starting with '.' are skipped, and
 // folders reached through a symbolic link are not entered. A missing or
 // unreadable dir gives an empty list and, if asked, an error.
+// With skipped, also what was passed over that a reader may have meant as a
+// file: FIFOs, devices, sockets, links to nothing or to a folder.
+struct SkippedEntry {
+    std::string path;  // relative to dir
+    std::string what;  // "a FIFO", "a link to a device", "a folder", ...
+};
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& ext,
-                                   std::string* error = nullptr);
+                                   std::string* error = nullptr,
+                                   std::vector<SkippedEntry>* skipped = nullptr);
 
 // Where a value sits inside a JSON document, for error messages. Renders keys
 // joined by '.' and array elements as [index], e.g.

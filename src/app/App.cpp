@@ -21,6 +21,7 @@
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
 #include "src/app/AuthorChecks.h"
+#include "src/app/ContentReloader.h"
 #include "src/app/GameScene.h"
 #include "src/app/StartPoint.h"
 #include "src/bot/Autoplay.h"
@@ -115,6 +116,8 @@ int OpenSession(const Options& options, Session& session) {
 
     std::vector<ContentProblem> problems;
     const std::string dir = ContentDir(options);
+    // Image sprites name paths under the assets folder, wherever we run from.
+    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
     const bool ok = LoadCheckedContent(dir, session.content, problems);
     // Through the log, so that --log-level and --log-file hold for them too.
     for (const ContentProblem& p : problems)
@@ -127,7 +130,6 @@ int OpenSession(const Options& options, Session& session) {
         return 1;
     }
     session.content.MakeResourceRoot();
-    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
 
     std::string fontError;
     if (!Engine::FontLibrary::EnsureShared(fontError)) {
@@ -220,8 +222,9 @@ std::string ContentDir(const Options& options) {
 int Run(const Options& options) {
     if (!SetUpRuntime(options)) return 2;
     if (options.command == Command::CheckContent) {
-        return options.watch ? WatchContent(ContentDir(options), std::cout)
-                             : CheckContentForAuthors(ContentDir(options), std::cout);
+        return options.watch
+                   ? WatchContent(ContentDir(options), std::cout)
+                   : CheckContentForAuthors(ContentDir(options), std::cout, options.table);
     }
 
     auto owned = std::make_unique<Session>();
@@ -230,6 +233,13 @@ int Run(const Options& options) {
 
     switch (options.command) {
         case Command::Play: {
+            if (options.watch) {
+                auto* reloader =
+                    session.game.manager->GetGameObject().AddComponent<ContentReloader>();
+                reloader->dir = ContentDir(options);
+                if (Engine::GameObject* point = session.game.scene->Find("StartPoint"))
+                    reloader->startPoint = point->GetComponent<StartPoint>();
+            }
             Engine::WindowOptions window;
             std::string error;
             int code = Engine::RunWindowed(

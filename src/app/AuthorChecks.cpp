@@ -11,16 +11,30 @@
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Utf16.h"
 #include "src/app/App.h"
+#include "src/app/ContentReloader.h"
+#include "src/app/Theme.h"
+#include "src/board/LevelBuilder.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/EmojiNames.h"
 
 namespace App {
 
-namespace {
+namespace {}  // namespace
 
-// Nine 140-unit cells still scale to about three quarters of their size on
-// the 1080-unit board; ten go below finger size.
-constexpr int kMaxRowLetters = 9;
+int MaxLegibleRowLetters() {
+    // A row is its cells, the spacing between them and the margins; the
+    // builder scales the first row down to fit the canvas.
+    using namespace Theme;
+    int letters = 0;
+    for (int n = 1; n < 100; ++n) {
+        const float width = n * kCellSize + (n - 1) * kSpacing + 2 * kBoardMargin;
+        if (kCellSize * LevelBuilder::FittedScale(width, kCanvasWidth) < kMinLegibleCellSize) break;
+        letters = n;
+    }
+    return letters;
+}
+
+namespace {
 
 // Code points that only join or restyle the pictures around them.
 bool IsJoiner(char32_t c) {
@@ -28,11 +42,15 @@ bool IsJoiner(char32_t c) {
 }
 
 CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
+    // Image sprites name paths under the assets folder, wherever we run from.
+    Engine::AssetStore::Shared().SetAssetRoot(AssetsDir());
     CheckOptions options;
-    options.maxRowLetters = kMaxRowLetters;
+    options.maxRowLetters = MaxLegibleRowLetters();
     std::string error;
     if (names.Load(AssetsDir() + "/data/emoji_names.tsv", error)) {
         options.names = &names;
+        if (!names.LoadPlayerNames(AssetsDir() + "/data/emoji_player_names.tsv", error))
+            out << "check-content: " << error << "; hints are read by their CLDR names only\n";
     } else {
         out << "check-content: " << error << "; hint names are not checked\n";
     }
@@ -55,19 +73,6 @@ CheckOptions MakeOptions(EmojiNames& names, std::ostream& out) {
     return options;
 }
 
-// Path and modification time of every file below dir.
-std::map<std::string, std::filesystem::file_time_type> Snapshot(const std::string& dir) {
-    std::map<std::string, std::filesystem::file_time_type> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code timeError;
-        if (it->is_regular_file(timeError))
-            files[it->path().string()] = it->last_write_time(timeError);
-    }
-    return files;
-}
-
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) {
     gStop = 1;
@@ -75,10 +80,11 @@ void OnSignal(int) {
 
 }  // namespace
 
-int CheckContentForAuthors(const std::string& contentDir, std::ostream& out) {
+int CheckContentForAuthors(const std::string& contentDir, std::ostream& out, bool table) {
     EmojiNames names;
     const CheckOptions options = MakeOptions(names, out);
-    return CheckContentMain(contentDir, out, options);
+    return CheckContentMain(contentDir, out, options,
+                            table ? CheckReport::Table : CheckReport::Summary);
 }
 
 int WatchContent(const std::string& contentDir, std::ostream& out) {
@@ -86,13 +92,13 @@ int WatchContent(const std::string& contentDir, std::ostream& out) {
     const CheckOptions options = MakeOptions(names, out);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    auto seen = Snapshot(contentDir);
+    auto seen = SnapshotFolder(contentDir);
     int code = CheckContentMain(contentDir, out, options);
     out << "check-content: " << (code == 0 ? "ok" : "errors") << "; watching " << contentDir
         << " (Ctrl+C to stop)" << std::endl;
     while (!gStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        auto now = Snapshot(contentDir);
+        auto now = SnapshotFolder(contentDir);
         if (now == seen) continue;
         seen = std::move(now);
         out << "check-content: " << contentDir << " changed, checking again" << std::endl;

@@ -86,7 +86,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            "the saved progress is written only once play moves on from there")
         ->type_name("ID[:MESSAGE]");
 
-    app.add_subcommand("play", "The game in a window (the default)");
+    app.add_subcommand("play", "The game in a window (the default)")
+        ->add_flag("--watch", o.watch,
+                   "Reload the content when a file changes and rebuild the current message");
     auto* autoplay = app.add_subcommand("autoplay", "Headless: a bot plays N conversations");
     autoplay->add_option("--conversations", o.conversations, "Conversations to play")
         ->check(CLI::PositiveNumber);
@@ -96,8 +98,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->add_option("--hints", o.hints,
                      "Chance of buying a hint when one is for sale, 0 to 1 (default 0)")
         ->check(CLI::Range(0.0, 1.0));
-    app.add_subcommand("check-content", "Load and check the content; exit 1 on errors")
-        ->add_flag("--watch", o.watch, "Check again on every change of the content folder");
+    auto* check =
+        app.add_subcommand("check-content", "Load and check the content; exit 1 on errors");
+    check->add_flag("--watch", o.watch, "Check again on every change of the content folder");
+    check->add_flag("--table", o.table,
+                    "Print the content as a table: conversation, messages, kinds, cells, longest "
+                    "word, sticker");
 
     std::string size;
     auto* screenshot =

@@ -28,7 +28,8 @@ struct Options {
     int conversations = 1;  // autoplay
     double mistakes = 0;    // autoplay: chance of a wrong move
     double hints = 0;       // autoplay: chance of buying a hint when one is for sale
-    bool watch = false;     // check-content: again on every change
+    bool watch = false;     // check-content: again on every change; play: reload on change
+    bool table = false;     // check-content: the content as a table
     std::string out;        // screenshot
     float seconds = 2;      // screenshot, dump-scene
     int width = 540;

@@ -212,13 +212,13 @@ GameScene BuildGameScene(const ContentSet& content) {
     // The contact's closing sticker arrives (and plays a moment) before the
     // result screen opens over the chat.
     out.manager->_delayBeforeResultScreen = kResultScreenDelay;
-    // Finished-conversation counts at which a tutorial overlay opens, matched
-    // to the shipped table: the third conversation brings the first board
-    // without hints, the fourth Reverse, the fifth SelectEmoji, the sixth Chain.
-    out.manager->WithoutTutorial = 2;
-    out.manager->ReverseTutorial = 3;
-    out.manager->WordReverseTutorial = 4;
-    out.manager->ChainTutorialLevel = 5;
+    // Finished-conversation counts at which a tutorial overlay opens, authored
+    // with the table they follow (level_table.json `_tutorials`).
+    const LevelTable::Tutorials& tutorials = content.Table().TutorialCounts();
+    out.manager->WithoutTutorial = tutorials.WithoutTutorial;
+    out.manager->ReverseTutorial = tutorials.ReverseTutorial;
+    out.manager->WordReverseTutorial = tutorials.WordReverseTutorial;
+    out.manager->ChainTutorialLevel = tutorials.ChainTutorialLevel;
     game.AddComponent<LevelBuilder>();
     game.AddComponent<LevelController>();
     WindowManager* windows = game.AddComponent<WindowManager>();

@@ -58,6 +58,7 @@ inline constexpr float kTypingHeight = 84;
 inline constexpr float kTypingDotSize = 18;
 inline constexpr float kCornerRadius = 28;
 // A tile must stay at least 44 logical pixels: 88 units at half scale.
+inline constexpr float kMinLegibleCellSize = 88;
 inline constexpr float kTileSize = 140;
 inline constexpr float kCellSize = 140;
 inline constexpr float kSpacing = 16;
@@ -146,6 +147,7 @@ inline constexpr float kPoolPadding = 12;
 // the first row of cells, between the cells and the tray (as the reply
 // line's kReplyMargin).
 inline constexpr float kBoardMargin = 24;
+inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kPoolWidth = 1080 - 2 * kBoardMargin;
 // Center, which the start animation moves pieces away from, lies between the
 // cells and the tray; this is where it starts, above a one-row tray.

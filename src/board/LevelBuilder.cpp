@@ -341,11 +341,14 @@ Engine::Vec3 LevelBuilder::GetTransformFittedScale(const RectTransform& tr) {
     const Engine::Canvas* canvas = Engine::Canvas::Of(tr.GetGameObject());
     const RectTransform* canvasNode = canvas ? canvas->GetRectTransform() : nullptr;
     const float canvasWidth = canvasNode ? canvasNode->SizeDelta().x : 0;
-    const float width = tr.SizeDelta().x;
-    // Without a canvas there is nothing to fit to.
-    if (canvasWidth > width || canvasWidth <= 0) return {1, 1, 1};
-    const float k = 2 - width / canvasWidth;
+    const float k = FittedScale(tr.SizeDelta().x, canvasWidth);
     return {k, k, k};
+}
+
+float LevelBuilder::FittedScale(float width, float canvasWidth) {
+    // Without a canvas there is nothing to fit to.
+    if (canvasWidth > width || canvasWidth <= 0) return 1;
+    return 2 - width / canvasWidth;
 }
 
 void LevelBuilder::PlayStartAnimation(const Targets& targets) {

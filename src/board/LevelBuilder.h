@@ -110,6 +110,9 @@ public:
     // 1 while the node is narrower than its canvas, then shrinking linearly
     // (unclamped: twice the canvas width gives 0).
     static Engine::Vec3 GetTransformFittedScale(const Engine::RectTransform& tr);
+    // The same rule on widths alone (check-content asks it how small a row's
+    // cells end up).
+    static float FittedScale(float width, float canvasWidth);
     void PlayStartAnimation(const std::vector<Engine::Ref<Engine::RectTransform>>& targets);
 
     // The reply line. InitialSetUp shows the current message's reply with

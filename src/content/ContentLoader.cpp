@@ -1,11 +1,14 @@
 #include "src/content/ContentLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +22,54 @@ using Engine::JsonPath;
 
 std::string FormatProblem(const ContentProblem& problem) {
     const char* level = problem.severity == ProblemSeverity::Error ? "error" : "warning";
-    return problem.file + ": " + problem.path + ": " + level + ": " + problem.message;
+    return problem.file + ":" + std::to_string(std::max(problem.line, 1)) + ":" +
+           std::to_string(std::max(problem.column, 1)) + ": " + level + ": " + problem.path + ": " +
+           problem.message;
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Edits (insert, delete, replace, swap of neighbours) from a to b.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
+}  // namespace
+
+std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& candidates) {
+    // Long inputs are no typo of a short name, and would cost a big table.
+    if (wrong.empty() || wrong.size() > 200) return "";
+    const std::string w = Lower(wrong);
+    std::string best;
+    std::size_t bestDistance = std::string::npos;
+    for (const std::string& c : candidates) {
+        const std::size_t d = EditDistance(w, Lower(c));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    const std::size_t allowed = std::max<std::size_t>(1, std::min<std::size_t>(3, w.size() / 3));
+    if (best.empty() || bestDistance > allowed) return "";
+    return "; did you mean `" + best + "`?";
 }
 
 bool HasErrors(const std::vector<ContentProblem>& problems) {
@@ -74,11 +124,34 @@ std::string JoinNames(const std::array<const char*, N>& names) {
     return out;
 }
 
+// Emoji are pictures: text of plain letters, digits or spaces (other than a
+// keycap, 1️⃣) is a name typed where the emoji should be, and shows as text.
+bool LooksLikeEmoji(std::string_view utf8) {
+    const std::u16string units = Engine::Utf8ToUtf16(utf8);
+    bool picture = false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            const bool keycap =
+                i + 1 < units.size() &&
+                (units[i + 1] == 0x20E3 ||
+                 (units[i + 1] == 0xFE0F && i + 2 < units.size() && units[i + 2] == 0x20E3));
+            if (!keycap) return false;
+            continue;
+        }
+        if (c >= 0xD800 || (c >= 0x2000 && c != 0x200D && c != 0xFE0F && c != 0xFE0E) ||
+            c == 0xA9 || c == 0xAE)
+            picture = true;
+    }
+    return picture;
+}
+
 // Reads the fields of one file, reporting every problem with its JSON path.
 class FileReader {
 public:
-    FileReader(std::string file, std::vector<ContentProblem>& problems, Engine::AssetStore& assets)
-        : _file(std::move(file)), _problems(problems), _assets(assets) {}
+    FileReader(std::string file, std::vector<ContentProblem>& problems, Engine::AssetStore& assets,
+               const std::vector<std::string>* ids = nullptr)
+        : _file(std::move(file)), _problems(problems), _assets(assets), _ids(ids) {}
 
     const std::string& File() const { return _file; }
 
@@ -98,7 +171,11 @@ public:
         for (const auto& [key, item] : value.items()) {
             bool isKnown = false;
             for (std::string_view k : known) isKnown = isKnown || k == key;
-            if (!isKnown) Warning(at.Key(key), "unknown field (ignored)");
+            if (!isKnown) {
+                Warning(at.Key(key),
+                        "unknown field (ignored)" +
+                            DidYouMean(key, std::vector<std::string>(known.begin(), known.end())));
+            }
         }
         return true;
     }
@@ -194,8 +271,12 @@ public:
                 return;
             }
         }
-        Error(at.Key(key), std::string("unknown ") + typeName + " " + Quote(name) +
-                               "; expected one of " + JoinNames(names));
+        const std::string suggestion =
+            DidYouMean(name, std::vector<std::string>(names.begin(), names.end()));
+        Error(at.Key(key),
+              std::string("unknown ") + typeName + " " + Quote(name) +
+                  (suggestion.empty() ? "; expected one of " + JoinNames(names)
+                                      : suggestion + " (one of " + JoinNames(names) + ")"));
     }
 
     // null reads as none.
@@ -214,6 +295,11 @@ public:
         }
         const Engine::Sprite* sprite = _assets.GetSprite(name);
         if (!sprite) return Error(at, "bad sprite name " + Quote(name));
+        if (sprite->kind == Engine::SpriteKind::Emoji && !LooksLikeEmoji(sprite->emoji)) {
+            return Error(at, Quote(name) +
+                                 " is no emoji: after \"emoji:\" put the emoji itself (like "
+                                 "\"emoji:🐱\"); pictures are \"image:PATH\"");
+        }
         if (sprite->kind == Engine::SpriteKind::Image) {
             std::string file = _assets.ResolvePath(*sprite);
             std::string why;
@@ -277,7 +363,11 @@ public:
             if (id.size() > 5 && id.compare(id.size() - 5, 5, ".json") == 0) {
                 message += " (ids are written without .json)";
             } else {
-                message += " (no file " + id + ".json)";
+                std::vector<std::string> near;
+                for (const std::string& other : _ids ? *_ids : std::vector<std::string>()) {
+                    if (other.rfind(prefix, 0) == 0) near.push_back(other);
+                }
+                message += " (no file " + id + ".json)" + DidYouMean(id, near);
             }
             return Error(here, message);
         }
@@ -296,6 +386,7 @@ private:
     std::string _file;
     std::vector<ContentProblem>& _problems;
     Engine::AssetStore& _assets;
+    const std::vector<std::string>* _ids;  // every record id of the folder, for suggestions
 };
 
 // What the loader needs to resolve ids while filling records.
@@ -343,6 +434,11 @@ void ReadMessage(FileReader& r, const Json& v, const JsonPath& at, LevelsData::M
         ReadWords(r, item, itemAt, words);
         out.message.push_back(std::move(words));
     });
+    if (!r.Field(v, "finalMessage")) {
+        r.Error(at.Key("finalMessage"),
+                "missing; each message needs the player's reply, which its puzzles reveal word by "
+                "word");
+    }
     r.ReadString(v, at, "finalMessage", out.finalMessage);
     r.ReadStringList(v, at, "_words", out._words);
     r.ReadString(v, at, "answer", out.answer);
@@ -420,7 +516,30 @@ void ReadResult(FileReader& r, const Json& doc, ResultMessageData& out) {
 
 void ReadLevelTable(FileReader& r, const Json& doc, const Lookups& find, LevelTable& out) {
     const JsonPath top;
-    if (!r.ExpectObject(doc, top, {"_level"})) return;
+    if (!r.ExpectObject(doc, top, {"_level", "_tutorials"})) return;
+    if (const Json* v = r.Field(doc, "_tutorials")) {
+        const JsonPath at = top.Key("_tutorials");
+        LevelTable::Tutorials& counts = out.TutorialCounts();
+        counts.authored = true;
+        if (r.ExpectObject(*v, at,
+                           {"WithoutTutorial", "ReverseTutorial", "WordReverseTutorial",
+                            "ChainTutorialLevel", "FinalEmojiTutorial"})) {
+            for (auto [key, field] :
+                 {std::pair{"WithoutTutorial", &counts.WithoutTutorial},
+                  std::pair{"ReverseTutorial", &counts.ReverseTutorial},
+                  std::pair{"WordReverseTutorial", &counts.WordReverseTutorial},
+                  std::pair{"ChainTutorialLevel", &counts.ChainTutorialLevel},
+                  std::pair{"FinalEmojiTutorial", &counts.FinalEmojiTutorial}}) {
+                r.ReadInt(*v, at, key, *field);
+                // 0 is the first run's card; -1 turns a card off.
+                if (*field < -1) {
+                    r.Error(at.Key(key),
+                            "a count of finished conversations, from 1 (or -1 for no card)");
+                    *field = -1;
+                }
+            }
+        }
+    }
     if (!r.Field(doc, "_level"))
         r.Error(top.Key("_level"), "missing; the level table lists the conversations");
     r.ReadArray(doc, top, "_level", [&](const Json& item, const JsonPath& at) {
@@ -436,6 +555,11 @@ void ReadLevelTable(FileReader& r, const Json& doc, const Lookups& find, LevelTa
     });
 }
 
+constexpr double kMaxCurveValue = 10;
+constexpr double kMaxCurveTangent = 100;
+// Past this a number is out of any range; ReadFloat names the float limit.
+constexpr double kMaxCurveMagnitude = 1e30;
+
 void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
                std::optional<Engine::AnimationCurve>& out) {
     const Json* v = r.Field(obj, "ScaleCurve");
@@ -444,10 +568,19 @@ void ReadCurve(FileReader& r, const Json& obj, const JsonPath& at,
     r.ReadArray(obj, at, "ScaleCurve", [&](const Json& item, const JsonPath& keyAt) {
         if (!r.ExpectObject(item, keyAt, {"time", "value", "inTangent", "outTangent"})) return;
         Engine::Keyframe key;
-        r.ReadFloat(item, keyAt, "time", key.time);
-        r.ReadFloat(item, keyAt, "value", key.value);
-        r.ReadFloat(item, keyAt, "inTangent", key.inTangent);
-        r.ReadFloat(item, keyAt, "outTangent", key.outTangent);
+        // The curve eases the board's move over its time, 0 to 1; values far
+        // outside 0..1 fling the board off screen, steep tangents likewise.
+        auto read = [&](const char* name, float& out, double min, double max) {
+            const Json* f = r.Field(item, name);
+            if (f && f->is_number() && std::fabs(f->get<double>()) <= kMaxCurveMagnitude)
+                r.ReadFloatIn(item, keyAt, name, min, max, out);
+            else
+                r.ReadFloat(item, keyAt, name, out);
+        };
+        read("time", key.time, 0, 1);
+        read("value", key.value, -kMaxCurveValue, kMaxCurveValue);
+        read("inTangent", key.inTangent, -kMaxCurveTangent, kMaxCurveTangent);
+        read("outTangent", key.outTangent, -kMaxCurveTangent, kMaxCurveTangent);
         keys.push_back(key);
     });
     if (!v->is_array()) return;
@@ -546,7 +679,29 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
     };
 
     std::string listError;
-    std::vector<std::string> files = Engine::ListFiles(dir, "", &listError);
+    std::vector<Engine::SkippedEntry> skipped;
+    std::vector<std::string> files = Engine::ListFiles(dir, "", &listError, &skipped);
+    for (const Engine::SkippedEntry& entry : skipped) {
+        // Named like content, it was surely meant to be read.
+        const bool json = EndsWith(entry.path, ".json");
+        problems.push_back(
+            {json ? ProblemSeverity::Error : ProblemSeverity::Warning, fileIn(entry.path),
+             top.ToString(),
+             entry.what + ", not a file; " +
+                 (json ? "a content file must be a plain file: replace it with one" : "ignored")});
+    }
+    std::set<std::string> jsonFolders;
+    for (const std::string& relative : files) {
+        for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+             slash = relative.find('/', slash + 1)) {
+            const std::string folder = relative.substr(0, slash);
+            if (EndsWith(folder, ".json") && jsonFolders.insert(folder).second) {
+                problems.push_back({ProblemSeverity::Error, fileIn(folder), top.ToString(),
+                                    "a folder, not a file; a content file must be a plain file: "
+                                    "rename or replace it"});
+            }
+        }
+    }
     if (!listError.empty()) {
         problems.push_back({ProblemSeverity::Error, dir, top.ToString(),
                             "cannot read the content folder: " + listError});
@@ -577,10 +732,31 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         std::string text, error;
         if (!Engine::ReadTextFile(r.File(), text, error, kMaxContentFileBytes)) {
             r.Error(top, "cannot read: " + error);
-        } else if (!Engine::ParseJson(text, file.doc, error)) {
-            r.Error(top, "not valid JSON: " + error);
         } else {
-            file.parsed = true;
+            JsonSource source;
+            const bool scanned = source.Scan(text);
+            if (!Engine::ParseJson(text, file.doc, error)) {
+                if (scanned) {
+                    r.Error(top, "not valid JSON: " + error);
+                } else {
+                    const JsonSource::Position at = source.SyntaxErrorAt();
+                    problems.push_back({ProblemSeverity::Error, r.File(), top.ToString(),
+                                        "not valid JSON: " + source.SyntaxError(), at.line,
+                                        at.column});
+                }
+            } else {
+                file.parsed = true;
+                for (const JsonSource::DuplicateKey& d : source.DuplicateKeys()) {
+                    const JsonSource::Position at = source.Find(d.path);
+                    problems.push_back({ProblemSeverity::Error, r.File(), d.path,
+                                        "the key is given twice in its object (first at line " +
+                                            std::to_string(d.first.line) + ", column " +
+                                            std::to_string(d.first.column) +
+                                            "); only this last value is read: remove one of them",
+                                        at.line, at.column});
+                }
+            }
+            out.SetSource(r.File(), std::move(source));
         }
         switch (kind) {
             case FileKind::Conversation:
@@ -604,6 +780,8 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         parsed.push_back(std::move(file));
     }
 
+    std::vector<std::string> ids;
+    for (const ParsedFile& file : parsed) ids.push_back(file.id);
     Lookups find;
     find.alphabet = [&](std::string_view id) { return out.FindAlphabet(id); };
     find.emojiSet = [&](std::string_view id) { return out.FindEmojiSet(id); };
@@ -616,7 +794,7 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
         haveTable = haveTable || file.kind == FileKind::LevelTable;
         haveSettings = haveSettings || file.kind == FileKind::Settings;
         if (!file.parsed) continue;
-        FileReader r(fileIn(file.relative), problems, assets);
+        FileReader r(fileIn(file.relative), problems, assets, &ids);
         switch (file.kind) {
             case FileKind::Conversation:
                 ReadConversation(r, file.doc, find, *file.levels);
@@ -650,6 +828,7 @@ bool LoadContent(const std::string& dir, ContentSet& out, std::vector<ContentPro
              "missing; the board animation and the reply line read their settings from it"});
     }
 
+    out.Locate(problems, firstProblem);
     std::vector<ContentProblem> mine(problems.begin() + static_cast<std::ptrdiff_t>(firstProblem),
                                      problems.end());
     return !HasErrors(mine);

@@ -32,6 +32,22 @@ ContentSet::~ContentSet() {
     if (Resources::Root() == this) Resources::SetRoot(nullptr);
 }
 
+const JsonSource* ContentSet::SourceOf(const std::string& file) const {
+    auto it = _sources.find(file);
+    return it == _sources.end() ? nullptr : &it->second;
+}
+
+void ContentSet::Locate(std::vector<ContentProblem>& problems, std::size_t first) const {
+    for (std::size_t i = first; i < problems.size(); ++i) {
+        ContentProblem& p = problems[i];
+        if (p.line > 0) continue;
+        JsonSource::Position at;
+        if (const JsonSource* source = SourceOf(p.file)) at = source->Find(p.path);
+        p.line = at.line;
+        p.column = at.column;
+    }
+}
+
 std::string ContentSet::FileOf(std::string_view id) const {
     std::string file = _dir;
     if (!file.empty() && file.back() != '/') file += '/';
@@ -103,6 +119,7 @@ void ContentSet::Clear() {
     _results.clear();
     _table = LevelTable();
     _settings.reset();
+    _sources.clear();
     if (Resources::Root() == this) Resources::SetRoot(this);
 }
 

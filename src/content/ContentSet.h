@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "src/content/AlphabetDictionary.h"
+#include "src/content/ContentProblem.h"
 #include "src/content/EmojiesDictionary.h"
+#include "src/content/JsonSource.h"
 #include "src/content/LevelTable.h"
 #include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
@@ -53,6 +55,15 @@ public:
     UISettings& AddSettings();
     void Clear();
 
+    // The text of each file read, by the file's name as in FileOf, to place
+    // problems at their line and column.
+    void SetSource(const std::string& file, JsonSource source) {
+        _sources[file] = std::move(source);
+    }
+    const JsonSource* SourceOf(const std::string& file) const;
+    // Sets the line and column of each problem from index first on that has none.
+    void Locate(std::vector<ContentProblem>& problems, std::size_t first = 0) const;
+
     // Makes this set the resource store that SingletonAsset looks in.
     void MakeResourceRoot() const;
 
@@ -67,4 +78,5 @@ private:
     ById<ResultMessageData> _results;
     LevelTable _table;
     std::unique_ptr<UISettings> _settings;
+    std::map<std::string, JsonSource, std::less<>> _sources;
 };

@@ -45,6 +45,40 @@ bool EmojiNames::Load(const std::string& path, std::string& error) {
     return true;
 }
 
+bool EmojiNames::LoadPlayerNames(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string emoji, names;
+        std::getline(fields, emoji, '\t');
+        std::getline(fields, names, '\t');
+        std::vector<std::string> list;
+        std::istringstream words(names);
+        for (std::string name; std::getline(words, name, '|');) {
+            if (!name.empty()) list.push_back(name);
+        }
+        if (!list.empty()) _playerNames[WithoutSelector(emoji)] = std::move(list);
+    }
+    return true;
+}
+
+std::vector<std::string> EmojiNames::SpokenNames(std::string_view emoji) const {
+    auto said = _playerNames.find(WithoutSelector(emoji));
+    if (said != _playerNames.end()) return said->second;
+    if (const Entry* entry = Find(emoji)) return {entry->name};
+    return {};
+}
+
+bool EmojiNames::HasPlayerNames(std::string_view emoji) const {
+    return _playerNames.count(WithoutSelector(emoji)) > 0;
+}
+
 const EmojiNames::Entry* EmojiNames::Find(std::string_view emoji) const {
     auto it = _entries.find(WithoutSelector(emoji));
     return it == _entries.end() ? nullptr : &it->second;

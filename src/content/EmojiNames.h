@@ -18,9 +18,16 @@ public:
 
     // False (and error set) when the file cannot be read.
     bool Load(const std::string& path, std::string& error);
+    // Our own table of what players call an emoji where CLDR says something
+    // else (assets/data/emoji_player_names.tsv: EMOJI<TAB>NAME|NAME...).
+    bool LoadPlayerNames(const std::string& path, std::string& error);
     // By the emoji's UTF-8 characters; variation selectors are ignored.
     const Entry* Find(std::string_view emoji) const;
     bool Empty() const { return _entries.empty(); }
+    // What a player reads the emoji as, the likeliest first: the player names
+    // when the table has them, else the CLDR name; empty when neither knows it.
+    std::vector<std::string> SpokenNames(std::string_view emoji) const;
+    bool HasPlayerNames(std::string_view emoji) const;
 
     // True when a word of text (split at spaces and '-') starts with letter,
     // ignoring case (ASCII letters).
@@ -28,4 +35,5 @@ public:
 
 private:
     std::map<std::string, Entry, std::less<>> _entries;
+    std::map<std::string, std::vector<std::string>, std::less<>> _playerNames;
 };

@@ -8,6 +8,17 @@ class LevelsData;
 
 class LevelTable {
 public:
+    // Finished-conversation counts at which each tutorial card opens
+    // (`_tutorials` in level_table.json; a missing key keeps its value here).
+    struct Tutorials {
+        int WithoutTutorial = 2;
+        int ReverseTutorial = 3;
+        int WordReverseTutorial = 4;
+        int ChainTutorialLevel = 5;
+        int FinalEmojiTutorial = -1;  // -1: no card
+        bool authored = false;        // the table gives them (only then are they checked)
+    };
+
     class Level {
     public:
         const LevelsData* levelData = nullptr;
@@ -26,6 +37,10 @@ public:
     void SetLevels(std::vector<Level> levels) { _level = std::move(levels); }
     void Add(const LevelsData* levelData) { _level.push_back(Level{levelData}); }
 
+    const Tutorials& TutorialCounts() const { return _tutorials; }
+    Tutorials& TutorialCounts() { return _tutorials; }
+
 private:
     std::vector<Level> _level;
+    Tutorials _tutorials;
 };

@@ -23,7 +23,6 @@ std::u16string LevelsData::Words::setUpWord() const {
     return Engine::ToUpper(_setUpWord);
 }
 
-namespace {
 std::vector<std::u16string> SplitReply(const std::u16string& text) {
     std::vector<std::u16string> pieces(1);
     for (char16_t c : text) {
@@ -34,7 +33,6 @@ std::vector<std::u16string> SplitReply(const std::u16string& text) {
     }
     return pieces;
 }
-}  // namespace
 
 std::optional<std::u16string> LevelsData::Message::GetFinalMesageWord(int n) const {
     std::vector<std::u16string> pieces = SplitReply(finalMessage);

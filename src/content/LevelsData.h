@@ -17,6 +17,9 @@ class AlphabetDictionary;
 class EmojiesDictionary;
 class ResultMessageData;
 
+// A reply split into its words at every ' ' and '+', empty pieces kept.
+std::vector<std::u16string> SplitReply(const std::u16string& text);
+
 // A stable run-time number for a conversation id: FNV-1a of the UTF-8 id,
 // kept to 31 bits and never 0, so it is the same on every run and machine.
 int InstanceIdFor(std::string_view id);

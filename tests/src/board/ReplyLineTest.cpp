@@ -103,8 +103,8 @@ TEST_F(ReplyLineTest, SpacesGraveAccentsAndTheUnchangeableCharactersAreNeverMask
     StartAt(kNeverMasked, kReply);
     // Digits are masked like letters; the authored punctuation ('?' among
     // it) shows from the start.
-    EXPECT_EQ(Line(), u"__`_ _.__, __?!");
-    EXPECT_EQ(builder->words, (std::vector<std::u16string>{u"__`_", u"_.__,", u"__?!"}));
+    EXPECT_EQ(Line(), u"__?! __`_ _.__,");
+    EXPECT_EQ(builder->words, (std::vector<std::u16string>{u"__?!", u"__`_", u"_.__,"}));
 }
 
 TEST_F(ReplyLineTest, TheRevealedWordFollowsTheCursorUnlessAWordNumberIsGiven) {
@@ -191,6 +191,14 @@ TEST_F(ReplyLineTest, TheChosenFinalEmojiIsSetAsLinkMarkupWithItsPictureOverTheT
         SCOPED_TRACE(pick.sprite);
         TearDown();
         SetUp();
+        if (pick.pictures == 0) {
+            // The checker refuses a final emoji outside the set, so the
+            // fixture's set has it last; taken out here, as unchecked content
+            // would have it.
+            auto& set = const_cast<::EmojiesDictionary&>(*content.FindEmojiSet("emoji_sets/reply"));
+            ASSERT_EQ(set.Sprites.back()->name, pick.sprite);
+            set.Sprites.pop_back();
+        }
         StartAt(kFinal, kReply);
         harness->AdvanceSeconds(0.5);
         ASSERT_EQ(Line(), u"yes _");

@@ -268,8 +268,22 @@ TEST_F(AutoplayTest, OneSeedPlaysTheSameGameTwice) {
 }
 
 TEST_F(AutoplayTest, StuckReportNamesTheConversationMessageAndPuzzle) {
-    // Pre-placed letters in every cell, one of them wrong: the board is judged
-    // failed as it is built, again and again, and no move can help.
+    // A bot that always links a wrong emoji never solves an emoji puzzle; the
+    // letter puzzles before it it mends and solves.
+    const fs::path content = PlayableCopy("tests/data/content_autoplay");
+    const AutoplayRun run = Autoplay(content, "--conversations 1 --mistakes 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.empty()) << run.out;
+    EXPECT_NE(run.err.find("nothing advanced for 120 game seconds"), std::string::npos) << run.err;
+    EXPECT_NE(
+        run.err.find("conversations/knots, message 4 of 7, puzzle 1 of 1 (SelectEmoji 'dog')"),
+        std::string::npos)
+        << run.err;
+}
+
+TEST_F(AutoplayTest, ABoardThatCanNeverBeSolvedIsRefusedBeforePlay) {
+    // Pre-placed letters in every cell, one of them wrong: the board would be
+    // judged failed as it is built, again and again, and no move could help.
     const fs::path content = PlayableCopy("tests/data/content_autoplay");
     json knots = ReadJson(content / "conversations/knots.json");
     knots["_messages"][0]["message"][0]["_setUpWord"] = "aaa";
@@ -277,8 +291,8 @@ TEST_F(AutoplayTest, StuckReportNamesTheConversationMessageAndPuzzle) {
     const AutoplayRun run = Autoplay(content, "--conversations 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty()) << run.out;
-    EXPECT_NE(run.err.find("nothing advanced for 120 game seconds"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("conversations/knots, message 1 of 7, puzzle 1 of 1 (Default 'cat')"),
+    EXPECT_NE(run.err.find("knots.json:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": error: _messages[0].message[0]._setUpWord: fills every cell"),
               std::string::npos)
         << run.err;
 }

@@ -123,13 +123,15 @@ TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
     ExpectExactly(
         "tests/data/content_broken",
         {
-            {"conversations/bad_syntax.json", "(top)", "not valid JSON: line 1"},
+            {"conversations/bad_syntax.json", "(top)",
+             "not valid JSON: a trailing comma before '}'; remove it"},
             {"conversations/bad_types.json", "nickName", "expected a string, found an integer"},
             {"conversations/bad_types.json", "avatar", "bad sprite name \"smiley\""},
             {"conversations/bad_types.json", "_messages[0].message[0].Randomize",
              "expected true or false, found a string"},
             {"conversations/bad_enum.json", "_messages[0].message[0].Type",
-             "unknown MessageType \"Defualt\"; expected one of Default, WithoutEmoji"},
+             "unknown MessageType \"Defualt\"; did you mean `Default`? (one of Default, "
+             "WithoutEmoji"},
             {"conversations/bad_refs.json", "resultMessage", "no such record \"results/nope\""},
             {"conversations/bad_refs.json", "_levelsDictinary", "ids are written without .json"},
             {"conversations/bad_refs.json", "EmojiesDictionary",
@@ -142,6 +144,8 @@ TEST(ContentCheck, BrokenFixtureReportsEachErrorWhereItIs) {
              "3 is not an index of emojies (3 entries)"},
             {"conversations/limits.json", "_messages[2].message[1].RightEmoji",
              "-1 is not an index"},
+            {"conversations/limits.json", "_messages[4].message",
+             "every puzzle is a Gap: after an earlier message the send button never turns on"},
             {"conversations/limits.json", "_messages[4].finalMessage",
              "the puzzles reveal 2 word(s) but the reply 'one two three' has 3"},
             {"conversations/limits.json", "_messages[5].message[0].Type",
@@ -169,7 +173,7 @@ TEST(ContentCheck, WarningsAreListedButDoNotFail) {
     EXPECT_EQ(CheckContentMain("tests/data/content_good", out), 0);
     EXPECT_NE(
         out.str().find(
-            "tests/data/content_good/README.txt: (top): warning: not a .json file; ignored\n"),
+            "tests/data/content_good/README.txt:1:1: warning: (top): not a .json file; ignored\n"),
         std::string::npos)
         << out.str();
     EXPECT_EQ(out.str().find(": error: "), std::string::npos) << out.str();
@@ -248,13 +252,13 @@ TEST_F(TempContent, AuthoringLimitsOfSingleCellsAndChains) {
     }
 }
 
-// A letter the alphabet lacks (a space between two words, say) builds its
+// A letter the alphabet lacks (a hyphen between two words, say) builds its
 // cell without a hint; the game plays on, so the author gets a warning.
 TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
     Write(
         "conversations/one.json",
         R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc",)"
-        R"("_messages":[{"finalMessage":"cab bat","message":[{"_finalWord":"cab bat"},{"Type":"Gap"}]}]})");
+        R"("_messages":[{"finalMessage":"cab-bat","message":[{"_finalWord":"cab-bat"}]}]})");
     std::filesystem::remove(_dir / "README.txt");
     bool ok = false;
     auto problems = Check(_dir.string(), &ok);
@@ -264,7 +268,7 @@ TEST_F(TempContent, ALetterMissingFromTheAlphabetIsAWarning) {
     EXPECT_EQ(problems[0].path, "_messages[0].message[0]._finalWord");
     EXPECT_NE(
         problems[0].message.find(
-            "letter ' ' of 'CAB BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
+            "letter '-' of 'CAB-BAT' is not in alphabet 'alphabets/abc'; its cell shows no hint"),
         std::string::npos);
 }
 
@@ -285,7 +289,7 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
         "conversations/one.json",
         R"({"avatar":"emoji:🐱","resultMessage":"results/plain","_levelsDictinary":"alphabets/abc","_messages":[)"
         R"({"finalMessage":"x","message":[{"Type":"Chain","_finalWord":"x","chain":[{"Rows":["emoji:🦖","emoji:🦖"]}]}]},)"
-        R"({"finalMessage":"abcdabcdab y","message":[{"_finalWord":"abcdabcdab"},)"
+        R"({"finalMessage":"abcdabcdab cat","message":[{"_finalWord":"abcdabcdab"},)"
         R"({"Type":"SelectEmoji","_finalWord":"cat","emojies":["emoji:🐱","emoji:🐶","emoji:🐱"],"RightEmoji":0}]}]})");
     std::filesystem::remove(_dir / "README.txt");
     EmojiNames names;
@@ -316,7 +320,7 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
          "emoji:🍌 is \"banana\"; no word of it starts with D"},
         {ProblemSeverity::Warning, "alphabets/abc.json", "_alphabet[2].emoji[2]",
          "emoji:🐞 has no English name"},
-        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+        {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[0]._finalWord",
          "has a row of 10 letters; more than 9"},
         {ProblemSeverity::Error, "conversations/one.json", "_messages[1].message[1].emojies[2]",
          "the right emoji again, but only entry 0 counts as right"},
@@ -324,6 +328,15 @@ TEST_F(TempContent, AuthorChecksFindWhatAPlayerWouldTripOn) {
          "_messages[0].message[0].chain[0].Rows[1]", "the column's right emoji (its first) again"},
         {ProblemSeverity::Warning, "conversations/one.json",
          "_messages[0].message[0].chain[0].Rows[0]", "emoji:🦖 is not in the shipped emoji font"},
+        // Hints that read as another letter of the word they are drawn in.
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "emoji:🌸, a hint of A, reads as \"cherry blossom\" too, and C is also in 'ABCDABCDAB'"},
+        {ProblemSeverity::Warning, "conversations/one.json", "_messages[1].message[0]._finalWord",
+         "emoji:🍌, a hint of D, reads as \"banana\" too, and B is also in 'ABCDABCDAB'"},
+        {ProblemSeverity::Warning, "conversations/three.json", "_messages[0].message[0]._finalWord",
+         "emoji:🌸, a hint of A, reads as \"cherry blossom\" too, and B is also in 'BAD'"},
+        {ProblemSeverity::Warning, "conversations/three.json", "_messages[0].message[0]._finalWord",
+         "emoji:🍌, a hint of D, reads as \"banana\" too, and B is also in 'BAD'"},
     };
     for (const Case& c : cases) {
         int found = 0;
@@ -340,12 +353,10 @@ TEST(CheckContentMain, PrintsFileColonPathColonMessageAndExitsOneOnErrors) {
     std::ostringstream out;
     EXPECT_EQ(CheckContentMain("tests/data/content_empty_table", out), 1);
     EXPECT_EQ(out.str(),
-              "tests/data/content_empty_table/level_table.json: _level: error: the level table is "
-              "empty; it needs "
-              "at least one conversation\n"
-              "tests/data/content_empty_table/ui_settings.json: (top): error: missing; the board "
-              "animation and the "
-              "reply line read their settings from it\n");
+              "tests/data/content_empty_table/level_table.json:1:12: error: _level: the level "
+              "table is empty; it needs at least one conversation\n"
+              "tests/data/content_empty_table/ui_settings.json:1:1: error: (top): missing; the "
+              "board animation and the reply line read their settings from it\n");
     std::ostringstream shipped;
     EXPECT_EQ(CheckContentMain("assets/content", shipped), 0);
     EXPECT_EQ(shipped.str(), "");

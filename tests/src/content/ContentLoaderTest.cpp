@@ -203,6 +203,14 @@ TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
          "found -2"},
         {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":1e39}]}})",
          "PuzzleActivateAnimationSettings.ScaleCurve[0].value", "too large a number, found 1e+39"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":0},{"time":1,"value":400}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[1].value",
+         "must be from -10 to 10, found 400"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":-3,"value":0}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[0].time", "must be from 0 to 1, found -3"},
+        {R"({"PuzzleActivateAnimationSettings":{"ScaleCurve":[{"time":0,"value":0,"outTangent":1e6}]}})",
+         "PuzzleActivateAnimationSettings.ScaleCurve[0].outTangent",
+         "must be from -100 to 100, found 1e+06"},
         {R"({"PuzzleActivateAnimationSettings":{"Time":0,"DelayNext":10,"FadeTime":0,"VerticalOffset":5000},)"
          R"("TextFieldSettings":{"FillTimePerSymbol":0.001}})",
          "", ""},
@@ -216,7 +224,7 @@ TEST_F(EditedContent, SettingsOutsideTheirRangesAreErrors) {
             continue;
         }
         ASSERT_TRUE(HasErrors(problems));
-        const std::string expected = "ui_settings.json: " + std::string(c.path) + ": error: ";
+        const std::string expected = ": error: " + std::string(c.path) + ": ";
         const std::string text = Describe(problems);
         const std::size_t at = text.find(expected);
         ASSERT_NE(at, std::string::npos) << text;
@@ -234,18 +242,19 @@ TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
     };
     const Case cases[] = {
         {std::string("{\"nickName\":\"Mum\"}") + '\0' + "{\"nickName\":2}",
-         "not valid JSON: line 1, column 19: a NUL byte"},
+         "three.json:1:19: error: (top): not valid JSON: a NUL byte"},
         {"{\"nickName\":\"" + std::string(5 * 1024 * 1024, 'a') + "\"}",
          "bytes, more than the 4194304"},
         {std::string(3000000, '['), "nested deeper than 64"},
-        {"{\"nickName\":\"" + std::string(2000000, 'b'), "bbbbbbbb..."},
+        {"{\"nickName\":\"" + std::string(2000000, 'b'),
+         "three.json:1:13: error: (top): not valid JSON: a string that is never closed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Put("conversations/three.json", c.text);
         const std::vector<ContentProblem> problems = Load();
         const std::string text = Describe(problems);
-        EXPECT_NE(text.find("conversations/three.json: (top): error: "), std::string::npos)
+        EXPECT_NE(text.find("conversations/three.json:1:"), std::string::npos)
             << text.substr(0, 1000);
         EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 1000);
         EXPECT_LT(text.size(), 2000u);
@@ -291,9 +300,8 @@ TEST_F(EditedContent, TextsAndPicturesTheGameCannotShowAreErrors) {
             EXPECT_EQ(text.find("conversations/three.json"), std::string::npos) << text;
             continue;
         }
-        const std::string expected =
-            "conversations/three.json: " + std::string(c.path) + ": error: ";
-        const std::size_t at = text.find(expected);
+        const std::string expected = ": error: " + std::string(c.path) + ": ";
+        const std::size_t at = text.find(expected, text.find("conversations/three.json:"));
         ASSERT_NE(at, std::string::npos) << text.substr(0, 1000);
         EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(c.message), std::string::npos)
             << text.substr(0, 1000);
