@@ -7,7 +7,7 @@
 //                      renderer offscreen;
 //   ChatIdle/N         nothing changes, drawn;
 //   ChatPost/N         one more bubble posted (logic only).
-// Counters: median_ms and p99_ms of the whole frame; draw_median_ms and
+// Counters: median_ms, p99_ms and max_ms of the whole frame; draw_median_ms and
 // logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core
 // (taskset -c 0) to compare.
 
@@ -96,7 +96,10 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms, const char* m
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     state.counters[median] = ms[ms.size() / 2];
-    if (p99) state.counters[p99] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    if (p99) {
+        state.counters[p99] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        state.counters["max_ms"] = ms.back();
+    }
 }
 
 void RunChat(benchmark::State& state, bool scroll, bool draw) {
@@ -158,7 +161,7 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
 }
 
 // Posting one more bubble into a chat of N: clone, set up, FixLayout (which
-// lays the whole chat out again and scrolls to the bottom), then the frame.
+// lays out what changed and scrolls to the bottom), then the frame.
 void ChatPost(benchmark::State& state) {
     std::string error;
     AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
@@ -188,7 +191,8 @@ void ChatPost(benchmark::State& state) {
     Percentiles(state, ms, "median_ms", "p99_ms");
     Time::SetFixedStep(0);
 }
-BENCHMARK(ChatPost)->Arg(100)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatPost)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(100)->Unit(
+    benchmark::kMillisecond);
 
 void ChatScrollLogic(benchmark::State& state) {
     RunChat(state, true, false);

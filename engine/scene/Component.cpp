@@ -4,9 +4,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutSystem.h"
+#include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -26,6 +30,11 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (_gameObject) _gameObject->MarkSubtreeChanged();
+    // A layout that goes into its node next sees the change.
+    if (_gameObject && !_destroyed) {
+        const LayoutCaps caps = LayoutUtility::CapsOf(*this);
+        if (caps.element || caps.controller) GetScene().Layout().Touch(*_gameObject);
+    }
     if (!_destroyed) GetScene().Sync(*this);
 }
 
@@ -39,6 +48,15 @@ void Component::StopRoutine(RoutineHandle handle) {
 }
 void Component::StopAllRoutines() {
     GetScene().Routines().StopAll(this);
+}
+
+int Component::ClassIndex() const {
+    if (_classIndex < 0) {
+        static std::unordered_map<std::type_index, int> indices;
+        const auto next = static_cast<int>(indices.size());
+        _classIndex = indices.emplace(std::type_index(typeid(*this)), next).first->second;
+    }
+    return _classIndex;
 }
 
 std::string Component::QualifiedTypeName(const std::type_info& type) {

@@ -3,9 +3,11 @@
 // the frame loop calls (Awake, OnEnable, Start, Update, LateUpdate, OnDisable,
 // OnDestroy) and the routines it owns.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -57,6 +59,9 @@ public:
     std::string TypeName() const;
     // The demangled name with its namespaces ("TAVU::Visual::VFX").
     static std::string QualifiedTypeName(const std::type_info& type);
+    // A small number for the component's class, the same for every object
+    // of it (ComponentCast keys on it).
+    int ClassIndex() const;
 
 protected:
     // None until the component is attached.
@@ -80,6 +85,7 @@ private:
     friend class LayoutUtility;
     // LayoutUtility's record of this component's class, found on first use.
     mutable const void* _layoutFacets = nullptr;
+    mutable int _classIndex = -1;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -91,5 +97,26 @@ private:
     bool _noLateUpdate = false;  // found to have no LateUpdate of its own
     DrawKind _drawKind = DrawKind::None;
 };
+
+// dynamic_cast<T*>(component), with the cast itself done once per class:
+// where T sits inside an object is the same for every object of its class.
+// Searches by type cast every component they pass, and the runtime's cast
+// (which compares type names) was most of a frame's game logic.
+template <typename T>
+T* ComponentCast(const Component* component) {
+    constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MIN + 1;
+    static std::vector<std::ptrdiff_t> offsets;
+    if (!component) return nullptr;
+    auto* c = const_cast<Component*>(component);
+    const auto index = static_cast<std::size_t>(c->ClassIndex());
+    if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[index];
+    if (offset == kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNone;
+    }
+    if (offset == kNone) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
 
 }  // namespace Engine

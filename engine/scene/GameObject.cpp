@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/LayoutSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -39,6 +40,7 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
     ++Transform::_generation;
+    StructureChanged();
     _scene->MarkLayoutDirty(*_parent);
 }
 
@@ -63,6 +65,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     target->_children.push_back(std::move(self));
     _parent = target;
     ++Transform::_generation;
+    StructureChanged();
 
     if (keepWorldPosition) {
         Vec3 parentScale = target->_parent ? target->_transform->LossyScale() : Vec3::One();
@@ -119,6 +122,8 @@ void GameObject::SetActive(bool active) {
     _activeSelf = active;
     MarkSubtreeChanged();
     RefreshActiveInHierarchy();
+    // What changed while it was away is laid out when it comes back.
+    if (active) _scene->Layout().Touch(*this);
     if (_parent) _scene->MarkLayoutDirty(*_parent);
     _scene->SyncTree(*this);
 }
@@ -146,6 +151,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
     _components.push_back(std::move(component));
     MarkSubtreeChanged();
+    StructureChanged();
     _scene->Register(c);
 }
 

@@ -66,7 +66,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyed) return t;
         }
         return nullptr;
     }
@@ -74,7 +74,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyed) out.push_back(t);
         }
         return out;
     }
@@ -131,6 +131,12 @@ public:
     };
     CoverCache& Cover() const { return _cover; }
 
+    // Bumped whenever an object or a component is made, destroyed, moved to
+    // another parent or reordered among its siblings (not by activity, nor by
+    // moves in space): searches that cache what they found compare with it.
+    static std::uint64_t StructureGeneration() { return _structureGeneration; }
+    static void StructureChanged() { ++_structureGeneration; }
+
 private:
     void MarkSubtreeChanged(std::uint64_t stamp) {
         // Parents already carrying this stamp were marked by the same change.
@@ -139,15 +145,24 @@ private:
     }
     void MarkStretched(std::uint64_t stamp);
 
+    // What the layout knows of this node (LayoutSystem).
+    struct LayoutState {
+        bool marked = false;      // a change here or below not laid out yet
+        std::uint64_t epoch = 0;  // when last laid out; 0: never
+        std::uint64_t pass = 0, widthPass = 0;
+        Vec2 size;  // its rect's size then
+    };
+
     friend class Scene;
     friend class Transform;
+    friend class LayoutSystem;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->_destroyed) out.push_back(t);
         }
         for (const auto& child : _children) child->CollectInChildren<T>(out, includeInactive);
     }
@@ -164,7 +179,9 @@ private:
     bool _destroyed = false;
     std::uint64_t _subtreeStamp = ++_stampCounter;
     mutable CoverCache _cover;
+    LayoutState _layoutState;
     static inline std::uint64_t _stampCounter = 0;
+    static inline std::uint64_t _structureGeneration = 1;
 };
 
 template <typename T>

@@ -47,47 +47,11 @@ void RunControllers(GameObject& node, Axis axis, bool self) {
     }
 }
 
-// Children first, then the node's elements. Nodes that size themselves
-// are listed as they are met (children before parents).
-void CalculateInputs(GameObject& node, Axis axis, std::vector<GameObject*>& selfSized) {
-    for (int i = 0; i < node.ChildCount(); ++i) {
-        GameObject& child = *node.Child(i);
-        if (child.ActiveInHierarchy()) CalculateInputs(child, axis, selfSized);
-    }
-    const auto& components = node.Components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).element) continue;
-        ILayoutElement* e = LayoutUtility::AsElement(*c);
-        if (axis == Axis::Horizontal)
-            e->CalculateLayoutInputHorizontal();
-        else
-            e->CalculateLayoutInputVertical();
-    }
-    if (HasSelfController(node)) selfSized.push_back(&node);
-}
-
-// The node's fitters, then its groups, then the children.
-void SetLayouts(GameObject& node, Axis axis) {
-    RunControllers(node, axis, true);
-    RunControllers(node, axis, false);
-    for (int i = 0; i < node.ChildCount(); ++i) {
-        GameObject& child = *node.Child(i);
-        if (child.ActiveInHierarchy()) SetLayouts(child, axis);
-    }
-}
-
-// One axis: sizes bottom-up, then rects top-down. A fitter's size needs
-// only the sizes just calculated, so every fitter runs once before the
-// groups: a group that places a fitted child at its own size then sees the
-// fitted size. The top-down pass runs the fitters again, after their
-// parents, as the last word on their own size.
-void LayoutAxis(GameObject& root, Axis axis, std::vector<GameObject*>& selfSized) {
-    selfSized.clear();
-    CalculateInputs(root, axis, selfSized);
-    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it)
-        RunControllers(**it, axis, true);
-    SetLayouts(root, axis);
+Vec2 SizeOf(const GameObject& node) {
+    const RectTransform* rt = node.GetRectTransform();
+    if (!rt) return {};
+    const Rect r = rt->GetRect();
+    return {r.width, r.height};
 }
 
 // A node no layout controls changed (its size, say): the layouts below it
@@ -106,6 +70,98 @@ void CollectStretchedRoots(GameObject& node, std::vector<GameObject*>& roots) {
 }
 
 }  // namespace
+
+// One subtree rebuild: which nodes it went into, and which of them the
+// width pass reached (their heights may depend on the widths just set). A
+// node marked nowhere in its subtree since it was last laid out, at the
+// size it had then, comes out the same: its subtree is skipped.
+struct LayoutSystem::Pass {
+    std::uint64_t id;
+    std::uint64_t epoch;
+    std::vector<GameObject*> visited;
+
+    bool Clean(const GameObject& node) const {
+        return !node._layoutState.marked && node._layoutState.epoch == epoch;
+    }
+    void Visit(GameObject& node) {
+        if (node._layoutState.pass == id) return;
+        node._layoutState.pass = id;
+        node._layoutState.widthPass = 0;
+        visited.push_back(&node);
+    }
+    bool WidthChanged(const GameObject& node) const {
+        return node._layoutState.pass == id && node._layoutState.widthPass == id;
+    }
+    bool NeedsInputs(const GameObject& child, Axis axis) const {
+        return !Clean(child) || (axis == Axis::Vertical && WidthChanged(child));
+    }
+    bool NeedsLayout(const GameObject& child, Axis axis) const {
+        if (!Clean(child)) return true;
+        if (axis == Axis::Vertical && WidthChanged(child)) return true;
+        const Vec2 size = SizeOf(child);
+        const Vec2 was = child._layoutState.size;
+        return axis == Axis::Horizontal ? size.x != was.x : size.y != was.y;
+    }
+};
+
+// Children first, then the node's elements. Nodes that size themselves
+// are listed as they are met (children before parents).
+void LayoutSystem::CalculateInputs(GameObject& node, Axis axis, Pass& pass,
+                                   std::vector<GameObject*>& selfSized, bool all) {
+    pass.Visit(node);
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        GameObject& child = *node.Child(i);
+        if (child.ActiveInHierarchy() && (all || pass.NeedsInputs(child, axis)))
+            CalculateInputs(child, axis, pass, selfSized, all);
+    }
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).element) continue;
+        ILayoutElement* e = LayoutUtility::AsElement(*c);
+        if (axis == Axis::Horizontal)
+            e->CalculateLayoutInputHorizontal();
+        else
+            e->CalculateLayoutInputVertical();
+    }
+    if (HasSelfController(node)) selfSized.push_back(&node);
+}
+
+// The node's fitters, then its groups, then the children whose rects or
+// contents changed.
+void LayoutSystem::SetLayouts(GameObject& node, Axis axis, Pass& pass) {
+    pass.Visit(node);
+    if (axis == Axis::Horizontal) node._layoutState.widthPass = pass.id;
+    RunControllers(node, axis, true);
+    RunControllers(node, axis, false);
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        GameObject& child = *node.Child(i);
+        if (!child.ActiveInHierarchy() || !pass.NeedsLayout(child, axis)) continue;
+        // An unmarked subtree entered only because its width changed: sizes
+        // inside it may follow that width (a bubble's share of the chat).
+        if (axis == Axis::Horizontal && pass.Clean(child)) {
+            std::vector<GameObject*> selfSized;
+            CalculateInputs(child, axis, pass, selfSized, true);
+            for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it)
+                RunControllers(**it, axis, true);
+        }
+        SetLayouts(child, axis, pass);
+    }
+}
+
+// One axis: sizes bottom-up, then rects top-down. A fitter's size needs
+// only the sizes just calculated, so every fitter runs once before the
+// groups: a group that places a fitted child at its own size then sees the
+// fitted size. The top-down pass runs the fitters again, after their
+// parents, as the last word on their own size.
+void LayoutSystem::LayoutAxis(GameObject& root, Axis axis, Pass& pass,
+                              std::vector<GameObject*>& selfSized) {
+    selfSized.clear();
+    CalculateInputs(root, axis, pass, selfSized);
+    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it)
+        RunControllers(**it, axis, true);
+    SetLayouts(root, axis, pass);
+}
 
 GameObject& LayoutSystem::LayoutRootOf(GameObject& object) {
     GameObject* root = &object;
@@ -130,8 +186,19 @@ bool LayoutSystem::IsOwnMark(const GameObject& object) const {
     return false;
 }
 
+void LayoutSystem::Touch(GameObject& object) {
+    // All the way up: a rebuild clears the nodes it went into, which may
+    // leave a marked node under a cleared parent.
+    for (GameObject* o = &object; o; o = o->Parent()) o->_layoutState.marked = true;
+}
+
+void LayoutSystem::InvalidateAll() {
+    ++_epoch;
+}
+
 void LayoutSystem::MarkDirty(GameObject& object) {
     if (!_rebuilding.empty() && IsOwnMark(object)) return;
+    Touch(object);
     // Setters come in bursts on one node (anchors, size, position).
     if (!_dirty.empty() && _dirty.back().Get() == &object) return;
     _dirty.emplace_back(&object);
@@ -180,10 +247,29 @@ void LayoutSystem::Rebuild(RectTransform& rect) {
     if (!root.ActiveInHierarchy() || root.IsDestroyed()) return;
     ++_rebuildCount;
     _rebuilding.push_back(&root);
+    Pass pass{++_passCounter, _epoch, {}};
     std::vector<GameObject*> selfSized;
-    LayoutAxis(root, Axis::Horizontal, selfSized);
-    LayoutAxis(root, Axis::Vertical, selfSized);
+    LayoutAxis(root, Axis::Horizontal, pass, selfSized);
+    LayoutAxis(root, Axis::Vertical, pass, selfSized);
+    for (GameObject* node : pass.visited) {
+        GameObject::LayoutState& s = node->_layoutState;
+        s.marked = false;
+        s.epoch = _epoch;
+        s.size = SizeOf(*node);
+    }
     _rebuilding.pop_back();
+}
+
+void LayoutSystem::RebuildAll(RectTransform& rect) {
+    // Forgetting the subtree's sizes makes every node in it look new.
+    std::vector<GameObject*> stack{&rect.GetGameObject()};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        node->_layoutState.epoch = 0;
+        for (int i = 0; i < node->ChildCount(); ++i) stack.push_back(node->Child(i));
+    }
+    Rebuild(rect);
 }
 
 }  // namespace Engine

@@ -6,12 +6,15 @@
 // (CalculateLayoutInput*), then rects top-down (on each node its fitters,
 // then its groups), so heights may depend on the widths just set. Marks
 // raised by the rebuild's own driving of rects inside that subtree are
-// dropped; an idle frame does no layout work.
+// dropped; an idle frame does no layout work. A rebuild goes only into the
+// children marked since they were last laid out, or whose rects it resized:
+// a row that grows reaches its ancestors, not its siblings' contents.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -21,14 +24,23 @@ class RectTransform;
 
 class LayoutSystem {
 public:
-    explicit LayoutSystem(Scene& scene) : _scene(scene) {}
+    explicit LayoutSystem(Scene&) {}
     void MarkDirty(GameObject& object);
     // Recomputes what was marked; nothing when nothing was.
     void Update();
     bool HasDirty() const { return !_dirty.empty(); }
 
-    // Lays out the subtree of one node now, the node's own controllers included.
+    // Lays out the subtree of one node now, the node's own controllers
+    // included, going into what changed below it.
     void Rebuild(RectTransform& rect);
+    // The same, going into every node of the subtree.
+    void RebuildAll(RectTransform& rect);
+    // Something every layout reads changed (the default fonts): the next
+    // rebuilds go into every node.
+    static void InvalidateAll();
+    // Remembers a change on `object` that its next rebuild must go into,
+    // without asking for one.
+    void Touch(GameObject& object);
     // Subtree rebuilds done so far (forced ones included).
     std::uint64_t RebuildCount() const { return _rebuildCount; }
 
@@ -37,14 +49,21 @@ public:
     static GameObject& LayoutRootOf(GameObject& object);
 
 private:
+    struct Pass;
+    void CalculateInputs(GameObject& node, Axis axis, Pass& pass,
+                         std::vector<GameObject*>& selfSized, bool all = false);
+    void SetLayouts(GameObject& node, Axis axis, Pass& pass);
+    void LayoutAxis(GameObject& root, Axis axis, Pass& pass, std::vector<GameObject*>& selfSized);
     void CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const;
     bool IsOwnMark(const GameObject& object) const;
 
-    Scene& _scene;
     std::vector<Ref<GameObject>> _dirty;
     // Subtrees being rebuilt now (a controller may force a nested rebuild).
     std::vector<GameObject*> _rebuilding;
     std::uint64_t _rebuildCount = 0;
+    std::uint64_t _passCounter = 0;
+    // Nodes laid out in an older epoch count as never laid out.
+    static inline std::uint64_t _epoch = 1;
 };
 
 }  // namespace Engine

@@ -56,6 +56,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
         o.Attach(std::make_unique<RectTransform>());
     o.MarkSubtreeChanged();
     ++Transform::_generation;
+    GameObject::StructureChanged();
     MarkLayoutDirty(*target);
     return o;
 }
@@ -159,6 +160,7 @@ void Scene::Destroy(GameObject* object) {
     siblings.erase(it);
     parent->MarkSubtreeChanged();
     ++Transform::_generation;
+    GameObject::StructureChanged();
     MarkLayoutDirty(*parent);
 }
 
@@ -183,6 +185,7 @@ void Scene::Destroy(Component* component) {
     _deadComponents.push_back(std::move(*it));
     list.erase(it);
     component->_gameObject->MarkSubtreeChanged();
+    GameObject::StructureChanged();
     MarkLayoutDirty(*component->_gameObject);
 }
 

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -38,12 +41,24 @@ public:
 
     // Live components of a type on active objects, in hierarchy order
     // (depth first, siblings in order, components in the order added).
+    // The tree is searched again only after its structure changed
+    // (GameObject::StructureGeneration); activity is read at each call.
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
+        Found& found = _found[std::type_index(typeid(T))];
+        if (found.generation != GameObject::StructureGeneration()) {
+            found.generation = GameObject::StructureGeneration();
+            found.items.clear();
+            for (const auto& root : Roots()) {
+                for (T* t : root->template GetComponentsInChildren<T>(true))
+                    found.items.push_back({t, static_cast<void*>(t)});
+            }
+        }
         std::vector<T*> out;
-        for (const auto& root : Roots()) {
-            auto part = root->template GetComponentsInChildren<T>(false);
-            out.insert(out.end(), part.begin(), part.end());
+        out.reserve(found.items.size());
+        for (const FoundItem& item : found.items) {
+            if (item.component->IsAlive() && item.component->GetGameObject().ActiveInHierarchy())
+                out.push_back(static_cast<T*>(item.typed));
         }
         return out;
     }
@@ -123,6 +138,16 @@ private:
     std::function<void()> _renderStep;
     int _buildDepth = 0;
     bool _changedLastFrame = true;  // see SecondsUntilWake
+    // What FindObjectsOfType found per type, and at which structure.
+    struct FoundItem {
+        const Component* component;
+        void* typed;  // the same object as the searched type
+    };
+    struct Found {
+        std::uint64_t generation = 0;
+        std::vector<FoundItem> items;
+    };
+    mutable std::unordered_map<std::type_index, Found> _found;
 };
 
 }  // namespace Engine

@@ -17,8 +17,13 @@ bool HasSize(const Sprite* sprite) {
 
 void Image::SetSprite(const Sprite* sprite) {
     if (sprite == _sprite) return;
+    const float width = PreferredWidth(), height = PreferredHeight();
     _sprite = sprite;
-    SetLayoutDirty();
+    // A sprite of the same size moves nothing (a read mark's swap, say).
+    if (PreferredWidth() == width && PreferredHeight() == height)
+        SetVisualDirty();
+    else
+        SetLayoutDirty();
 }
 
 void Image::SetType(ImageType type) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/scene/LayoutSystem.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -59,6 +60,8 @@ void Text::SetDefaultFonts(const FontSet* fonts) {
     DefaultFontState& d = Defaults();
     d.fonts = fonts;
     ++d.generation;
+    // Every label's sizes may change; layouts must go into them again.
+    LayoutSystem::InvalidateAll();
 }
 
 const FontSet* Text::DefaultFonts() {

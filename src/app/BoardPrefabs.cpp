@@ -558,6 +558,9 @@ void BuildBoardArea(GameObject& area) {
     // layout keeps the bottom of this node on the tray).
     GameObject& rows = Node(scene, "Rows", board);
     Rect(rows).Stretch({0, kCenterFromBottom}, {0, kRowsTop});
+    // Rows too tall for their room overflow from the top and are shrunk by
+    // the tray's layout about the top, so they end just above the tray.
+    Rect(rows).SetPivot({0.5f, 1});
     auto* stack = rows.AddComponent<VerticalLayoutGroup>();
     stack->SetSpacing(kRowSpacing);
     stack->SetChildAlignment(TextAnchor::MiddleCenter);

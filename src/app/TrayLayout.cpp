@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
 
 using namespace Engine;
 
@@ -126,6 +127,7 @@ void TrayLayout::FitBoard() {
         if (std::abs(min.y - (trayTop + gap)) > 0.01f || std::abs(max.y + rowsTop) > 0.01f)
             holder->SetOffsets({min.x, trayTop + gap}, {max.x, -rowsTop});
     }
+    FitRows();
     if (RectTransform* divide = center.Get()) {
         const Vec2 at = divide->AnchoredPosition();
         if (std::abs(at.y - (trayTop + gap / 2)) > 0.01f)
@@ -133,8 +135,35 @@ void TrayLayout::FitBoard() {
     }
 }
 
+bool TrayLayout::FitRows() {
+    RectTransform* holder = rows.Get();
+    if (!holder) return false;
+    // A word broken over rows can stand taller than the room left above a
+    // tray of two rows: the rows shrink together to fit, and the tiles,
+    // which take the first row's scale, with them. The room grows as the
+    // tray shrinks, so this settles over a few frames.
+    float needed = 0;
+    int shown = 0;
+    for (int i = 0; i < holder->ChildCount(); ++i) {
+        const Transform* row = holder->GetChild(i);
+        if (!row || !row->GetGameObject().ActiveSelf()) continue;
+        if (const auto* rect = dynamic_cast<const RectTransform*>(row)) {
+            needed += rect->GetRect().height * std::abs(rect->LocalScale().y);
+            ++shown;
+        }
+    }
+    if (const auto* stack = holder->GetGameObject().GetComponent<VerticalLayoutGroup>())
+        needed += stack->Spacing() * static_cast<float>(std::max(0, shown - 1));
+    const float room = holder->GetRect().height;
+    const float fit = needed > room && room > 0 ? room / needed : 1.0f;
+    if (std::abs(holder->LocalScale().x - fit) <= 1e-3f) return false;
+    holder->SetLocalScale({fit, fit, 1});
+    return true;
+}
+
 void TrayLayout::LateUpdate() {
-    if (FollowCells()) SetDirty();
+    const bool rowsChanged = FitRows();
+    if (FollowCells() || rowsChanged) SetDirty();
 }
 
 }  // namespace App

@@ -4,7 +4,7 @@
 // 5 and 4). Tiles take the scale of the first row of cells, so a long word's
 // tiles are as small as its cells and a tile dropped into a cell fits it.
 // The tray's height follows its rows, and the cells above stay centred in
-// the space between the board's top and the tray.
+// the space between the board's top and the tray, shrunk to fit it.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/LayoutGroup.h"
@@ -47,6 +47,9 @@ private:
     // Takes the cells' scale; true when it changed.
     bool FollowCells();
     void FitBoard();
+    // Shrinks the rows of cells to the room above the tray; true when it
+    // changed their scale.
+    bool FitRows();
     float _scale = 1;
     int _capacity = 0;                                       // the board's tiles
     std::vector<Engine::Ref<Engine::RectTransform>> _known;  // tiles of this board

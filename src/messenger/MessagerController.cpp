@@ -1,11 +1,7 @@
 #include "src/messenger/MessagerController.h"
 
-#include <algorithm>
-
 #include "engine/device/Device.h"
 #include "engine/scene/Canvas.h"
-#include "engine/scene/LayoutGroup.h"
-#include "engine/scene/LayoutRebuilder.h"
 #include "engine/ui/ParticleSystem.h"
 #include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
@@ -178,30 +174,9 @@ Engine::Routine MessagerController::DelayBeforeResult(const ResultMessageData* r
 }
 
 void MessagerController::FixLayout() {
-    Engine::RectTransform* pivot = _answerPivot.Get();
-    Engine::LayoutGroup* group =
-        pivot ? pivot->GetGameObject().GetComponent<Engine::LayoutGroup>() : nullptr;
-    // A rebuild lays out its node's whole subtree, groups below included, so
-    // the groups inside one already rebuilt would come out the same: only
-    // the topmost ones are rebuilt (a long chat is laid out once, not once
-    // per bubble).
-    std::vector<const Engine::GameObject*> rebuilt;
-    for (Engine::LayoutGroup* g :
-         GetGameObject().GetComponentsInChildren<Engine::LayoutGroup>(false)) {
-        Engine::RectTransform* rect = g->GetRectTransform();
-        if (!rect) continue;
-        const Engine::GameObject* node = &g->GetGameObject();
-        bool inside = false;
-        for (const Engine::GameObject* p = node; p && !inside; p = p->Parent())
-            inside = std::find(rebuilt.begin(), rebuilt.end(), p) != rebuilt.end();
-        if (inside) continue;
-        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-        rebuilt.push_back(node);
-    }
-    if (group) {
-        group->CalculateLayoutInputVertical();
-        group->SetLayoutVertical();
-    }
+    // What changed since the last layout is laid out now, and only that: a
+    // posted bubble reaches its row's ancestors, not the other rows.
+    GetScene().UpdateLayout();
     Engine::Canvas::ForceUpdateCanvases();
     if (Engine::ScrollRect* scroll = _scroll.Get()) scroll->SetVerticalNormalizedPosition(0);
 }

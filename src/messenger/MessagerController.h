@@ -5,9 +5,6 @@
 // chat scrolled to the bottom, and publishes the flags others poll:
 // EnemyTyping (the board hides while the contact types) and shownResult (the
 // result screen waits for the reply bubble).
-//
-// It sits on the chat's scroll view so that FixLayout's rebuild of the
-// layout groups below its own node reaches every bubble.
 
 #include <string>
 #include <vector>

@@ -24,6 +24,9 @@ public:
     bool QuitRequested() const { return _quit; }
     // The drawable size changed since the last call.
     bool TakeResize();
+    // The renderer drawing into the window now (it changes with its size on
+    // some paths).
+    void SetRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
     // Window units to drawable pixels, y up.
     Vec2 ToScreen(float windowX, float windowY) const;
 

@@ -1,7 +1,11 @@
 #include "engine/backend/sdl/Offscreen.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/SceneRenderer.h"
@@ -13,6 +17,67 @@
 #include "engine/storage/AssetStore.h"
 
 namespace Engine {
+
+namespace {
+
+void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+void PutChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
+              std::size_t size) {
+    PutBigEndian(out, static_cast<std::uint32_t>(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(size + 4));
+    PutBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+// An RGBA PNG of the surface, compressed for speed rather than size: a
+// screenshot is written once and looked at, and libpng's default level is
+// most of a screenshot's start-up time.
+bool WriteFastPng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    const int w = surface->w, h = surface->h;
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 4 + 1));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);  // no filter
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            raw.insert(raw.end(), {r, g, b, a});
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        error = path + ": cannot compress the PNG";
+        return false;
+    }
+    std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    PutBigEndian(header, static_cast<std::uint32_t>(w));
+    PutBigEndian(header, static_cast<std::uint32_t>(h));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+    PutChunk(file, "IHDR", header.data(), header.size());
+    PutChunk(file, "IDAT", packed.data(), packedSize);
+    PutChunk(file, "IEND", nullptr, 0);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"),
+                                                        std::fclose);
+    if (!out || std::fwrite(file.data(), 1, file.size(), out.get()) != file.size() ||
+        std::fclose(out.release()) != 0) {
+        error = path + ": cannot write the PNG";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void SetScreenSize(Scene& scene, int width, int height) {
     const Vec2 size(static_cast<float>(width), static_cast<float>(height));
@@ -75,12 +140,7 @@ bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const
         error = _error;
         return false;
     }
-    if (!SdlRuntime::EnsureImage(error)) return false;
-    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
-        error = path + ": cannot write the PNG: " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return WriteFastPng(_surface, path, error);
 }
 
 Rgba8 OffscreenTarget::Pixel(int x, int y) const {

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/audio/AudioDevice.h"
 #ifdef __EMSCRIPTEN__
@@ -19,6 +23,7 @@
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/backend/sdl/SurfacePresenter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -84,6 +89,44 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     SDL_FreeSurface(surface);
 }
 
+#ifndef __EMSCRIPTEN__
+// --- Which path presents --------------------------------------------------
+// A GL renderer whose GL is drawn by the CPU (no GPU, as on many virtual
+// machines) costs several times what our own software path does: then the
+// frame is drawn on the window's surface instead. WORDCHAT_PRESENT=surface
+// or =renderer chooses either way.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;  // opengl, opengles2
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+        if (text.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+enum class Present { Surface, Renderer, Ask };
+
+// Without a GPU device node, GL could only be drawn by the CPU: no GL
+// renderer is made at all (its driver alone costs tens of MB and threads).
+Present PresentChoice() {
+    const char* choice = std::getenv("WORDCHAT_PRESENT");
+    if (choice && std::strcmp(choice, "surface") == 0) return Present::Surface;
+    if (choice && std::strcmp(choice, "renderer") == 0) return Present::Renderer;
+#if defined(__linux__)
+    std::error_code error;
+    if (!std::filesystem::exists("/dev/dri", error)) return Present::Surface;
+#endif
+    return Present::Ask;
+}
+#endif
+
 // --- Sleeping while idle -------------------------------------------------
 // Nothing moving and no input: the desktop loop waits for the next event or
 // the scene's next timed wake (at most kMaxSleep, a net under a missed
@@ -146,23 +189,43 @@ public:
             return false;
         }
         const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+#ifdef __EMSCRIPTEN__
         _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-        if (!_renderer)
+#else
+        const Present choice = PresentChoice();
+        if (choice != Present::Surface)
+            _renderer.reset(
+                SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+        if (choice == Present::Surface ||
+            (choice == Present::Ask && _renderer && IsSoftwareGl(_renderer.get()))) {
+            _renderer.reset();
+            _presenter = SurfacePresenter::Create(_window.get());
+            if (_presenter) {
+                Log::Info("window: drawn by the software renderer on the window surface");
+            } else {
+                Log::Info(std::string("window: no window surface (") + SDL_GetError() +
+                          "); drawing through SDL's renderer");
+                _renderer.reset(
+                    SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+            }
+        }
+#endif
+        if (!_renderer && !_presenter)
             _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
-        if (!_renderer) {
+        if (!Target()) {
             error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
         SDL_RendererInfo info{};
-        SDL_GetRendererInfo(_renderer.get(), &info);
+        SDL_GetRendererInfo(Target(), &info);
         _hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
         if (_options.sound) InstallSdlAudio();
 
-        _sceneRenderer = std::make_unique<SceneRenderer>(_renderer.get(), FontLibrary::Shared(),
-                                                         AssetStore::Shared());
-        _pump = std::make_unique<InputPump>(_window.get(), _renderer.get());
-        FollowDrawableSize(_scene, _renderer.get());
+        _sceneRenderer =
+            std::make_unique<SceneRenderer>(Target(), FontLibrary::Shared(), AssetStore::Shared());
+        _pump = std::make_unique<InputPump>(_window.get(), Target());
+        FollowDrawableSize(_scene, Target());
         // A frame run only as the net under a missed wake-up, in which
         // nothing changed, draws and presents nothing.
         _scene.SetRenderStep([this] {
@@ -183,7 +246,8 @@ public:
         if (input) _netFrame = false;
         if (_pump->TakeResize()) {
             KeepMinimumSize();
-            FollowDrawableSize(_scene, _renderer.get());
+            if (_presenter) Resurface();
+            FollowDrawableSize(_scene, Target());
         }
         if (_pump->QuitRequested() || gQuitSignal) return false;
 
@@ -198,8 +262,11 @@ public:
         AudioOutput::Pump();
         ++_frame;
         if (_frame == _options.captureFrame && !_options.capturePath.empty())
-            Capture(_renderer.get(), _options.capturePath);
-        if (_drawn) SDL_RenderPresent(_renderer.get());
+            Capture(Target(), _options.capturePath);
+        if (_drawn && _presenter)
+            _presenter->Present();
+        else if (_drawn)
+            SDL_RenderPresent(_renderer.get());
         if (_options.afterFrame) _options.afterFrame(_frame);
         if (_options.maxFrames > 0 && _frame >= _options.maxFrames) return false;
         // Input goes on (a finger held down, keys): the next frame at once.
@@ -253,16 +320,32 @@ public:
         return _scene;
     }
     SDL_Renderer* Renderer() {
-        return _renderer.get();
+        return Target();
     }
 
 private:
+    SDL_Renderer* Target() const {
+        return _presenter ? _presenter->Renderer() : _renderer.get();
+    }
+    // A new size, a new window surface: what draws on it is made again.
+    void Resurface() {
+        _sceneRenderer.reset();
+        _presenter.reset();
+        _presenter = SurfacePresenter::Create(_window.get());
+        if (!_presenter)
+            _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        _sceneRenderer =
+            std::make_unique<SceneRenderer>(Target(), FontLibrary::Shared(), AssetStore::Shared());
+        _pump->SetRenderer(Target());
+    }
+
     Scene& _scene;
     WindowOptions _options;
     std::function<void()> _onQuit;
     // Declared before what draws with them so they go last.
     std::unique_ptr<SDL_Window, WindowDeleter> _window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> _renderer;
+    std::unique_ptr<SurfacePresenter> _presenter;  // instead of _renderer
     std::unique_ptr<SceneRenderer> _sceneRenderer;
     std::unique_ptr<InputPump> _pump;
     Uint64 _last = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -52,21 +53,41 @@ TEST(ContentCheck, ShippedContentIsAFullGame) {
     ContentSet content;
     std::vector<ContentProblem> problems;
     ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
-    EXPECT_GE(content.Table().Count(), 16);
+    EXPECT_GE(content.Table().Count(), 32);
     std::set<std::u16string> contacts;
+    std::set<const Engine::Sprite*> avatars;
     std::set<LevelsData::MessageType> kinds;
     std::set<Stickers> stickers;
+    std::map<std::u16string, int> puzzles;  // how often each word is a puzzle
     for (const auto& entry : content.Table().Levels()) {
         const LevelsData& talk = *entry.levelData;
         contacts.insert(talk.nickName);
+        avatars.insert(talk.avatar);
         EXPECT_GE(talk.MessageCount(), 3) << talk.Id();
         EXPECT_LE(talk.MessageCount(), 6) << talk.Id();
         for (int m = 0; m < talk.MessageCount(); ++m) {
-            for (const auto& words : talk.GetMessage(m)->message) kinds.insert(words.Type);
+            for (const auto& words : talk.GetMessage(m)->message) {
+                kinds.insert(words.Type);
+                if (words.Type == LevelsData::MessageType::Gap ||
+                    words.Type == LevelsData::MessageType::FinalEmoji)
+                    continue;
+                // A chain's labels are a puzzle each.
+                const std::u16string f = words.finalWord();
+                std::size_t from = 0;
+                if (words.Type == LevelsData::MessageType::Chain) {
+                    for (std::size_t at; (at = f.find(u' ', from)) != std::u16string::npos;
+                         from = at + 1)
+                        ++puzzles[f.substr(from, at - from)];
+                }
+                ++puzzles[f.substr(from)];
+            }
         }
         if (talk.resultMessage) stickers.insert(talk.resultMessage->stiker);
     }
     EXPECT_EQ(static_cast<int>(contacts.size()), content.Table().Count());
+    EXPECT_EQ(static_cast<int>(avatars.size()), content.Table().Count());
+    for (const auto& [word, count] : puzzles)
+        EXPECT_LE(count, 2) << std::string(word.begin(), word.end()) << " is a puzzle too often";
     EXPECT_EQ(kinds.size(), 7u);
     EXPECT_EQ(stickers.size(), kStickersNames.size());
 
@@ -82,6 +103,34 @@ TEST(ContentCheck, ShippedContentIsAFullGame) {
             EXPECT_TRUE(hints.insert(hint).second)
                 << "a hint of " << static_cast<char>(c) << " stands for two letters";
         }
+    }
+}
+
+// A tutorial card explains the board under it: the conversation it opens on
+// starts with a board of the card's kind (Gaps build none).
+TEST(ContentCheck, ShippedTutorialCardsOpenOnABoardOfTheirKind) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
+    using Kind = LevelsData::MessageType;
+    const LevelTable::Tutorials& t = content.Table().TutorialCounts();
+    const std::pair<int, Kind> cards[] = {{0, Kind::Default},
+                                          {t.WithoutTutorial, Kind::WithoutEmoji},
+                                          {t.ReverseTutorial, Kind::Reverse},
+                                          {t.WordReverseTutorial, Kind::SelectEmoji},
+                                          {t.ChainTutorialLevel, Kind::Chain},
+                                          {t.FinalEmojiTutorial, Kind::FinalEmoji}};
+    for (const auto& [count, kind] : cards) {
+        ASSERT_GE(count, 0);
+        ASSERT_LT(count, content.Table().Count());
+        const LevelsData& talk = *content.Table().GetLevel(count)->levelData;
+        Kind first = Kind::Gap;
+        for (const auto& words : talk.GetMessage(0)->message) {
+            first = words.Type;
+            if (first != Kind::Gap) break;
+        }
+        EXPECT_EQ(first, kind) << talk.Id();
     }
 }
 

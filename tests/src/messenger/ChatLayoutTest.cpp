@@ -1,0 +1,188 @@
+// A long chat laid out step by step (a bubble posted, an old bubble's text
+// grown, a bubble shown again, scrolled, the read marks ticked) must come
+// out exactly as a layout of the whole chat from scratch would: every rect
+// the same, every pixel the same.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/AssetStore.h"
+#include "engine/ui/Text.h"
+#include "src/app/ChatPrefabs.h"
+#include "src/messenger/Message.h"
+#include "src/messenger/MessagerController.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kWidth = 270, kHeight = 480;
+constexpr float kStep = 1.0f / 60;
+
+struct NodeRect {
+    std::string path;
+    Rect rect;
+};
+
+void CollectRects(const GameObject& node, const std::string& path, std::vector<NodeRect>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const RectTransform* rt = node.GetRectTransform()) out.push_back({path, rt->GetRect()});
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const GameObject& child = *node.Child(i);
+        CollectRects(child, path + "/" + std::to_string(i) + ":" + child.Name(), out);
+    }
+}
+
+class ChatLayoutTest : public testing::Test {
+protected:
+    void SetUp() override {
+        AssetStore::Shared().SetAssetRoot("assets");
+        std::string error;
+        ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
+        Time::Reset();
+        Time::SetFixedStep(kStep);
+        scene = std::make_unique<Scene>();
+        scene->BeginBuild();
+        canvas = &scene->CreateObject("Canvas");
+        canvas->AddComponent<Canvas>()->SetScreenSize({kWidth, kHeight});
+        GameObject& screen = scene->CreateObject("Gameplay", canvas);
+        screen.GetRectTransform()->Stretch();
+        chat = &App::BuildChat(screen, 0, 0);
+        scene->EndBuild();
+        SetScreenSize(*scene, kWidth, kHeight);
+        content = chat->_transform.Get();
+        ASSERT_NE(content, nullptr);
+        target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
+        ASSERT_TRUE(target->Ok()) << target->Error();
+    }
+    void TearDown() override { Time::SetFixedStep(0); }
+
+    Message* Post(int i) {
+        static const std::u16string texts[] = {
+            u"Hi!", u"Are you coming to the party on Saturday evening?",
+            u"Maybe, it depends on the weather and on whether my bike is fixed by then", u"Ok",
+            u"Bring the cake please, the big one with the strawberries on top"};
+        const bool mine = i % 2 == 1;
+        Message* m = (mine ? chat->_replyTemplate : chat->_answerTemplate)
+                         .Instantiate(&content->GetGameObject());
+        m->SetUp(texts[i % 5], nullptr, nullptr,
+                 i % 3 == 0 ? AssetStore::Shared().GetSprite("emoji:👩") : nullptr);
+        return m;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Frame(kStep);
+    }
+    std::vector<NodeRect> Rects() {
+        std::vector<NodeRect> out;
+        CollectRects(*canvas, "Canvas", out);
+        return out;
+    }
+    std::vector<Rgba8> Pixels() {
+        target->Render(*scene);
+        std::vector<Rgba8> out;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) out.push_back(target->Pixel(x, y));
+        return out;
+    }
+    // The layout as it stands, then the whole chat laid out from scratch:
+    // the two must agree node by node and pixel by pixel.
+    void ExpectSameAsFullLayout(const char* step, bool draw = true) {
+        SCOPED_TRACE(step);
+        const std::vector<NodeRect> rects = Rects();
+        const std::vector<Rgba8> pixels = draw ? Pixels() : std::vector<Rgba8>();
+        scene->Layout().RebuildAll(*canvas->GetRectTransform());
+        const std::vector<NodeRect> full = Rects();
+        ASSERT_EQ(rects.size(), full.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < rects.size() && wrong < 5; ++i) {
+            const Rect a = rects[i].rect, b = full[i].rect;
+            if (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height) {
+                ++wrong;
+                ADD_FAILURE() << rects[i].path << ": laid out at " << a.x << "," << a.y << " "
+                              << a.width << "x" << a.height << ", from scratch " << b.x << ","
+                              << b.y << " " << b.width << "x" << b.height;
+            }
+        }
+        if (draw) {
+            EXPECT_TRUE(Pixels() == pixels);
+        }
+    }
+
+    std::unique_ptr<Scene> scene;
+    GameObject* canvas = nullptr;
+    MessagerController* chat = nullptr;
+    RectTransform* content = nullptr;
+    std::unique_ptr<OffscreenTarget> target;
+};
+
+TEST_F(ChatLayoutTest, StepByStepLayoutMatchesTheWholeChatLaidOutAgain) {
+    std::vector<Message*> bubbles;
+    for (int i = 0; i < 120; ++i) bubbles.push_back(Post(i));
+    chat->FixLayout();
+    Frames(2);
+    ExpectSameAsFullLayout("built");
+
+    // Laid out only where it changed, and the chat follows to the bottom.
+    const auto rebuilds = scene->Layout().RebuildCount();
+    Post(120);
+    chat->FixLayout();
+    Frames(1);
+    EXPECT_GT(scene->Layout().RebuildCount(), rebuilds);
+    ExpectSameAsFullLayout("posted");
+
+    // An old row grows: the rows below it move, the chat gets taller.
+    const float tall = content->GetRect().height;
+    bubbles[3]->_text->SetText(
+        u"Ok, and one more thing\nthat needs\nseveral lines\nto be said\nproperly");
+    Frames(1);
+    EXPECT_GT(content->GetRect().height, tall);
+    ExpectSameAsFullLayout("grown");
+
+    // Hidden, changed while away, shown again.
+    bubbles[10]->GetGameObject().SetActive(false);
+    Frames(1);
+    bubbles[10]->_text->SetText(u"Changed while nobody looked, and long enough to wrap");
+    bubbles[10]->GetGameObject().SetActive(true);
+    Frames(1);
+    ExpectSameAsFullLayout("shown again");
+
+    // A narrower window: every row is resized, none of them marked.
+    SetScreenSize(*scene, kWidth * 3 / 4, kHeight);
+    Frames(1);
+    ExpectSameAsFullLayout("narrower", false);
+    SetScreenSize(*scene, kWidth, kHeight);
+    Frames(1);
+    ExpectSameAsFullLayout("wide again");
+
+    // Scrolled halfway up, then the read marks turn.
+    Vec2 p = content->AnchoredPosition();
+    p.y /= 2;
+    content->SetAnchoredPosition(p);
+    Frames(1);
+    ExpectSameAsFullLayout("scrolled");
+    const int tick = static_cast<int>((App::kSeenTime + 0.2f) / kStep);
+    Frames(tick);
+    ExpectSameAsFullLayout("ticked");
+
+    // Once the read mark's picture is loaded, a mark that turns is a sprite
+    // of the same size: nothing moves and nothing is laid out.
+    Post(121);
+    chat->FixLayout();
+    Frames(2);
+    const auto beforeTick = scene->Layout().RebuildCount();
+    Frames(tick);
+    EXPECT_EQ(scene->Layout().RebuildCount(), beforeTick);
+    ExpectSameAsFullLayout("ticked again");
+}
+
+}  // namespace
