@@ -20,20 +20,20 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
-#include "src/app/ChainColumnsFit.h"
 #include "src/app/Theme.h"
-#include "src/app/TrayLayout.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/board/Pool.h"
+#include "src/board/TrayLayout.h"
 #include "src/board/WordCell.h"
 #include "src/content/LevelsData.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/BackToPool.h"
 #include "src/interaction/ChainCell.h"
+#include "src/interaction/ChainColumnsFit.h"
 #include "src/interaction/ChainController.h"
 #include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
@@ -651,6 +651,7 @@ void BuildBoardArea(GameObject& area) {
     auto* fit = chain.AddComponent<ChainColumnsFit>();
     fit->emojis = emojiGrid;
     fit->labels = labelGrid;
+    fit->labelFont = kChainLabelFont;
     builder.Chain = &Rect(chain);
 
     // Templates.

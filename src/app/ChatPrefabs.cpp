@@ -15,6 +15,7 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/FillViewportHeight.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectMask2D.h"
@@ -24,82 +25,16 @@
 #include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
 #include "src/game/GameManager.h"
+#include "src/messenger/BubbleWidth.h"
 #include "src/messenger/Message.h"
 #include "src/messenger/MessagerController.h"
+#include "src/messenger/TypingDots.h"
 #include "src/progress/PlayerStatistics.h"
 
 using namespace Engine;
 using namespace App::Theme;
 
 namespace App {
-
-// A bubble's text: as wide as its longest line, up to the bubble's widest.
-// The height is left to the label (at the width the layout gives it).
-class BubbleWidth final : public Component, public ILayoutElement {
-public:
-    // Room the bubble needs beside its label (padding, the read ticks).
-    float reserved = 2 * kBubblePadding;
-    float PreferredWidth() const override {
-        const Text* text = GetComponent<Text>();
-        return text ? std::min(std::ceil(text->PreferredWidth()), MaxWidth()) : -1;
-    }
-    int LayoutPriority() const override { return 1; }
-
-private:
-    // A share of the chat's width: the node holding the bubble's row.
-    float MaxWidth() const {
-        const GameObject* row = &GetGameObject();
-        while (row && !row->GetComponent<Message>()) row = row->Parent();
-        const GameObject* content = row ? row->Parent() : nullptr;
-        const RectTransform* chat = content ? content->GetRectTransform() : nullptr;
-        const float width = chat && chat->GetRect().width > 0 ? chat->GetRect().width : 1080;
-        return std::max(1.0f, kBubbleWidthShare * width - reserved);
-    }
-};
-
-// The chat content is at least as tall as its viewport, so a short chat
-// gathers its bubbles at the bottom (above the reply line).
-class FillViewportHeight final : public Component, public ILayoutElement {
-public:
-    float MinHeight() const override {
-        const RectTransform* rt = GetRectTransform();
-        const Transform* parent = rt ? rt->Parent() : nullptr;
-        const auto* view = parent ? dynamic_cast<const RectTransform*>(parent) : nullptr;
-        return view ? view->GetRect().height : -1;
-    }
-    int LayoutPriority() const override { return 1; }
-};
-
-// Three dots hopping one after the other while the indicator is shown.
-class TypingDots final : public Component {
-public:
-    std::vector<Ref<RectTransform>> dots;
-
-protected:
-    void OnEnable() override {
-        for (std::size_t i = 0; i < dots.size(); ++i) {
-            RectTransform* dot = dots[i].Get();
-            if (!dot) continue;
-            dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
-            TweenManager::Default()
-                .To(
-                    dot, [dot] { return dot->AnchoredPosition(); },
-                    [dot](Vec2 v) { dot->SetAnchoredPosition(v); },
-                    Vec2(dot->AnchoredPosition().x, 14), 0.28f)
-                .SetEase(Ease::OutQuad)
-                .SetDelay(0.14f * static_cast<float>(i))
-                .SetLoops(-1, LoopType::Yoyo);
-        }
-    }
-    void OnDisable() override {
-        for (const auto& ref : dots) {
-            if (RectTransform* dot = ref.Get()) {
-                TweenManager::Default().Kill(dot);
-                dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
-            }
-        }
-    }
-};
 
 // Particle sizes and speeds authored in canvas units, set in pixels of the
 // screen each time the effect is enabled.
@@ -222,7 +157,9 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
     text->SetRaycastTarget(false);
     text->SetLinksAsPictures(true);  // an emoji link is drawn as a picture over it
     text->SetKeepShortLastWord(true);
-    node.AddComponent<BubbleWidth>();
+    auto* width = node.AddComponent<BubbleWidth>();
+    width->reserved = 2 * kBubblePadding;
+    width->widthShare = kBubbleWidthShare;
     return *text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/device/Camera.h"
 #include "engine/device/Device.h"
+#include "engine/device/FollowScreenCentre.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -285,11 +286,6 @@ void ThemeBackground::Awake() {
 
 void ThemeBackground::OnDestroy() {
     GameManager::LevelStarted.Unsubscribe(_token);
-}
-
-void FollowScreenCentre::Update() {
-    const Vec2 centre = Device::ScreenSize() / 2;
-    GetTransform().SetPosition(Vec3(centre.x, centre.y, 0));
 }
 
 void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,
