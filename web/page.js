@@ -51,3 +51,13 @@ Module.preRun = (Module.preRun || []).concat([function() {
     removeRunDependency('wordchat-data');
   });
 }]);
+
+// Appends (the analytics lines) reach IndexedDB with the next whole-file
+// save; a page closed or sent to the background first must not lose them.
+(function() {
+  function flush() { if (Module.wordchat && Module.wordchat.sync) Module.wordchat.sync(); }
+  window.addEventListener('pagehide', flush);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') flush();
+  });
+})();

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Engine {
@@ -41,6 +42,42 @@ bool ParseLogLevel(std::string_view text, LogLevel& level) {
     return false;
 }
 
+std::string OneLine(std::string_view text, std::size_t maxBytes) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(std::min(text.size(), maxBytes) + 16);
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < maxBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // C1 controls (U+0080 to U+009F; NEL among them) come as C2 80..9F.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F || c1) {
+            const unsigned char code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+            out += "\\x";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) {
+        // Back to the start of a UTF-8 character.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+            out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+        out += "... (cut; " + std::to_string(text.size()) + " bytes in all)";
+    }
+    return out;
+}
+
 void Log::Info(std::string_view message, const Object* context) {
     Write(LogLevel::Info, message, context);
 }
@@ -59,8 +96,8 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     }
     if (level < s.minimum) return;
     std::FILE* out = s.file ? s.file : stderr;
-    std::fprintf(out, "%s %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    const std::string line = OneLine(message);
+    std::fprintf(out, "%s %s\n", LogLevelName(level), line.c_str());
     std::fflush(out);
 }
 
@@ -113,7 +150,7 @@ std::string LogCapture::Text() const {
         if (!out.empty()) out += '\n';
         out += LogLevelName(e.level);
         out += ' ';
-        out += e.message;
+        out += OneLine(e.message);
     }
     return out;
 }

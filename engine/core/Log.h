@@ -14,6 +14,15 @@ class Object;
 enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
+
+// The longest message a log line carries; the rest is cut.
+inline constexpr std::size_t kMaxLogLineBytes = 2000;
+
+// text made safe to print as one line: control characters (line breaks
+// above all: outside input must not forge lines) written as \n, \r, \t or
+// \xNN, and anything past maxBytes cut at a character boundary, with a note
+// of the full length. Every log entry goes through it.
+std::string OneLine(std::string_view text, std::size_t maxBytes = kMaxLogLineBytes);
 // "info", "warning", "error"; false for anything else.
 bool ParseLogLevel(std::string_view text, LogLevel& level);
 

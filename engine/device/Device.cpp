@@ -46,6 +46,8 @@ std::string Trim(const std::string& s) {
 std::string LoadOrCreateDeviceId(const std::string& dataDirectory) {
     if (dataDirectory.empty()) return RandomId();
     const std::string path = dataDirectory + "/device_id";
+    // A kill mid-write leaves its temporary copy, as with the prefs.
+    RemoveStaleTempFiles(path);
     std::string text, error;
     if (PathExists(path) && ReadTextFile(path, text, error)) {
         std::string id = Trim(text);

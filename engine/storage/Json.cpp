@@ -309,7 +309,7 @@ bool MakeFolders(const std::string& dir, std::string& error) {
     if (IsFolder(dir)) return true;
     for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
         std::string prefix = dir.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
             error = Failure("could not create folder " + prefix, errno);
             return false;
         }
@@ -389,7 +389,15 @@ bool WriteTextFileAtomic(const std::string& givenPath, std::string_view text, st
     if (!MakeFolders(dir, error)) return false;
 
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh, never opened through whatever already has the name: a
+    // link planted there would have us replace the file it points at.
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Only a leftover of this process id can be in the way; unlink
+        // removes a link itself, not its target.
+        if (fd < 0 && errno == EEXIST) ::unlink(temp.c_str());
+    }
     if (fd < 0) {
         error = Failure("could not create " + temp, errno);
         return false;
@@ -461,8 +469,10 @@ int RemoveStaleTempFiles(const std::string& givenPath) {
         // EPERM means the process lives under another user: leave its file.
         const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
         const std::string full = dir + "/" + name;
+        // Whatever it is (a file, a link, a FIFO), unlink takes the name
+        // away without following it; a folder stays.
         struct stat st {};
-        if (gone && ::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        if (gone && ::lstat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
             ::unlink(full.c_str()) == 0)
             ++removed;
     }

@@ -38,8 +38,9 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
 
 // True if anything (file, folder, ...) is at path.
 bool PathExists(const std::string& path);
-// Makes the folder and its parents as needed; false with the reason (also
-// when something that is not a folder is in the way).
+// Makes the folder and its parents as needed, private to the user (0700);
+// false with the reason (also when something that is not a folder is in the
+// way).
 bool EnsureFolder(const std::string& dir, std::string& error);
 
 // Replaces path with text so that a crash at any moment leaves either the old
@@ -49,13 +50,16 @@ bool EnsureFolder(const std::string& dir, std::string& error);
 // removed, and error names the path that failed and the OS reason.
 // A path that is a symbolic link is written through the link: the file it
 // points at is replaced, and the link stays. A replaced file keeps its
-// permission bits.
+// permission bits; a new one is private to the user (0600). The temporary
+// file is always created afresh, never opened through a link.
 bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::string& error);
 
 // Removes the temporary files that WriteTextFileAtomic left beside path
 // (through a link, beside its target) when a process was killed mid-write:
 // those whose process is gone, or is this one (a write of ours is never in
-// flight when this runs). Returns how many it removed.
+// flight when this runs). Anything but a folder under such a name goes,
+// links included (the link, never what it points at). Returns how many it
+// removed.
 int RemoveStaleTempFiles(const std::string& path);
 
 // Called after every completed WriteTextFileAtomic with the path replaced: a

@@ -12,10 +12,12 @@
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "src/analytics/AnalyticsClients.h"
@@ -60,6 +62,10 @@ bool SetUpRuntime(const Options& o) {
 struct Session {
     ~Session() { ChatHistory::SetShared(nullptr); }
 
+    // Held for the whole run, so that no second game writes the same save.
+    Engine::FolderLock lock;
+    // Another game holds the folder: this run (a --start preview) saves nothing.
+    bool readOnly = false;
     ContentSet content;
     std::unique_ptr<Engine::Prefs> prefs;
     std::unique_ptr<ChatHistory> history;
@@ -75,6 +81,38 @@ int OpenSession(const Options& options, Session& session) {
         std::cerr << "wordchat: cannot use the data directory " << dataDir << " (" << error
                   << "); pass a folder with --data-dir\n";
         return 1;
+    }
+    std::string lockError;
+    switch (session.lock.Acquire(dataDir, lockError)) {
+        case Engine::FolderLock::Result::Locked:
+            break;
+        case Engine::FolderLock::Result::Busy:
+            if (options.start.empty()) {
+                const std::string why =
+                    "another wordchat is already running on the data directory " + dataDir +
+                    "; two games on one folder would overwrite each other's progress. Close the "
+                    "other one, or pass another folder with --data-dir";
+                std::cerr << "wordchat: " << why << "\n";
+                if (options.command == Command::Play) {
+                    // A player who started it from a menu sees no standard error.
+                    Engine::ShowStartError(
+                        "wordchat cannot start",
+                        "Another wordchat is already running on the data folder\n" + dataDir +
+                            "\n\nTwo games on one folder would overwrite each other's "
+                            "progress.\nClose the other one, or start this one with another "
+                            "--data-dir.");
+                }
+                return 1;
+            }
+            session.readOnly = true;
+            Engine::Log::Info("another wordchat is running on " + dataDir +
+                              "; this preview saves nothing");
+            break;
+        case Engine::FolderLock::Result::Failed:
+            // A read-only folder: the saves will fail and say so themselves.
+            Engine::Log::Warning("cannot lock the data directory (" + lockError +
+                                 "); a second game on it would not be stopped");
+            break;
     }
 
     std::vector<ContentProblem> problems;
@@ -102,6 +140,7 @@ int OpenSession(const Options& options, Session& session) {
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    if (session.readOnly) session.prefs->HoldWrites();
     session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
     ChatHistory::SetShared(session.history.get());
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
@@ -149,7 +188,7 @@ void RunHeadless(Session& session, const Options& options, const Engine::InputSc
     if (script) {
         Engine::InputScriptPlayer player(
             *script, [&scene](int w, int h) { Engine::SetScreenSize(scene, w, h); });
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames && !Engine::QuitSignal(); ++i) {
             Engine::Input::BeginFrame();
             player.Feed(Engine::Time::GameTime(), Engine::Device::ScreenSize());
             scene.Frame(0);
@@ -157,15 +196,22 @@ void RunHeadless(Session& session, const Options& options, const Engine::InputSc
         return;
     }
     if (!options.autoplay) {
-        for (int i = 0; i < frames; ++i) scene.Frame(0);
+        for (int i = 0; i < frames && !Engine::QuitSignal(); ++i) scene.Frame(0);
         return;
     }
     Bot::PlayerBot bot(scene, BotSettings(options));
-    for (int i = 0; i < frames; ++i) Bot::StepWithBot(scene, bot);
+    for (int i = 0; i < frames && !Engine::QuitSignal(); ++i) Bot::StepWithBot(scene, bot);
 }
 
 void Quit(Session& session) {
     QuitGame(session.game);
+}
+
+// A headless run stopped by SIGINT or SIGTERM: a clean quit, without the
+// run's output, and the shell's exit code for the signal.
+int QuitOnSignal(Session& session, int signal) {
+    Quit(session);
+    return 128 + signal;
 }
 }  // namespace
 
@@ -256,6 +302,9 @@ int Run(const Options& options) {
             return code;
         }
         case Command::Autoplay: {
+            // Stopped from outside, a headless run still quits cleanly (the
+            // session event is written); the window has its own handlers.
+            Engine::QuitSignalGuard signals;
             SetUpHeadless(session, options);
             Bot::AutoplaySettings settings;
             settings.conversations = options.conversations;
@@ -265,7 +314,9 @@ int Run(const Options& options) {
             return code;
         }
         case Command::Screenshot: {
+            Engine::QuitSignalGuard signals;
             RunHeadless(session, options, script ? &*script : nullptr);
+            if (const int signal = Engine::QuitSignal()) return QuitOnSignal(session, signal);
             std::string error;
             const bool ok = Engine::RenderToPng(*session.game.scene, options.width, options.height,
                                                 options.out, error);
@@ -277,7 +328,9 @@ int Run(const Options& options) {
             return 0;
         }
         case Command::DumpScene: {
+            Engine::QuitSignalGuard signals;
             RunHeadless(session, options, script ? &*script : nullptr);
+            if (const int signal = Engine::QuitSignal()) return QuitOnSignal(session, signal);
             std::cout << Engine::DumpSceneJson(*session.game.scene, options.width, options.height);
             Quit(session);
             return 0;

@@ -60,7 +60,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     app.add_option("--content", o.contentDir,
                    "Content directory (default: the shipped assets/content)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--data-dir", o.dataDir, "Data directory for prefs.json and device_id");
+    app.add_option("--data-dir", o.dataDir, "Data directory for prefs.json and device_id")
+        ->check(CLI::Validator(
+            [](std::string& dir) {
+                // Most likely an unset variable: the default folder would
+                // be played over without a word.
+                return dir.empty() ? std::string(
+                                         "an empty folder name; pass a folder, or leave "
+                                         "--data-dir out for the default one")
+                                   : std::string();
+            },
+            "DIR"));
     app.add_option("--fixed-step", o.fixedStep, "Every frame lasts exactly S seconds")
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--log-file", o.logFile, "Write the log to FILE (default: standard error)");

@@ -6,8 +6,10 @@
 #include <ostream>
 
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Utf16.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "src/bot/Invariants.h"
 
@@ -38,8 +40,22 @@ std::string RecordJson(const ConversationRecord& record) {
     line["stars"] = record.stars;
     line["coins"] = record.coins;
     line["hints"] = record.hints;
+    if (record.sceneObjects >= 0) line["objects"] = record.sceneObjects;
     return line.dump();
 }
+
+namespace {
+int CountObjects(const Engine::GameObject& object) {
+    int n = 1;
+    for (const auto& child : object.Children()) n += CountObjects(*child);
+    return n;
+}
+int CountObjects(const Engine::Scene& scene) {
+    int n = 0;
+    for (const auto& root : scene.Roots()) n += CountObjects(*root);
+    return n;
+}
+}  // namespace
 
 int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ostream& out,
                 std::ostream& err) {
@@ -48,6 +64,8 @@ int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ost
     std::vector<std::string> lastBreaks;
     int done = 0;
     while (done < settings.conversations) {
+        // SIGINT or SIGTERM: stop here; the caller quits as cleanly as ever.
+        if (const int signal = Engine::QuitSignal()) return 128 + signal;
         StepWithBot(scene, bot);
         if (checkInvariants) {
             // A break that lasts is reported once, when it starts.
@@ -58,8 +76,9 @@ int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ost
             }
             lastBreaks = std::move(breaks);
         }
-        for (const ConversationRecord& record : bot.TakeFinished()) {
+        for (ConversationRecord& record : bot.TakeFinished()) {
             if (done == settings.conversations) break;
+            record.sceneObjects = CountObjects(scene);
             out << RecordJson(record) << '\n';
             out.flush();
             ++done;

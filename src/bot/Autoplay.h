@@ -30,8 +30,9 @@ void StepWithBot(Engine::Scene& scene, PlayerBot& bot);
 //  "stars":...,"coins":...,"hints":...}
 std::string RecordJson(const ConversationRecord& record);
 
-// Plays until settings.conversations are finished (0) or nothing advances
-// for stuckSeconds (1, with a line on err saying where). Each finished
+// Plays until settings.conversations are finished (0), nothing advances
+// for stuckSeconds (1, with a line on err saying where), or a quit signal
+// arrives (128 + the signal; see Engine::QuitSignalGuard). Each finished
 // conversation is written to out as it ends and flushed.
 int RunAutoplay(Engine::Scene& scene, const AutoplaySettings& settings, std::ostream& out,
                 std::ostream& err);

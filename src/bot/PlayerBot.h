@@ -45,6 +45,10 @@ struct ConversationRecord {
     // Pieces that did not end where the bot meant them to: the game did not
     // do what its rules say (or the bot misread it). 0 in a sound game.
     int surprises = 0;
+    // Objects in the scene when the conversation was reported (autoplay
+    // fills it in; -1 leaves it out): flat over a long game unless
+    // something piles up.
+    int sceneObjects = -1;
 };
 
 class PlayerBot {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
 #include "src/content/ContentLoader.h"
@@ -900,7 +901,9 @@ int CheckContentMain(const std::string& dir, std::ostream& out, const CheckOptio
         return p.severity == ProblemSeverity::Error;
     });
     const std::size_t shown = std::min(problems.size(), kMaxPrintedProblems);
-    for (std::size_t i = 0; i < shown; ++i) out << FormatProblem(problems[i]) << '\n';
+    // One line per problem, however odd the names it quotes.
+    for (std::size_t i = 0; i < shown; ++i)
+        out << Engine::OneLine(FormatProblem(problems[i])) << '\n';
     if (shown < problems.size()) {
         out << "check-content: " << problems.size() - shown << " more problem(s) not shown\n";
     }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Utf16.h"
+#include "engine/storage/ImageSize.h"
 #include "engine/storage/Json.h"
 
 using Json = nlohmann::json;
@@ -190,15 +191,25 @@ public:
         const Json* v = Field(obj, key);
         if (!v) return;
         if (!v->is_string()) return TypeError(at.Key(key), "a string", *v);
-        out = Engine::Utf8ToUtf16(v->get_ref<const std::string&>());
+        std::u16string text = Engine::Utf8ToUtf16(v->get_ref<const std::string&>());
+        if (FitsOnScreen(text, at.Key(key))) out = std::move(text);
     }
 
     void ReadStringList(const Json& obj, const JsonPath& at, std::string_view key,
                         std::vector<std::u16string>& out) {
         ReadArray(obj, at, key, [&](const Json& item, const JsonPath& itemAt) {
             if (!item.is_string()) return TypeError(itemAt, "a string", item);
-            out.push_back(Engine::Utf8ToUtf16(item.get_ref<const std::string&>()));
+            std::u16string text = Engine::Utf8ToUtf16(item.get_ref<const std::string&>());
+            if (FitsOnScreen(text, itemAt)) out.push_back(std::move(text));
         });
+    }
+
+    // False, with an error, for a text too long for the game to show.
+    bool FitsOnScreen(const std::u16string& text, const JsonPath& at) {
+        if (text.size() <= kMaxContentTextUnits) return true;
+        Error(at, "a text of " + std::to_string(text.size()) + " characters, more than the " +
+                      std::to_string(kMaxContentTextUnits) + " the game can show; shorten it");
+        return false;
     }
 
     void ReadInt(const Json& obj, const JsonPath& at, std::string_view key, int& out) {
@@ -291,7 +302,11 @@ public:
         }
         if (sprite->kind == Engine::SpriteKind::Image) {
             std::string file = _assets.ResolvePath(*sprite);
-            if (!Engine::PathExists(file)) Error(at, "image file not found: " + file);
+            std::string why;
+            if (!Engine::PathExists(file))
+                Error(at, "image file not found: " + file);
+            else if (!Engine::CheckImageSize(file, why))
+                Error(at, why);
         }
         out = sprite;
     }

@@ -15,6 +15,10 @@
 
 // A content file larger than this is refused; none comes near it.
 inline constexpr std::size_t kMaxContentFileBytes = 4 * 1024 * 1024;
+// The longest text (in UTF-16 units) a content string may hold: far more
+// than a chat bubble shows, far less than what would take the layout
+// hundreds of megabytes.
+inline constexpr std::size_t kMaxContentTextUnits = 1000;
 
 // Clears out and loads dir into it. Loading goes on past errors so that one
 // run reports them all: each problem (file, JSON path, what is wrong) is

@@ -42,11 +42,52 @@ bool SoundManager::HasClip(const std::string& clipName) const {
                        [&](const AudioSourceTemplate& t) { return Named(t.clip, clipName); });
 }
 
+bool SoundManager::Sounding(const Engine::AudioSource* source) const {
+    return std::any_of(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(),
+                       [&](const auto& ref) { return ref.Get() == source; });
+}
+
+void SoundManager::Overlap(const std::string& clipName) {
+    // An idle clone of the clip serves before a new one is made, and a
+    // clip never has more than kMaxClonesPerClip: a long game would
+    // otherwise pile up one clone per overlap, each mixed every frame.
+    Engine::AudioSource* idle = nullptr;
+    int clones = 0;
+    for (const auto& ref : instantiatedAudioSources) {
+        Engine::AudioSource* s = ref.Get();
+        if (!s || !Named(s->Clip(), clipName)) continue;
+        ++clones;
+        if (!idle && !Sounding(s)) idle = s;
+    }
+    if (!idle && clones < kMaxClonesPerClip) {
+        instantiateSound(clipName);
+        return;
+    }
+    if (!idle) {
+        // All busy: the one started longest ago starts over.
+        for (const auto& ref : playingSoundAudioSourcesList) {
+            if (Engine::AudioSource* s = ref.Get(); s && Named(s->Clip(), clipName)) {
+                idle = s;
+                break;
+            }
+        }
+    }
+    const auto it =
+        std::find_if(audioSources.begin(), audioSources.end(),
+                     [&](const AudioSourceTemplate& t) { return Named(t.clip, clipName); });
+    if (!idle || it == audioSources.end()) return;
+    // As a fresh clone would sound: its template's loop flag and pitch.
+    idle->SetLoop(it->loop);
+    idle->SetPitch(it->pitch);
+    idle->Play();
+    addPlayingSoundTemporarily(idle);
+}
+
 void SoundManager::PlaySound(const std::string& clipName, bool loop) {
     for (const auto& ref : playingSoundAudioSourcesList) {
         if (Engine::AudioSource* s = ref.Get(); s && Named(s->Clip(), clipName)) {
-            // Still sounding: a new clone overlaps it, as its template says.
-            instantiateSound(clipName);
+            // Still sounding: another clone overlaps it, as its template says.
+            Overlap(clipName);
             return;
         }
     }

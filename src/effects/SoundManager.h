@@ -2,8 +2,9 @@
 // SoundManager: the game's one sound service. Sounds are asked for by clip
 // name; the first request clones the clip's authored source, later ones
 // replay that clone, and a request while the clip still counts as sounding
-// clones again so the two overlap. One speed, SoundSpeed, is the pitch of
-// every clone.
+// plays another clone so the two overlap: an idle one if the clip has one,
+// else a new one, up to kMaxClonesPerClip (then the oldest starts over).
+// One speed, SoundSpeed, is the pitch of every clone.
 
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class SoundManager : public Engine::ComponentSingleton<SoundManager> {
 public:
     // Authored: one template per clip, found by the clip's name.
     std::vector<AudioSourceTemplate> audioSources;
+    // Overlapping plays of one clip beyond this reuse the clone started first.
+    static constexpr int kMaxClonesPerClip = 4;
+
     // Every clone so far, in creation order; never removed.
     std::vector<Engine::Ref<Engine::AudioSource>> instantiatedAudioSources;
     // The clones counted as sounding: each entry stays one clip length.
@@ -56,5 +60,9 @@ protected:
     void Awake() override;
 
 private:
+    bool Sounding(const Engine::AudioSource* source) const;
+    // Plays clipName over itself with an idle or a new clone.
+    void Overlap(const std::string& clipName);
+
     float soundSpeed = 1;
 };

@@ -22,6 +22,9 @@ using TAVU::PlayerStats::SaveUtil;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
 
+// Each step of the flow below reaches the disk as one write of the record.
+using Step = PlayerStatistics::WriteBatch;
+
 void GameManager::Awake() {
     Engine::ComponentSingleton<GameManager>::Awake();
     SDKEvents::StartGame(Engine::Clock::UtcNow());
@@ -29,6 +32,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    Step step;
     _replaying = StoredReplay();
     if (!PlayerStatistics::CurLevels()) {
         InitialSetUp();
@@ -94,6 +98,7 @@ int GameManager::CurrentPuzzle() {
 }
 
 void GameManager::InitialSetUp() {
+    Step step;
     // The table loops: the stored finished count picks the conversation.
     const LevelTable::Level* entry =
         levelsDataKeyValuePair.GetLevel(PlayerStatistics::CurCategorieInSequence());
@@ -109,15 +114,18 @@ void GameManager::PlayLevel(const LevelsData* levelsData) {
 }
 
 void GameManager::RestartLevel() {
+    Step step;
     PlayLevel(PlayerStatistics::CurLevels());
 }
 
 void GameManager::FilledWord(bool success) {
+    Step step;
     if (success) ++LevelBuilder::curWord;
     RestartLevel();
 }
 
 void GameManager::FilledMessage() {
+    Step step;
     LevelBuilder* builder = LevelBuilder::Instance();
     // A word still typing goes out whole.
     if (builder) builder->CompleteTextField();
@@ -129,6 +137,7 @@ void GameManager::FilledMessage() {
 }
 
 void GameManager::NextLevel() {
+    Step step;
     const LevelsData* current = PlayerStatistics::CurLevels();
     if (current && current->GetMessage(PlayerStatistics::Level() + 1)) {
         PlayerStatistics::UpLevel();
@@ -165,6 +174,7 @@ void GameManager::SkipLevel() {
     // Between the last reply and the next conversation there is nothing to
     // skip: the next conversation's messages would go unseen into this chat.
     if (_conversationOver) return;
+    Step step;
     // The next message starts from a clean board: no pending judgement, no
     // ready reply to send, the puzzle cursor and the reply line from scratch.
     if (LevelController* controller = LevelController::Instance()) controller->AbandonMessage();
@@ -200,10 +210,12 @@ void GameManager::GoToMainMenu() {
 }
 
 void GameManager::GoToGamePlay() {
+    Step step;
     BeginConversation();
 }
 
 void GameManager::ReplayFinished() {
+    Step step;
     if (!_finished) {
         BeginConversation();
         return;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/Prefs.h"
 #include "src/content/LevelsData.h"
 #include "src/progress/RewardsStore.h"
 #include "src/progress/SaveUtil.h"
@@ -18,6 +19,8 @@ namespace {
 
 struct State {
     bool loaded = false;
+    int batchDepth = 0;
+    bool writeHeld = false;
     PlayerStatistics::Data data;
     PlayerStatistics::ConversationLookup lookup;
     Engine::Event<int> keyUpdated;
@@ -48,6 +51,34 @@ bool MendLevelOf(PlayerStatistics::Data& data) {
     return true;
 }
 
+// Keeps text as the newest copy under CorruptDataKey; older copies move one
+// number up ("PlayerData.corrupt-2", "-3"...), and the oldest beyond the
+// bound (in number, or in bytes, so that prefs.json stays far below its
+// size limit) goes. Each step is a whole write: a kill between them leaves
+// a copy twice, never none.
+void KeepCorrupt(const std::string& text) {
+    const std::string base(PlayerStatistics::CorruptDataKey);
+    auto key = [&](int n) { return n == 1 ? base : base + "-" + std::to_string(n); };
+    if (SaveUtil::GetString(base) == text) return;
+    // How many older copies fit beside the new one, newest first.
+    std::size_t bytes = text.size();
+    int kept = 1;
+    while (kept < PlayerStatistics::kMaxCorruptCopies) {
+        bytes += SaveUtil::GetString(key(kept)).size();
+        if (bytes > PlayerStatistics::kMaxCorruptBytes) break;
+        ++kept;
+    }
+    Engine::Prefs* store = SaveUtil::Store();
+    for (int n = PlayerStatistics::kMaxCorruptCopies; n > kept; --n) {
+        if (store) store->DeleteKey(key(n));
+    }
+    for (int n = kept; n > 1; --n) {
+        const std::string older = SaveUtil::GetString(key(n - 1));
+        if (!older.empty()) SaveUtil::SetString(key(n), older);
+    }
+    SaveUtil::SetString(base, text);
+}
+
 void Load() {
     State& s = S();
     s.loaded = true;
@@ -63,14 +94,14 @@ void Load() {
             stored = data;
         } else {
             // Keep what was there rather than write over it.
-            SaveUtil::SetString(corrupt, text);
+            KeepCorrupt(text);
             Engine::Log::Error("PlayerData is not valid JSON (" + error + "); kept it under \"" +
                                corrupt + "\" and started a new game");
         }
     }
     if (stored && repaired) {
         // The repaired record is written back at once; the text it came from stays for a look.
-        SaveUtil::SetString(corrupt, text);
+        KeepCorrupt(text);
         Engine::Log::Warning("PlayerData: kept the record as it was under \"" + corrupt + "\"");
     }
     if (!stored) {
@@ -222,6 +253,7 @@ void PlayerStatistics::SetUp(Engine::Prefs* store, ConversationLookup lookup) {
 void PlayerStatistics::Reset() {
     State& s = S();
     s.loaded = false;
+    s.writeHeld = false;
     s.data = Data();
     s.keyUpdated.Clear();
     s.moneyUpdated.Clear();
@@ -234,10 +266,26 @@ const PlayerStatistics::Data& PlayerStatistics::Record() {
 }
 
 void PlayerStatistics::SaveData() {
-    SaveUtil::SetObjectValue(DataKeyText(), &Loaded().data);
+    State& s = Loaded();
+    if (s.batchDepth > 0) {
+        s.writeHeld = true;
+        return;
+    }
+    SaveUtil::SetObjectValue(DataKeyText(), &s.data);
 }
 
-// Every setter writes the whole record at once; there is no batching.
+PlayerStatistics::WriteBatch::WriteBatch() {
+    ++S().batchDepth;
+}
+
+PlayerStatistics::WriteBatch::~WriteBatch() {
+    State& s = S();
+    if (--s.batchDepth > 0 || !s.writeHeld) return;
+    s.writeHeld = false;
+    SaveData();
+}
+
+// Every setter writes the whole record at once, unless a batch holds it.
 const LevelsData* PlayerStatistics::CurLevels() {
     return Loaded().data.curLevels;
 }

@@ -2,8 +2,9 @@
 // The player's progress: which conversation and message are being played, how
 // many conversations are finished, and a few counters. One process-wide
 // record, loaded on first use and written through to the preferences store
-// under "PlayerData" on every change.
+// under "PlayerData" on every change (or, inside a WriteBatch, once at its end).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,12 +46,30 @@ public:
                              bool* repaired = nullptr);
     };
 
+    // Holds the record's writes while one step of the game runs (a message
+    // or a conversation finished, a skip, a restart): a kill between the
+    // changes of one step must not leave a record no player could reach.
+    // The outermost batch writes the whole record once at its end, if
+    // anything was set meanwhile. Batches nest.
+    class WriteBatch {
+    public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
+
     using ConversationLookup = std::function<const LevelsData*(int instanceID)>;
 
     static constexpr std::string_view DataKey = "PlayerData";
     // Where a "PlayerData" text is kept when loading could not take it as it
-    // was: not JSON (a new game starts over it), or members repaired.
+    // was: not JSON (a new game starts over it), or members repaired. The
+    // newest copy is under this key, older ones under "<key>-2" up to
+    // "<key>-<kMaxCorruptCopies>", the oldest dropped beyond that or once
+    // the copies pass kMaxCorruptBytes in all.
     static constexpr std::string_view CorruptDataKey = "PlayerData.corrupt";
+    static constexpr int kMaxCorruptCopies = 5;
+    static constexpr std::size_t kMaxCorruptBytes = 128 * 1024;
 
     // Where the record lives and how a stored conversation number is found
     // again (ContentSet::FindLevelsByInstanceID). Call before the first use.

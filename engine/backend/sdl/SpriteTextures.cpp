@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/storage/ImageSize.h"
 #include "engine/storage/Json.h"
 
 namespace Engine {
@@ -204,11 +205,26 @@ SDL_Surface* SpriteTextures::LoadSurface(const Sprite& sprite, const std::string
             Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-        Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() +
-                     "; drawing a placeholder");
+    // Judged by its header first: decoding an oversized picture is what costs.
+    int width = 0, height = 0;
+    std::string tooBig;
+    if (PngSize(bytes, width, height)) tooBig = ImageSizeProblem(path, width, height);
+    SDL_Surface* surface = nullptr;
+    if (tooBig.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!surface) {
+            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() +
+                         "; drawing a placeholder");
+            return nullptr;
+        }
+        tooBig = ImageSizeProblem(path, surface->w, surface->h);
+    }
+    if (!tooBig.empty()) {
+        if (surface) SDL_FreeSurface(surface);
+        if (!quiet)
+            Log::Warning("image sprite " + sprite.name + ": " + tooBig + "; drawing a placeholder");
+        return nullptr;
     }
     return surface;
 }

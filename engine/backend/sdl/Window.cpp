@@ -438,4 +438,18 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()
     return code;
 }
 
+bool ShowStartError(const std::string& title, const std::string& message) {
+#ifdef __EMSCRIPTEN__
+    (void)title;
+    (void)message;
+    return false;
+#else
+    // The same video driver the window would use; without a display, none.
+    std::string error;
+    if (!SdlRuntime::EnsureVideo(error)) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
+#endif
+}
+
 }  // namespace Engine

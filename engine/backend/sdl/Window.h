@@ -45,4 +45,9 @@ int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()
 // signal handlers do).
 void RequestQuit();
 
+// Tells a player who started the windowed game why it cannot run, in a
+// dialog box they close (stays for them when nobody reads standard error).
+// False when no dialog could be shown (no display); nothing in the browser.
+bool ShowStartError(const std::string& title, const std::string& message);
+
 }  // namespace Engine

@@ -51,3 +51,36 @@ TEST(LogTest, ParsesLevelNames) {
     EXPECT_FALSE(ParseLogLevel("ERROR", level));
     EXPECT_FALSE(ParseLogLevel("debug", level));
 }
+
+// Outside input quoted in a message (a content id, a file name) can hold
+// anything: it must not start a line of its own or make one megabytes long.
+TEST(LogTest, EveryEntryIsOneBoundedLine) {
+    struct Case {
+        std::string message, written;
+    };
+    const std::string big(3 * 1024 * 1024, 'x');
+    const Case cases[] = {
+        {"no sprite 'results/x\nerror FORGED'", "no sprite 'results/x\\nerror FORGED'"},
+        {"a\r\tb\x01\x7f", "a\\r\\tb\\x01\\x7f"},
+        {"nel \xC2\x85 and \xC3\xA9", "nel \\x85 and \xC3\xA9"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {big, std::string(kMaxLogLineBytes, 'x') + "... (cut; 3145728 bytes in all)"},
+        // A cut never splits a character.
+        {"\xC3\xA9" + big,
+         "\xC3\xA9" + std::string(kMaxLogLineBytes - 2, 'x') + "... (cut; 3145730 bytes in all)"},
+    };
+    std::string path = "/tmp/wordchat-logline-" + std::to_string(getpid()) + ".log";
+    for (const Case& c : cases) {
+        std::remove(path.c_str());
+        ASSERT_TRUE(Log::OpenFile(path));
+        Log::Warning(c.message);
+        Log::UseStandardError();
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "warning " + c.written + "\n") << c.written.substr(0, 60);
+    }
+    std::remove(path.c_str());
+    // Cut inside a two-byte character: it goes whole.
+    EXPECT_EQ(OneLine("ab\xC3\xA9z", 3), "ab... (cut; 5 bytes in all)");
+}

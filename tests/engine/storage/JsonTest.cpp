@@ -113,6 +113,10 @@ TEST_F(JsonFilesTest, AtomicWriteReplacesAndCreatesParents) {
     for (const auto& entry : fs::directory_iterator(At("a/b")))
         left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"c.json"});
+    // What the game makes is the user's alone.
+    EXPECT_EQ(fs::status(At("a/b")).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(At("a/b/c.json")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(JsonFilesTest, AtomicWriteReportsWhereAndWhy) {
@@ -317,4 +321,42 @@ TEST_F(JsonFilesTest, StaleTempFilesOfDeadProcessesAreRemoved) {
                                          "prefs.json.tmp-" + parent, "prefs.json.tmp-12x"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
+}
+
+// Links planted under the temporary name, as another local user or a bad
+// script could: neither the write nor the start-up sweep may touch what they
+// point at, and what the game creates is the user's alone.
+TEST_F(JsonFilesTest, PlantedTempLinksAreNeverFollowed) {
+    const std::string mine = std::to_string(::getpid());
+    Put("victim", "precious");
+    fs::create_directory(At("data"));
+    fs::create_symlink(At("victim"), At("data/prefs.json.tmp-" + mine));
+    std::string error, out;
+    ASSERT_TRUE(WriteTextFileAtomic(At("data/prefs.json"), "record", error)) << error;
+    ASSERT_TRUE(ReadTextFile(At("victim"), out, error));
+    EXPECT_EQ(out, "precious");
+    ASSERT_TRUE(ReadTextFile(At("data/prefs.json"), out, error));
+    EXPECT_EQ(out, "record");
+    EXPECT_EQ(fs::status(At("data/prefs.json")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // Stale leftovers of every kind go; the sweep removes links, not targets.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    fs::create_symlink(At("victim"), At("data/prefs.json.tmp-" + dead));
+    fs::create_symlink(At("nowhere"), At("data/device_id.tmp-" + mine));
+    ASSERT_EQ(::mkfifo(At("data/prefs.json.tmp-" + mine).c_str(), 0600), 0);
+    fs::create_directory(At("data/prefs.json.tmp-1"));  // not ours to remove
+    EXPECT_EQ(RemoveStaleTempFiles(At("data/prefs.json")), 2);
+    EXPECT_EQ(RemoveStaleTempFiles(At("data/device_id")), 1);
+    ASSERT_TRUE(ReadTextFile(At("victim"), out, error));
+    EXPECT_EQ(out, "precious");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(At("data")))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"prefs.json", "prefs.json.tmp-1"}));
 }

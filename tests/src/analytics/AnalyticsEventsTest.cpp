@@ -1,6 +1,7 @@
 // The analytics events: names, keys and typed values in order, the
 // "SendEvent: " line, level timing, the session report and the app links.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 #include <chrono>
@@ -340,6 +341,46 @@ TEST(JsonlEventSinkTest, AnUnwritableFileIsReportedOnceAndEventsAreDropped) {
     sink.ReportEvent("level_start", {});
     EXPECT_EQ(log.CountContaining(LogLevel::Warning, "cannot open the analytics file"), 1);
     EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+// What an earlier run or a stranger left at the path: a line cut off by a
+// full disk gets the next event on a line of its own; a FIFO (which would
+// block start-up until someone read it) is refused at once.
+TEST(JsonlEventSinkTest, ATornTailGetsANewLineAndAFifoIsRefused) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wordchat-torn-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "analytics.jsonl").string();
+    std::ofstream(path) << "{\"service\":\"analytics\"}\n{\"serv";
+    {
+        JsonlEventSink sink;
+        ASSERT_TRUE(sink.Open(path));
+        sink.SendEvent("install_app", {});
+        sink.SendEvent("install_app", {});
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string event = R"({"service":"attribution","event":"install_app","params":[]})";
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"{\"service\":\"analytics\"}", "{\"serv", event, event}));
+    // A file it makes is the user's alone.
+    {
+        JsonlEventSink fresh;
+        ASSERT_TRUE(fresh.Open((dir / "new.jsonl").string()));
+    }
+    EXPECT_EQ(
+        std::filesystem::status(dir / "new.jsonl").permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const std::string fifo = (dir / "fifo.jsonl").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    LogCapture log;
+    JsonlEventSink blocked;
+    EXPECT_FALSE(blocked.Open(fifo));
+    EXPECT_EQ(log.CountContaining(LogLevel::Warning, "not a regular file"), 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -32,4 +32,18 @@ TEST(CommandLineTest, AppLinkAndMuteAreOptionsOfEveryCommand) {
     EXPECT_EQ(empty.options.appLink, "");
 }
 
+// An empty --data-dir (an unset variable, most likely) must not mean the
+// default folder, where the real saved game is.
+TEST(CommandLineTest, AnEmptyDataDirIsRefused) {
+    testing::internal::CaptureStderr();
+    const auto empty = Parse({"--data-dir", "", "autoplay"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(err.find("--data-dir"), std::string::npos) << err;
+    EXPECT_NE(err.find("empty folder name"), std::string::npos) << err;
+    const auto given = Parse({"--data-dir", "/tmp/somewhere"});
+    ASSERT_FALSE(given.exitCode);
+    EXPECT_EQ(given.options.dataDir, "/tmp/somewhere");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/ImageSize.h"
 
 #include <unistd.h>
 
@@ -257,6 +258,53 @@ TEST_F(EditedContent, FilesThatCannotBeReadWholeAreErrors) {
             << text.substr(0, 1000);
         EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 1000);
         EXPECT_LT(text.size(), 2000u);
+    }
+}
+
+// Content within the file size limit can still ask for more than the game
+// can show: a text far past any bubble, a picture declaring 16000 pixels a
+// side. Both are errors that name the file, the field and the limit.
+TEST_F(EditedContent, TextsAndPicturesTheGameCannotShowAreErrors) {
+    // A PNG header, no pixels: all the loader needs to judge it.
+    auto png = [](std::uint32_t w, std::uint32_t h) {
+        std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (std::uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift);
+        return bytes + std::string(13, '\0');
+    };
+    std::filesystem::create_directories(_dir / "pictures");
+    Put("pictures/huge.png", png(16000, 16000));
+    Put("pictures/fine.png", png(Engine::kMaxImageSide, 90));
+    _assets.SetAssetRoot(_dir.string());
+    const std::string tooLong(kMaxContentTextUnits + 1, 'a');
+    const std::string longest(kMaxContentTextUnits, 'a');
+    struct Case {
+        std::string conversation;
+        const char* path;  // "" when it loads
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"avatar":"image:pictures/huge.png"})", "avatar",
+         "pictures/huge.png: the picture is 16000x16000 pixels, more than the 2048"},
+        {R"({"nickName":")" + tooLong + R"("})", "nickName",
+         "a text of 1001 characters, more than the 1000 the game can show"},
+        {R"({"_messages":[{"answers":["hi",")" + tooLong + R"("]}]})", "_messages[0].answers[1]",
+         "a text of 1001 characters"},
+        {R"({"avatar":"image:pictures/fine.png","nickName":")" + longest + R"("})", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Put("conversations/three.json", c.conversation);
+        const std::string text = Describe(Load());
+        if (!*c.path) {
+            EXPECT_EQ(text.find("conversations/three.json"), std::string::npos) << text;
+            continue;
+        }
+        const std::string expected = ": error: " + std::string(c.path) + ": ";
+        const std::size_t at = text.find(expected, text.find("conversations/three.json:"));
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 1000);
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(c.message), std::string::npos)
+            << text.substr(0, 1000);
     }
 }
 

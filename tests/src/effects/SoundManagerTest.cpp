@@ -135,4 +135,28 @@ TEST_F(SoundManagerTest, TryPlayNeedsAManagerInTheScene) {
     EXPECT_EQ(harness.GetScene().FindObjectOfType<SoundManager>(), nullptr);
 }
 
+// A sound played faster than it ends, for a long game: the clones stay few.
+TEST_F(SoundManagerTest, OverlapsReuseIdleClonesAndStayBounded) {
+    for (int i = 0; i < 40; ++i) {
+        manager->PlaySound("tap");
+        harness.AdvanceSeconds(0.05);
+    }
+    EXPECT_EQ(manager->instantiatedAudioSources.size(),
+              static_cast<std::size_t>(SoundManager::kMaxClonesPerClip));
+    EXPECT_EQ(harness.GetScene().Find("SoundManager")->ChildCount(),
+              SoundManager::kMaxClonesPerClip);
+
+    // Later overlaps take the idle clones before anything new.
+    harness.AdvanceSeconds(1);
+    manager->PlaySound("tap");
+    manager->PlaySound("tap");
+    manager->PlaySound("ding");
+    EXPECT_EQ(manager->instantiatedAudioSources.size(),
+              static_cast<std::size_t>(SoundManager::kMaxClonesPerClip) + 1);
+    EXPECT_EQ(Playing("tap"), 2);
+    EXPECT_TRUE(Clone(1).IsPlaying());
+    EXPECT_TRUE(Clone(1).Loop());  // as a new clone: the template's loop flag
+    EXPECT_FLOAT_EQ(Clone(1).Pitch(), 0.8f);
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -77,6 +81,7 @@ protected:
         content.Table().Add(&sam);
     }
     void TearDown() override {
+        SetFileReplacedListener(nullptr);
         scene.reset();
         PlayerStatistics::Reset();
         GameManager::LevelStarted.Clear();
@@ -325,6 +330,50 @@ TEST_F(GameManagerTest, AStoredLevelPastTheEndStartsTheConversationOver) {
     Frames(92);
     ASSERT_FALSE(ChatProbe::Bubbles(*chat).empty());
     EXPECT_EQ(ChatProbe::Bubbles(*chat).at(0).text, u"Dinner?");
+}
+
+// A kill can land between any two writes, so every record the flow writes
+// must be one a player could reach: each step is one write, and the record
+// never names a conversation the finished count does not lead to.
+TEST_F(GameManagerTest, EachStepOfTheFlowIsOneWriteOfAReachableRecord) {
+    std::vector<nlohmann::json> written;
+    const std::string path = (dir / "prefs.json").string();
+    SetFileReplacedListener([&](const std::string& replaced) {
+        if (replaced != path) return;
+        std::string text, error;
+        ASSERT_TRUE(ReadTextFile(path, text, error)) << error;
+        nlohmann::json store = nlohmann::json::parse(text);
+        written.push_back(nlohmann::json::parse(store.at("PlayerData").get<std::string>()));
+    });
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int level, finished;
+    };
+    const Step steps[] = {
+        {"first frame of a first run", [&] { StartRun(), Frames(1); }, 0, 0},
+        {"a puzzle solved", [&] { SolvePuzzle(); }, 0, 0},
+        {"a puzzle failed", [&] { manager->FilledWord(false); }, 0, 0},
+        {"a restart", [&] { GameManager::RestartLevel(); }, 0, 0},
+        {"the last puzzle solved", [&] { SolvePuzzle(); }, 0, 0},
+        {"a conversation finished", [&] { Send(); }, 0, 1},
+        {"back from the result screen", [&] { manager->GoToGamePlay(); }, 0, 1},
+        {"the puzzle solved", [&] { SolvePuzzle(); }, 0, 1},
+        {"a message finished", [&] { Send(); }, 1, 1},
+        {"a skip that ends the conversation", [&] { manager->SkipLevel(); }, 0, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        written.clear();
+        step.run();
+        ASSERT_EQ(written.size(), 1u);
+        const nlohmann::json& record = written[0];
+        EXPECT_EQ(record["level"], step.level);
+        EXPECT_EQ(record["curCategoryInSequence"], step.finished);
+        EXPECT_EQ(record["levelToShow"], step.finished);
+        const LevelsData* expected = content.Table().GetLevel(step.finished)->levelData;
+        EXPECT_EQ(record["curLevels"]["instanceID"], expected->InstanceID());
+    }
 }
 
 }  // namespace

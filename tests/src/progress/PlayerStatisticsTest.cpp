@@ -413,6 +413,34 @@ TEST_F(Progress, RepairedRecordsAreKeptAsTheyWere) {
     EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), "<absent>");
 }
 
+// Each bad record a start met stays for a look, newest first, up to a bound.
+TEST_F(Progress, EachCorruptRecordIsKeptNumberedAndBounded) {
+    const int kept = PlayerStatistics::kMaxCorruptCopies;
+    auto stored = [](int i) { return "not json " + std::to_string(i); };
+    for (int i = 1; i <= kept + 2; ++i) {
+        StartRunWithStored(stored(i));
+        PlayerStatistics::Record();
+    }
+    // Started again on a record that loads: no copy is moved or added.
+    StartRun();
+    PlayerStatistics::Record();
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), stored(kept + 2));
+    for (int n = 2; n <= kept; ++n)
+        EXPECT_EQ(StoredOnDisk("PlayerData.corrupt-" + std::to_string(n)), stored(kept + 3 - n));
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt-" + std::to_string(kept + 1)), "<absent>");
+
+    // Large copies: as many as fit the byte bound, however many that is.
+    const std::string big(PlayerStatistics::kMaxCorruptBytes / 2 - 10, 'x');
+    for (int i = 0; i < 3; ++i) {
+        StartRunWithStored(big + std::to_string(i));
+        PlayerStatistics::Record();
+    }
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt"), big + "2");
+    EXPECT_EQ(StoredOnDisk("PlayerData.corrupt-2"), big + "1");
+    for (int n = 3; n <= kept; ++n)
+        EXPECT_EQ(StoredOnDisk("PlayerData.corrupt-" + std::to_string(n)), "<absent>");
+}
+
 // The finished counts pass the largest 32-bit value back to 0, never to a
 // negative table index or level number.
 TEST_F(Progress, FinishedCountsWrapToZero) {
