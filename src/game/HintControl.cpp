@@ -17,6 +17,7 @@
 #include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/LevelsData.h"
+#include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/ChainController.h"
 #include "src/interaction/ClckAnimHandler.h"
@@ -265,8 +266,11 @@ void HintControl::Update() {
         if (Engine::CanvasGroup* look = _look.Get()) look->SetAlpha(ready ? 1 : kGreyAlpha);
     }
     // A short wait (the half second a judged board stays frozen) greys the
-    // control without words that would only flash.
-    const bool quiet = reason == kWait && now - _reasonSince < kQuietWait;
+    // control without words that would only flash; so does the ending, when
+    // no board is coming.
+    const GameManager* manager = GameManager::Instance();
+    const bool over = manager && manager->ConversationOver();
+    const bool quiet = reason == kWait && (over || now - _reasonSince < kQuietWait);
     if (Engine::Text* label = _reason.Get()) {
         const std::u16string shown = quiet ? std::u16string() : reason;
         if (label->GetText() != shown) label->SetText(shown);

@@ -277,6 +277,18 @@ TEST_F(RewardsSceneTest, SkippedMessagesEarnNoStars) {
     EXPECT_EQ(Text("Canvas/Result/Card/Note"), "Skipped messages earn no stars");
 }
 
+TEST_F(RewardsSceneTest, TheHintFallsSilentOnceTheConversationIsOver) {
+    StartAt("conversations/quiz", 1, 10);
+    WaitForBoard();
+    TapIn("DOG");
+    Send();
+    // The closing sticker: no board is coming, so no "wait for it" either.
+    harness->AdvanceSeconds(1.5);
+    ASSERT_FALSE(ResultShown());
+    EXPECT_FALSE(Hint()._button->Interactable());
+    EXPECT_EQ(Text("Canvas/Gameplay/Hint/Reason"), "");
+}
+
 TEST_F(RewardsSceneTest, EachSolvedPuzzleEarnsACoinThatFliesToTheCounter) {
     StartAt("conversations/quiz");
     std::vector<std::pair<int, Vec3>> raised;
