@@ -20,6 +20,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
@@ -43,6 +44,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 using TAVU::Animations::TweenAppendSequence;
 
 namespace App {
@@ -96,14 +98,6 @@ namespace {
 constexpr float kRowsTop = kBoardMargin;
 constexpr float kChainTop = kBoardPadding + kChainLabelHeight + kChainLabelGap;
 
-const Sprite* Picture(std::string_view name) {
-    return AssetStore::Shared().GetSprite(name);
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
-
 RectTransform& Rect(GameObject& node) {
     return *node.GetRectTransform();
 }
@@ -120,22 +114,6 @@ GameObject& Stretched(Scene& scene, const char* name, GameObject& parent, Vec2 i
     GameObject& node = Node(scene, name, parent);
     Rect(node).Stretch(inset, inset);
     return node;
-}
-
-Image& AddImage(GameObject& node, const char* sprite, Color color, bool raycast = false) {
-    Image* image = node.AddComponent<Image>();
-    image->SetColor(color);
-    if (sprite) image->SetSprite(Picture(sprite));
-    image->SetRaycastTarget(raycast);
-    return *image;
-}
-
-// A rounded picture stretched at its corners only.
-Image& AddSliced(GameObject& node, const char* sprite, Color color, bool raycast = false) {
-    Image& image = AddImage(node, sprite, color, raycast);
-    image.SetType(ImageType::Sliced);
-    image.SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
-    return image;
 }
 
 Image& AddEmoji(GameObject& node) {
@@ -214,7 +192,7 @@ TweenAppendSequence& AddAnimator(GameObject& node,
 // A rounded slot with a light border: where a tile goes.
 GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position, bool question) {
     GameObject& slot = Centered(scene, "Slot", parent, size, position);
-    AddSliced(slot, "image:images/slot.png", Color::White(), true);
+    AddSliced(slot, Picture("image:images/slot.png"), Color::White(), true);
     if (question)
         AddLabel(Stretched(scene, "Mark", slot), kTileFont * 0.8f, kSlotMark, true).SetText("?");
     return slot;
@@ -225,7 +203,7 @@ GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position
 GameObject& BuildDropHighlight(Scene& scene, GameObject& slot) {
     GameObject& mark =
         Stretched(scene, "DropHighlight", slot, {-kDropHighlightGap, -kDropHighlightGap});
-    AddSliced(mark, "image:images/ring.png", kAccent);
+    AddSliced(mark, Picture("image:images/ring.png"), kAccent);
     mark.SetActive(false);
     return mark;
 }
@@ -269,7 +247,7 @@ WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, floa
     cell->DefaultHighlight = kWordText;
     // One card: the start animation moves the first child.
     GameObject& card = Stretched(scene, "Card", node);
-    AddSliced(card, "image:images/slot.png", Color::White(), true);
+    AddSliced(card, Picture("image:images/slot.png"), Color::White(), true);
     const float pad = (kWordCellHeight - kWordSlotSize) / 2;
     const float textWidth = kWordCellWidth - kWordSlotSize - 3 * pad;
     GameObject& word = Centered(scene, "Word", card, {textWidth, kWordCellHeight},
@@ -293,7 +271,7 @@ GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const
     GameObject& outline = Node(scene, name, body);
     Rect(outline).Stretch({kTileShadowSide - kOutlineMargin, kTileShadowBelow - kOutlineMargin},
                           {kTileShadowSide - kOutlineMargin, kTileShadowAbove - kOutlineMargin});
-    Image& image = AddImage(outline, picture, Color::White());
+    Image& image = AddImage(outline, Picture(picture), Color::White());
     image.SetType(ImageType::Sliced);
     image.SetSlicedBorder(kOutlineBorder, kOutlineBorder, kOutlineBorder, kOutlineBorder);
     outline.SetActive(false);
@@ -337,7 +315,7 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& shadow = Node(scene, "LiftShadow", body);
     Rect(shadow).Stretch({-kLiftShadowSpread, -kLiftShadowSpread - kLiftShadowDrop},
                          {-kLiftShadowSpread, -kLiftShadowSpread + kLiftShadowDrop});
-    AddSliced(shadow, "image:images/lift_shadow.png", Color::Clear());
+    AddSliced(shadow, Picture("image:images/lift_shadow.png"), Color::Clear());
     auto* shading = node.AddComponent<DragAndDropAnimControll>();
     shading->_animator = &AddAnimator(shadow,
                                       {
@@ -352,7 +330,7 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& face = Node(scene, "Face", body);
     Rect(face).Stretch({-kTileShadowSide, -kTileShadowBelow},
                        {-kTileShadowSide, -kTileShadowAbove});
-    AddSliced(face, "image:images/tile.png", Color::White(), true);
+    AddSliced(face, Picture("image:images/tile.png"), Color::White(), true);
     tile->_animator = &AddAnimator(
         face,
         {
@@ -446,7 +424,7 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     const float margin = kReplyMargin;
     GameObject& line = Node(scene, "ReplyLine", bar);
     Rect(line).Stretch({margin, margin}, {margin * 2 + kSendSize, margin});
-    AddSliced(line, "image:images/rounded.png", kReplyLine);
+    AddSliced(line, Picture("image:images/rounded.png"), kReplyLine);
     GameObject& text = Node(scene, "Text", line);
     Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
     Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
@@ -476,7 +454,7 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     GameObject& send = Node(scene, "Send", bar);
     Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});
     // A white disc coloured by the button's state.
-    AddImage(send, "image:images/circle.png", Color::White(), true);
+    AddImage(send, Picture("image:images/circle.png"), Color::White(), true);
     auto* button = send.AddComponent<Button>();
     ButtonColors colors;
     colors.normal = kAccent;
@@ -488,7 +466,7 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     auto* look = send.AddComponent<SendIconLook>();
     look->button = button;
     look->icon = &AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}),
-                           "image:images/send.png", kSendIconDisabled);
+                           Picture("image:images/send.png"), kSendIconDisabled);
     controller._sentButton = button;
     controller._tweenAppendSequence = &AddAnimator(
         send,
@@ -592,7 +570,7 @@ void BuildBoardArea(GameObject& area) {
     GameObject& answers = Node(scene, "AnswerPool", board);
     const float padding = kPoolPadding;
     Rect(answers).Place({0.5f, 0}, {kPoolWidth, kTileSize + 2 * padding}, {0, kBoardMargin});
-    AddSliced(answers, "image:images/rounded.png", kPoolTray, true);
+    AddSliced(answers, Picture("image:images/rounded.png"), kPoolTray, true);
     auto* tray = answers.AddComponent<TrayLayout>();
     tray->SetPadding({padding, padding, padding, padding});
     tray->SetChildAlignment(TextAnchor::MiddleCenter);
@@ -613,8 +591,8 @@ void BuildBoardArea(GameObject& area) {
     GameObject& cue = Node(scene, "WrongCue", board);
     Rect(cue).Place({0.5f, 0}, {kWrongCueWidth, kWrongCueHeight},
                     {0, kBoardMargin + (kTileSize + 2 * kPoolPadding - kWrongCueHeight) / 2});
-    AddSliced(cue, "image:images/rounded.png", kHeader);
-    AddSliced(Stretched(scene, "Ring", cue), "image:images/ring.png", kWrong);
+    AddSliced(cue, Picture("image:images/rounded.png"), kHeader);
+    AddSliced(Stretched(scene, "Ring", cue), Picture("image:images/ring.png"), kWrong);
     AddLabel(Stretched(scene, "Text", cue), kBodyFont, kHeaderText, true)
         .SetText("Not quite, try again");
     cue.SetActive(false);

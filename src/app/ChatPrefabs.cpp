@@ -20,6 +20,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/content/AlphabetDictionary.h"
 #include "src/content/LevelsData.h"
@@ -33,6 +34,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 
 namespace App {
 
@@ -90,14 +92,6 @@ void ThemeConfetti::Awake() {
 }
 
 namespace {
-
-const Engine::Sprite* Picture(std::string_view name) {
-    return AssetStore::Shared().GetSprite(name);
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
 
 LayoutElement& Size(GameObject& node, float width, float height) {
     auto* e = node.AddComponent<LayoutElement>();

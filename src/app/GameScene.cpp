@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "src/app/Authoring.h"
 #include "src/app/BoardPrefabs.h"
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
@@ -32,6 +33,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 using TAVU::WindowsManager::IWindow;
 using TAVU::WindowsManager::Window_Gameplay;
 using TAVU::WindowsManager::Window_Result;
@@ -113,10 +115,6 @@ Text& AddLabel(GameObject& node, std::string_view text, float size, Color color,
     label->SetAlignment(alignment);
     label->SetRaycastTarget(false);
     return *label;
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
 }
 
 // A pill button with a label.

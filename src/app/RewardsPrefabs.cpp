@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/game/HintControl.h"
 #include "src/game/Rewards.h"
@@ -16,6 +17,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 
 namespace App {
 
@@ -31,10 +33,6 @@ const Sprite* CoinSprite() {
 }
 const Sprite* StarSprite() {
     return AssetStore::Shared().GetSprite("emoji:⭐");
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
 }
 
 Image& Picture(GameObject& node, const Sprite* sprite, Color color = Color::White()) {

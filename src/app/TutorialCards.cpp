@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/screens/GestureDemo.h"
 #include "src/screens/WindowManager.h"
@@ -20,6 +21,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 using TAVU::WindowsManager::Window_Tutorial;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
@@ -38,29 +40,6 @@ constexpr float kHandSize = 110;
 }  // namespace
 
 namespace {
-
-const Sprite* Picture(std::string_view name) {
-    return AssetStore::Shared().GetSprite(name);
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
-
-Image& AddImage(GameObject& node, const Sprite* sprite, Color color) {
-    Image* image = node.AddComponent<Image>();
-    image->SetSprite(sprite);
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return *image;
-}
-
-Image& AddSliced(GameObject& node, std::string_view sprite, Color color) {
-    Image& image = AddImage(node, Picture(sprite), color);
-    image.SetType(ImageType::Sliced);
-    image.SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
-    return image;
-}
 
 Text& AddLabel(GameObject& node, std::string_view text, float size, Color color, bool bold) {
     Text* label = node.AddComponent<Text>();
@@ -85,7 +64,7 @@ GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at,
 GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view mark,
                      Color markColor) {
     GameObject& slot = Piece(scene, "Slot", demo, at);
-    AddSliced(slot, "image:images/slot.png", Color::White());
+    AddSliced(slot, Picture("image:images/slot.png"), Color::White());
     if (!mark.empty()) {
         GameObject& label = Node(scene, "Mark", slot);
         label.GetRectTransform()->Stretch();
@@ -97,7 +76,7 @@ GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view m
 GameObject& DemoTile(Scene& scene, GameObject& demo, Vec2 at, std::string_view letter,
                      std::string_view emoji) {
     GameObject& tile = Piece(scene, "Tile", demo, at);
-    AddSliced(tile, "image:images/tile.png", Color::White());
+    AddSliced(tile, Picture("image:images/tile.png"), Color::White());
     GameObject& face = Node(scene, letter.empty() ? "Emoji" : "Letter", tile);
     if (letter.empty()) {
         face.GetRectTransform()->Place({0.5f, 0.5f}, {kDemoPiece * 0.7f, kDemoPiece * 0.7f});
@@ -178,7 +157,7 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
             const char* emojis[] = {"emoji:🍦", "emoji:🍰", "emoji:☕"};
             for (int i = 0; i < 3; ++i) {
                 GameObject& cell = Piece(scene, "ChainEmoji", demo, {-220.0f + 220.0f * i, 10});
-                AddSliced(cell, "image:images/chain_normal.png", Color::White());
+                AddSliced(cell, Picture("image:images/chain_normal.png"), Color::White());
                 GameObject& icon = Node(scene, "Icon", cell);
                 icon.GetRectTransform()->Place({0.5f, 0.5f},
                                                {kDemoPiece * 0.62f, kDemoPiece * 0.62f});
@@ -221,7 +200,7 @@ constexpr CardText kCards[] = {
 GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
     GameObject& card = Node(scene, text.name, parent);
     card.GetRectTransform()->Place({0.5f, 0.5f}, {kCardWidth, kCardHeight});
-    AddSliced(card, "image:images/rounded.png", kHeader);
+    AddSliced(card, Picture("image:images/rounded.png"), kHeader);
 
     GameObject& title = Node(scene, "Title", card);
     title.GetRectTransform()->Place({0.5f, 1}, {kCardWidth - 80, 70}, {0, -32});

@@ -1,0 +1,32 @@
+#pragma once
+// The building kit the prefab files author the scene with: named nodes,
+// sprites of the asset store, pictures and rounded panels, so every part of
+// the scene is made the same way.
+
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "src/app/Theme.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class Scene;
+struct Sprite;
+}  // namespace Engine
+
+namespace App::Authoring {
+
+// The sprite of the asset store by its full name ("image:images/x.png", "emoji:⭐").
+const Engine::Sprite* Picture(std::string_view name);
+// A child of parent.
+Engine::GameObject& Node(Engine::Scene& scene, const char* name, Engine::GameObject& parent);
+// A picture (or a plain colour without a sprite) that lets taps through unless raycast.
+Engine::Image& AddImage(Engine::GameObject& node, const Engine::Sprite* sprite, Engine::Color color,
+                        bool raycast = false);
+// A rounded picture stretched between its corners, border units wide.
+Engine::Image& AddSliced(Engine::GameObject& node, const Engine::Sprite* sprite,
+                         Engine::Color color, bool raycast = false,
+                         float border = Theme::kImageBorder);
+
+}  // namespace App::Authoring
