@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace Engine;
 
@@ -30,6 +31,18 @@ Image& AddSliced(GameObject& node, const Sprite* sprite, Color color, bool rayca
     image.SetType(ImageType::Sliced);
     image.SetSlicedBorder(border, border, border, border);
     return image;
+}
+
+Text& AddLabel(GameObject& node, std::string_view text, float size, Color color, LabelStyle style) {
+    Text* label = node.AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetBold(style.bold);
+    label->SetAlignment(style.alignment);
+    label->SetWrapping(style.wrapping);
+    label->SetRaycastTarget(false);
+    return *label;
 }
 
 }  // namespace App::Authoring

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "src/app/Theme.h"
 
 namespace Engine {
 class GameObject;
 class Image;
+class Text;
 class Scene;
 struct Sprite;
 }  // namespace Engine
@@ -28,5 +30,15 @@ Engine::Image& AddImage(Engine::GameObject& node, const Engine::Sprite* sprite, 
 Engine::Image& AddSliced(Engine::GameObject& node, const Engine::Sprite* sprite,
                          Engine::Color color, bool raycast = false,
                          float border = Theme::kImageBorder);
+
+// How a label is set: a single line unless it wraps at its rect's width.
+struct LabelStyle {
+    bool bold = false;
+    Engine::TextAlignment alignment = Engine::TextAlignment::MiddleCenter;
+    bool wrapping = true;
+};
+// A label that lets taps through.
+Engine::Text& AddLabel(Engine::GameObject& node, std::string_view text, float size,
+                       Engine::Color color, LabelStyle style = {});
 
 }  // namespace App::Authoring

@@ -122,18 +122,6 @@ Image& AddEmoji(GameObject& node) {
     return image;
 }
 
-Text& AddLabel(GameObject& node, float size, Color color, bool bold,
-               TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text* label = node.AddComponent<Text>();
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(alignment);
-    label->SetWrapping(false);
-    label->SetRaycastTarget(false);
-    return *label;
-}
-
 // Animation records.
 TweenAppendSequence::Animations ScaleTo(Vec3 to, float duration, Ease ease, int loops = 0,
                                         LoopType loopType = LoopType::Restart) {
@@ -194,7 +182,9 @@ GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position
     GameObject& slot = Centered(scene, "Slot", parent, size, position);
     AddSliced(slot, Picture("image:images/slot.png"), Color::White(), true);
     if (question)
-        AddLabel(Stretched(scene, "Mark", slot), kTileFont * 0.8f, kSlotMark, true).SetText("?");
+        AddLabel(Stretched(scene, "Mark", slot), "", kTileFont * 0.8f, kSlotMark,
+                 {.bold = true, .wrapping = false})
+            .SetText("?");
     return slot;
 }
 
@@ -230,8 +220,8 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
     cell->_dropHighlight = &BuildDropHighlight(scene, slot);
     if (reverse) {
         cell->DefaultHighlight = kSlotLetter;
-        cell->_letterLabel =
-            &AddLabel(Stretched(scene, "Letter", slot), kTileFont * 0.8f, kSlotLetter, true);
+        cell->_letterLabel = &AddLabel(Stretched(scene, "Letter", slot), "", kTileFont * 0.8f,
+                                       kSlotLetter, {.bold = true, .wrapping = false});
     }
     return cell;
 }
@@ -252,7 +242,7 @@ WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, floa
     const float textWidth = kWordCellWidth - kWordSlotSize - 3 * pad;
     GameObject& word = Centered(scene, "Word", card, {textWidth, kWordCellHeight},
                                 {-kWordCellWidth / 2 + pad + textWidth / 2, 0});
-    Text& label = AddLabel(word, fontSize, kWordText, true);
+    Text& label = AddLabel(word, "", fontSize, kWordText, {.bold = true, .wrapping = false});
     label.SetWrapping(true);
     cell->_letterLabel = &label;
     GameObject& hint = Centered(scene, "Hint", card, {1, 1});
@@ -348,7 +338,8 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     const Vec2 faceTop{kTileShadowSide, kTileShadowAbove};
     GameObject& letter = Node(scene, "Letter", face);
     Rect(letter).Stretch(faceBottom, faceTop);
-    tile->_letterHolder = &AddLabel(letter, kTileFont, kTileText, true);
+    tile->_letterHolder =
+        &AddLabel(letter, "", kTileFont, kTileText, {.bold = true, .wrapping = false});
     GameObject& emoji = Centered(scene, "Emoji", face, {kTileEmojiSize, kTileEmojiSize},
                                  {0, (kTileShadowBelow - kTileShadowAbove) / 2});
     tile->_emojiHolder = &AddEmoji(emoji);
@@ -401,7 +392,8 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     // the gaps beside its column so that a long word keeps to one line.
     GameObject& text = Node(scene, "Text", node);
     Rect(text).Stretch({-kChainSpacingX / 2 + 4, 0}, {-kChainSpacingX / 2 + 4, 0});
-    cell->label = &AddLabel(text, kChainLabelFont, kChainLabel, true);
+    cell->label =
+        &AddLabel(text, "", kChainLabelFont, kChainLabel, {.bold = true, .wrapping = false});
     cell->label->SetWrapping(true);
     cell->label->SetLineSpacing(0.85f);
     return cell;
@@ -427,7 +419,9 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     AddSliced(line, Picture("image:images/rounded.png"), kReplyLine);
     GameObject& text = Node(scene, "Text", line);
     Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
-    Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
+    Text& label =
+        AddLabel(text, "", kReplyFont, kReplyText,
+                 {.bold = true, .alignment = TextAlignment::MiddleLeft, .wrapping = false});
     label.SetText(std::string_view(""));
     // Room between the masked '_' so that each reads as one blank.
     label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
@@ -539,7 +533,8 @@ void BuildBoardArea(GameObject& area) {
     typingNote->group->SetBlocksRaycasts(false);
     GameObject& noteText = Node(scene, "Text", note);
     Rect(noteText).Stretch();
-    typingNote->label = &AddLabel(noteText, kBodyFont, kSubtleText, false);
+    typingNote->label =
+        &AddLabel(noteText, "", kBodyFont, kSubtleText, {.bold = false, .wrapping = false});
 
     // Kept between the cells and the tray by the tray's layout.
     GameObject& center = Node(scene, "Center", board);
@@ -593,7 +588,8 @@ void BuildBoardArea(GameObject& area) {
                     {0, kBoardMargin + (kTileSize + 2 * kPoolPadding - kWrongCueHeight) / 2});
     AddSliced(cue, Picture("image:images/rounded.png"), kHeader);
     AddSliced(Stretched(scene, "Ring", cue), Picture("image:images/ring.png"), kWrong);
-    AddLabel(Stretched(scene, "Text", cue), kBodyFont, kHeaderText, true)
+    AddLabel(Stretched(scene, "Text", cue), "", kBodyFont, kHeaderText,
+             {.bold = true, .wrapping = false})
         .SetText("Not quite, try again");
     cue.SetActive(false);
     controller._wrongCue = &cue;

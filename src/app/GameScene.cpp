@@ -106,17 +106,6 @@ Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
     return *image;
 }
 
-Text& AddLabel(GameObject& node, std::string_view text, float size, Color color,
-               TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text* label = node.AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return *label;
-}
-
 // A pill button with a label.
 Button& AddButton(Scene& scene, GameObject& node, std::string_view label, Color color,
                   Color textColor) {
@@ -143,12 +132,14 @@ void BuildHeader(Scene& scene, GameObject& screen, Window_Gameplay& window) {
 
     GameObject& name = Node(scene, "NickName", header);
     name.GetRectTransform()->Place({0, 0.5f}, {520, 70}, {176, 24});
-    window._nickName = &AddLabel(name, "", kTitleFont, kHeaderText, TextAlignment::MiddleLeft);
+    window._nickName =
+        &AddLabel(name, "", kTitleFont, kHeaderText, {.alignment = TextAlignment::MiddleLeft});
     window._nickName->SetBold(true);
 
     GameObject& level = Node(scene, "LevelLabel", header);
     level.GetRectTransform()->Place({0, 0.5f}, {520, 50}, {176, -36});
-    window._text = &AddLabel(level, "LEVEL 1", kSmallFont, kSubtleText, TextAlignment::MiddleLeft);
+    window._text = &AddLabel(level, "LEVEL 1", kSmallFont, kSubtleText,
+                             {.alignment = TextAlignment::MiddleLeft});
 
     GameObject& skip = Node(scene, "Skip", header);
     skip.GetRectTransform()->Place({1, 0.5f}, {200, 96}, {-32, 0});

@@ -44,17 +44,6 @@ Image& Picture(GameObject& node, const Sprite* sprite, Color color = Color::Whit
     return *image;
 }
 
-Text& Label(GameObject& node, std::string_view text, float size, Color color,
-            TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text* label = node.AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return *label;
-}
-
 // An icon and a number side by side, on the level label's line of the header.
 struct Counter {
     RectTransform* icon;
@@ -69,7 +58,8 @@ Counter BuildCounter(Scene& scene, GameObject& header, const char* name, float x
     Picture(icon, sprite);
     GameObject& count = Node(scene, "Count", node);
     count.GetRectTransform()->Place({0, 0.5f}, {92, 56}, {kCounterIcon + 8, 0});
-    Text& label = Label(count, "0", kSmallFont, kHeaderText, TextAlignment::MiddleLeft);
+    Text& label =
+        AddLabel(count, "0", kSmallFont, kHeaderText, {.alignment = TextAlignment::MiddleLeft});
     label.SetBold(true);
     return {icon.GetRectTransform(), &label};
 }
@@ -98,19 +88,22 @@ void BuildHint(Scene& scene, GameObject& gameplay) {
     control->_look = button.AddComponent<CanvasGroup>();
     GameObject& text = Node(scene, "Label", button);
     text.GetRectTransform()->Place({0, 0.5f}, {100, 60}, {20, 0});
-    Label(text, "HINT", kSmallFont - 4, kPlayerText, TextAlignment::MiddleLeft).SetBold(true);
+    AddLabel(text, "HINT", kSmallFont - 4, kPlayerText, {.alignment = TextAlignment::MiddleLeft})
+        .SetBold(true);
     GameObject& coin = Node(scene, "Coin", button);
     coin.GetRectTransform()->Place({0, 0.5f}, {36, 36}, {114, 0});
     Picture(coin, CoinSprite());
     GameObject& price = Node(scene, "Price", button);
     price.GetRectTransform()->Place({0, 0.5f}, {36, 60}, {154, 0});
-    Label(price, std::to_string(kHintPrice), kSmallFont - 4, kPlayerText, TextAlignment::MiddleLeft)
+    AddLabel(price, std::to_string(kHintPrice), kSmallFont - 4, kPlayerText,
+             {.alignment = TextAlignment::MiddleLeft})
         .SetBold(true);
 
     GameObject& reason = Node(scene, "Reason", hint);
     reason.GetRectTransform()->Place({1, 0.5f}, {600, kHintBarHeight},
                                      {-kReplyMargin - 190 - 20, 0});
-    control->_reason = &Label(reason, "", kSmallFont - 6, kSubtleText, TextAlignment::MiddleRight);
+    control->_reason = &AddLabel(reason, "", kSmallFont - 6, kSubtleText,
+                                 {.alignment = TextAlignment::MiddleRight});
 }
 
 // Three stars under the card's title, and a note under them.
@@ -127,7 +120,7 @@ void BuildResultStars(Scene& scene, GameObject& card) {
     if (GameObject* title = card.Find("Title")) stars->_title = title->GetComponent<Text>();
     GameObject& note = Node(scene, "Note", card);
     note.GetRectTransform()->Place({0.5f, 1}, {760, 44}, {0, -288});
-    stars->_note = &Label(note, "", kSmallFont - 6, kSubtleText);
+    stars->_note = &AddLabel(note, "", kSmallFont - 6, kSubtleText);
 }
 
 }  // namespace

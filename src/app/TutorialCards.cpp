@@ -41,18 +41,6 @@ constexpr float kHandSize = 110;
 
 namespace {
 
-Text& AddLabel(GameObject& node, std::string_view text, float size, Color color, bool bold) {
-    Text* label = node.AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(TextAlignment::MiddleCenter);
-    label->SetWrapping(false);
-    label->SetRaycastTarget(false);
-    return *label;
-}
-
 GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at,
                   float size = kDemoPiece) {
     GameObject& node = Node(scene, name, parent);
@@ -68,7 +56,7 @@ GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view m
     if (!mark.empty()) {
         GameObject& label = Node(scene, "Mark", slot);
         label.GetRectTransform()->Stretch();
-        AddLabel(label, mark, kTileFont * 0.7f, markColor, true);
+        AddLabel(label, mark, kTileFont * 0.7f, markColor, {.bold = true, .wrapping = false});
     }
     return slot;
 }
@@ -83,7 +71,7 @@ GameObject& DemoTile(Scene& scene, GameObject& demo, Vec2 at, std::string_view l
         AddImage(face, Picture(emoji), Color::White()).SetPreserveAspect(true);
     } else {
         face.GetRectTransform()->Stretch();
-        AddLabel(face, letter, kTileFont * 0.7f, kTileText, true);
+        AddLabel(face, letter, kTileFont * 0.7f, kTileText, {.bold = true, .wrapping = false});
     }
     return tile;
 }
@@ -114,7 +102,7 @@ void DemoPick(Scene& scene, GameObject& demo, std::string_view text, std::string
               std::string_view picked, Vec2 fingertip) {
     const Vec2 left{-220, 10}, right{220, 10};
     GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
-    AddLabel(word, text, kWordFont * 0.8f, kWordText, true);
+    AddLabel(word, text, kWordFont * 0.8f, kWordText, {.bold = true, .wrapping = false});
     DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
     DemoTile(scene, demo, left + Vec2(-70, 0), "", other);
     GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", picked);
@@ -204,10 +192,10 @@ GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
 
     GameObject& title = Node(scene, "Title", card);
     title.GetRectTransform()->Place({0.5f, 1}, {kCardWidth - 80, 70}, {0, -32});
-    AddLabel(title, text.title, kTitleFont, kHeaderText, true);
+    AddLabel(title, text.title, kTitleFont, kHeaderText, {.bold = true, .wrapping = false});
     GameObject& line = Node(scene, "Instruction", card);
     line.GetRectTransform()->Place({0.5f, 1}, {kCardWidth - 80, 60}, {0, -100});
-    AddLabel(line, text.instruction, kBodyFont, kHeaderText, false);
+    AddLabel(line, text.instruction, kBodyFont, kHeaderText, {.bold = false, .wrapping = false});
 
     GameObject& demo = Node(scene, "Demo", card);
     demo.GetRectTransform()->Place({0.5f, 0.5f}, {kCardWidth - 80, kDemoHeight}, {0, -43});
@@ -215,7 +203,8 @@ GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
 
     GameObject& footnote = Node(scene, "Footnote", card);
     footnote.GetRectTransform()->Place({0.5f, 0}, {kCardWidth - 80, 50}, {0, 24});
-    AddLabel(footnote, "Tap anywhere to continue", kSmallFont, kSubtleText, false);
+    AddLabel(footnote, "Tap anywhere to continue", kSmallFont, kSubtleText,
+             {.bold = false, .wrapping = false});
     return card;
 }
 
