@@ -35,7 +35,7 @@ const Sprite* StarSprite() {
     return AssetStore::Shared().GetSprite("emoji:⭐");
 }
 
-Image& Picture(GameObject& node, const Sprite* sprite, Color color = Color::White()) {
+Image& AddPicture(GameObject& node, const Sprite* sprite, Color color = Color::White()) {
     Image* image = node.AddComponent<Image>();
     image->SetSprite(sprite);
     image->SetColor(color);
@@ -55,7 +55,7 @@ Counter BuildCounter(Scene& scene, GameObject& header, const char* name, float x
     node.GetRectTransform()->Place({0, 0.5f}, {150, 56}, {x, -36});
     GameObject& icon = Node(scene, "Icon", node);
     icon.GetRectTransform()->Place({0, 0.5f}, {kCounterIcon, kCounterIcon});
-    Picture(icon, sprite);
+    AddPicture(icon, sprite);
     GameObject& count = Node(scene, "Count", node);
     count.GetRectTransform()->Place({0, 0.5f}, {92, 56}, {kCounterIcon + 8, 0});
     Text& label =
@@ -92,7 +92,7 @@ void BuildHint(Scene& scene, GameObject& gameplay) {
         .SetBold(true);
     GameObject& coin = Node(scene, "Coin", button);
     coin.GetRectTransform()->Place({0, 0.5f}, {36, 36}, {114, 0});
-    Picture(coin, CoinSprite());
+    AddPicture(coin, CoinSprite());
     GameObject& price = Node(scene, "Price", button);
     price.GetRectTransform()->Place({0, 0.5f}, {36, 60}, {154, 0});
     AddLabel(price, std::to_string(kHintPrice), kSmallFont - 4, kPlayerText,
@@ -115,7 +115,7 @@ void BuildResultStars(Scene& scene, GameObject& card) {
         GameObject& star = Node(scene, "Star", row);
         star.GetRectTransform()->Place({0.5f, 0.5f}, {kResultStar, kResultStar},
                                        {static_cast<float>(i - 1) * (kResultStar + 30), 0});
-        stars->_stars.emplace_back(&Picture(star, StarSprite(), stars->emptyColor));
+        stars->_stars.emplace_back(&AddPicture(star, StarSprite(), stars->emptyColor));
     }
     if (GameObject* title = card.Find("Title")) stars->_title = title->GetComponent<Text>();
     GameObject& note = Node(scene, "Note", card);
