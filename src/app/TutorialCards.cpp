@@ -37,10 +37,6 @@ constexpr float kDemoHeight = 210;
 constexpr float kDemoPiece = 120;
 constexpr float kHandSize = 110;
 
-}  // namespace
-
-namespace {
-
 GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at,
                   float size = kDemoPiece) {
     GameObject& node = Node(scene, name, parent);
