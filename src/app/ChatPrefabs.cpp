@@ -15,6 +15,7 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/CanvasScaledParticles.h"
 #include "engine/ui/FillViewportHeight.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
@@ -37,26 +38,6 @@ using namespace App::Theme;
 using namespace App::Authoring;
 
 namespace App {
-
-// Particle sizes and speeds authored in canvas units, set in pixels of the
-// screen each time the effect is enabled.
-class CanvasScaledParticles final : public Component {
-public:
-    FloatRange size, speed;
-    Vec2 gravity, emitter;
-
-protected:
-    void OnEnable() override {
-        ParticleSystem* particles = GetComponent<ParticleSystem>();
-        const Canvas* canvas = Canvas::Of(GetGameObject());
-        if (!particles || !canvas) return;
-        const float k = canvas->ScaleFactor();
-        particles->SetStartSize({size.min * k, size.max * k});
-        particles->SetStartSpeed({speed.min * k, speed.max * k});
-        particles->SetGravity(gravity * k);
-        particles->SetEmitterSize(emitter * k);
-    }
-};
 
 Gradient ConfettiColours(LevelCategories theme) {
     // Fixed keys: every piece takes one whole colour, never a blend of two.
