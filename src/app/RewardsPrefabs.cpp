@@ -141,11 +141,12 @@ void BuildRewards(Scene& scene, GameObject& game, GameObject& canvas) {
     flights.GetRectTransform()->Stretch();
 
     if (GameObject* header = scene.Find("Canvas/Gameplay/Header")) {
-        const Counter stars = BuildCounter(scene, *header, "StarTotal", 340, StarSprite());
+        // Clear of "LEVEL 100" on the same line, and of three-digit totals.
+        const Counter stars = BuildCounter(scene, *header, "StarTotal", 380, StarSprite());
         auto* total = header->AddComponent<StarTotal>();
         total->_label = stars.label;
         total->_icon = stars.icon;
-        const Counter coins = BuildCounter(scene, *header, "Coins", 480, CoinSprite());
+        const Counter coins = BuildCounter(scene, *header, "Coins", 520, CoinSprite());
         auto* counter = header->AddComponent<CoinCounter>();
         counter->_label = coins.label;
         counter->_icon = coins.icon;

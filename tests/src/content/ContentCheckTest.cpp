@@ -106,6 +106,37 @@ TEST(ContentCheck, ShippedContentIsAFullGame) {
     }
 }
 
+// Symbols of the first plane such as U+2615 are in the text font too, and
+// the text font wins unless U+FE0F asks for the colour emoji: without it a
+// coffee in a chat bubble comes out as a small grey outline.
+TEST(ContentCheck, ShippedChatSymbolsAskForTheirColourEmoji) {
+    Engine::AssetStore assets;
+    ContentSet content;
+    std::vector<ContentProblem> problems;
+    ASSERT_TRUE(LoadCheckedContent("assets/content", content, problems, assets));
+    auto check = [](const std::u16string& text, const std::string& where) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            const bool symbol = (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) ||
+                                (c >= 0x2B00 && c <= 0x2BFF);
+            if (!symbol) continue;
+            EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == 0xFE0F)
+                << where << ": U+" << std::hex << static_cast<int>(c) << " lacks U+FE0F";
+        }
+    };
+    for (const auto& entry : content.Table().Levels()) {
+        const LevelsData& talk = *entry.levelData;
+        for (int m = 0; m < talk.MessageCount(); ++m) {
+            const auto* message = talk.GetMessage(m);
+            const std::string where = talk.Id() + " message " + std::to_string(m);
+            check(message->answer, where);
+            for (const auto& line : message->answers) check(line, where);
+            check(message->finalMessage, where);
+        }
+        if (talk.resultMessage) check(talk.resultMessage->winMessage, talk.Id() + " result");
+    }
+}
+
 // A tutorial card explains the board under it: the conversation it opens on
 // starts with a board of the card's kind (Gaps build none).
 TEST(ContentCheck, ShippedTutorialCardsOpenOnABoardOfTheirKind) {
