@@ -8,8 +8,8 @@ list(APPEND CMAKE_PREFIX_PATH ${WORDCHAT_WASM_PREFIX})
 
 # Routines hand over to each other by tail calls (symmetric transfer), which
 # clang compiles for WebAssembly only with its tail-call feature (in every
-# current browser). -flto with -Os: the size budget is 2 MB of wasm.
-target_compile_options(wordchat_options INTERFACE -mtail-call -flto)
+# current browser). -flto with -Oz: the size budget is 2 MB of wasm.
+target_compile_options(wordchat_options INTERFACE -mtail-call -flto -Oz)
 target_link_options(wordchat_options INTERFACE -mtail-call -flto -fexceptions)
 # Its clang warns of the coroutine header it only has as <experimental/...>
 # (engine/core/Coroutine.h), and of the $0 arguments of EM_ASM.
@@ -51,6 +51,8 @@ function(wordchat_web_page target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -Oz
+    # The small allocator: the game allocates little per frame.
+    -sMALLOC=emmalloc
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
     -lidbfs.js

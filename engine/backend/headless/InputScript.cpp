@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/storage/Json.h"
@@ -13,8 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-// Scripts are small; a larger file is not one.
+// Scripts are small; a larger file is not one. An event line is a short
+// object (under 200 bytes as written): a longer line is not one either, and
+// parsing it whole could take far more memory than its bytes.
 constexpr std::size_t kMaxScriptBytes = 64u << 20;
+constexpr std::size_t kMaxLineBytes = 4096;
 
 const char* TypeName(ScriptEvent::Type type) {
     switch (type) {
@@ -57,6 +61,18 @@ bool Number(const json& line, const char* key, double& out, std::string& why) {
     return true;
 }
 
+// A number member held as float: past float's range it would turn infinite.
+bool Float(const json& line, const char* key, float& out, std::string& why) {
+    double value = 0;
+    if (!Number(line, key, value, why)) return false;
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        why = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
 bool PositiveInt(const json& value) {
     return value.is_number_integer() && value.get<long long>() > 0 &&
            value.get<long long>() <= 100000;
@@ -78,18 +94,14 @@ bool ParseEvent(const json& line, double previous, ScriptEvent& e, std::string& 
         why = "\"type\" must be one of down, move, up, wheel, key, resize";
         return false;
     }
-    double x = 0, y = 0;
     switch (e.type) {
         case ScriptEvent::Type::Down:
         case ScriptEvent::Type::Move:
         case ScriptEvent::Type::Up:
         case ScriptEvent::Type::Wheel:
-            if (!Number(line, "x", x, why) || !Number(line, "y", y, why)) return false;
-            e.at = {static_cast<float>(x), static_cast<float>(y)};
+            if (!Float(line, "x", e.at.x, why) || !Float(line, "y", e.at.y, why)) return false;
             if (e.type == ScriptEvent::Type::Wheel) {
-                double dy = 0;
-                if (!Number(line, "dy", dy, why)) return false;
-                e.dy = static_cast<float>(dy);
+                if (!Float(line, "dy", e.dy, why)) return false;
             } else if (const auto id = line.find("id"); id != line.end()) {
                 if (!id->is_number_integer() || id->get<long long>() < 0) {
                     why = "\"id\" must be a whole number from 0";
@@ -189,6 +201,11 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (raw.find_first_not_of(" \t") == std::string_view::npos) continue;
         const std::string where = file + ":" + std::to_string(number) + ": ";
+        if (raw.size() > kMaxLineBytes) {
+            error = where + "a line of " + std::to_string(raw.size()) + " bytes; an event is one " +
+                    "JSON object of at most " + std::to_string(kMaxLineBytes) + " bytes a line";
+            return false;
+        }
         const json line = json::parse(raw, nullptr, false);
         if (line.is_discarded()) {
             error = where + "not a JSON object: " + Excerpt(raw);

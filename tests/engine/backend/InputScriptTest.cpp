@@ -88,4 +88,29 @@ TEST_F(InputScriptTest, HandWrittenLinesReadAsWritten) {
         EXPECT_EQ(ScriptKeyName(ScriptKeyFromName(name)), name);
 }
 
+TEST_F(InputScriptTest, BrokenLinesAreRefusedNamingTheFileAndLine) {
+    const std::string size = "{\"size\":[100,200]}\n";
+    const std::string down = "{\"t\":0,\"type\":\"down\",\"x\":1,\"y\":2}\n";
+    struct Case {
+        std::string text;
+        std::string error;  // the start of the message
+    };
+    const Case cases[] = {
+        {size + "{\"t\":0,\"type\":\"move\",\"x\":" + std::string(5000, '1') + ",\"y\":2}",
+         "bad.jsonl:2: a line of 5032 bytes"},
+        {size + down + "{\"t\":0.5,\"type\":\"mo", "bad.jsonl:3: not a JSON object"},
+        {size + "{\"t\":0,\"type\":\"tap\",\"x\":1,\"y\":2}", "bad.jsonl:2: \"type\" must be"},
+        {size + "{\"t\":0,\"type\":\"wheel\",\"x\":1,\"y\":2,\"dy\":1e39}",
+         "bad.jsonl:2: \"dy\" is out of range"},
+        {size + down + "{\"t\":-1,\"type\":\"up\",\"x\":1,\"y\":2}",
+         "bad.jsonl:3: \"t\" goes back"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(c.text, "bad.jsonl", script, error)) << c.error;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+    }
+}
+
 }  // namespace
