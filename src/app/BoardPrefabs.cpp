@@ -20,20 +20,21 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
-#include "src/app/ChainColumnsFit.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
-#include "src/app/TrayLayout.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/board/Pool.h"
+#include "src/board/TrayLayout.h"
 #include "src/board/WordCell.h"
 #include "src/content/LevelsData.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/BackToPool.h"
 #include "src/interaction/ChainCell.h"
+#include "src/interaction/ChainColumnsFit.h"
 #include "src/interaction/ChainController.h"
 #include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
@@ -43,6 +44,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 using TAVU::Animations::TweenAppendSequence;
 
 namespace App {
@@ -96,14 +98,6 @@ namespace {
 constexpr float kRowsTop = kBoardMargin;
 constexpr float kChainTop = kBoardPadding + kChainLabelHeight + kChainLabelGap;
 
-const Sprite* Picture(std::string_view name) {
-    return AssetStore::Shared().GetSprite(name);
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
-
 RectTransform& Rect(GameObject& node) {
     return *node.GetRectTransform();
 }
@@ -122,38 +116,10 @@ GameObject& Stretched(Scene& scene, const char* name, GameObject& parent, Vec2 i
     return node;
 }
 
-Image& AddImage(GameObject& node, const char* sprite, Color color, bool raycast = false) {
-    Image* image = node.AddComponent<Image>();
-    image->SetColor(color);
-    if (sprite) image->SetSprite(Picture(sprite));
-    image->SetRaycastTarget(raycast);
-    return *image;
-}
-
-// A rounded picture stretched at its corners only.
-Image& AddSliced(GameObject& node, const char* sprite, Color color, bool raycast = false) {
-    Image& image = AddImage(node, sprite, color, raycast);
-    image.SetType(ImageType::Sliced);
-    image.SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
-    return image;
-}
-
 Image& AddEmoji(GameObject& node) {
     Image& image = AddImage(node, nullptr, Color::White());
     image.SetPreserveAspect(true);
     return image;
-}
-
-Text& AddLabel(GameObject& node, float size, Color color, bool bold,
-               TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text* label = node.AddComponent<Text>();
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(alignment);
-    label->SetWrapping(false);
-    label->SetRaycastTarget(false);
-    return *label;
 }
 
 // Animation records.
@@ -214,9 +180,11 @@ TweenAppendSequence& AddAnimator(GameObject& node,
 // A rounded slot with a light border: where a tile goes.
 GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position, bool question) {
     GameObject& slot = Centered(scene, "Slot", parent, size, position);
-    AddSliced(slot, "image:images/slot.png", Color::White(), true);
+    AddSliced(slot, Picture("image:images/slot.png"), Color::White(), true);
     if (question)
-        AddLabel(Stretched(scene, "Mark", slot), kTileFont * 0.8f, kSlotMark, true).SetText("?");
+        AddLabel(Stretched(scene, "Mark", slot), "", kTileFont * 0.8f, kSlotMark,
+                 {.bold = true, .wrapping = false})
+            .SetText("?");
     return slot;
 }
 
@@ -225,7 +193,7 @@ GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position
 GameObject& BuildDropHighlight(Scene& scene, GameObject& slot) {
     GameObject& mark =
         Stretched(scene, "DropHighlight", slot, {-kDropHighlightGap, -kDropHighlightGap});
-    AddSliced(mark, "image:images/ring.png", kAccent);
+    AddSliced(mark, Picture("image:images/ring.png"), kAccent);
     mark.SetActive(false);
     return mark;
 }
@@ -252,8 +220,8 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
     cell->_dropHighlight = &BuildDropHighlight(scene, slot);
     if (reverse) {
         cell->DefaultHighlight = kSlotLetter;
-        cell->_letterLabel =
-            &AddLabel(Stretched(scene, "Letter", slot), kTileFont * 0.8f, kSlotLetter, true);
+        cell->_letterLabel = &AddLabel(Stretched(scene, "Letter", slot), "", kTileFont * 0.8f,
+                                       kSlotLetter, {.bold = true, .wrapping = false});
     }
     return cell;
 }
@@ -269,12 +237,12 @@ WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, floa
     cell->DefaultHighlight = kWordText;
     // One card: the start animation moves the first child.
     GameObject& card = Stretched(scene, "Card", node);
-    AddSliced(card, "image:images/slot.png", Color::White(), true);
+    AddSliced(card, Picture("image:images/slot.png"), Color::White(), true);
     const float pad = (kWordCellHeight - kWordSlotSize) / 2;
     const float textWidth = kWordCellWidth - kWordSlotSize - 3 * pad;
     GameObject& word = Centered(scene, "Word", card, {textWidth, kWordCellHeight},
                                 {-kWordCellWidth / 2 + pad + textWidth / 2, 0});
-    Text& label = AddLabel(word, fontSize, kWordText, true);
+    Text& label = AddLabel(word, "", fontSize, kWordText, {.bold = true, .wrapping = false});
     label.SetWrapping(true);
     cell->_letterLabel = &label;
     GameObject& hint = Centered(scene, "Hint", card, {1, 1});
@@ -293,7 +261,7 @@ GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const
     GameObject& outline = Node(scene, name, body);
     Rect(outline).Stretch({kTileShadowSide - kOutlineMargin, kTileShadowBelow - kOutlineMargin},
                           {kTileShadowSide - kOutlineMargin, kTileShadowAbove - kOutlineMargin});
-    Image& image = AddImage(outline, picture, Color::White());
+    Image& image = AddImage(outline, Picture(picture), Color::White());
     image.SetType(ImageType::Sliced);
     image.SetSlicedBorder(kOutlineBorder, kOutlineBorder, kOutlineBorder, kOutlineBorder);
     outline.SetActive(false);
@@ -337,7 +305,7 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& shadow = Node(scene, "LiftShadow", body);
     Rect(shadow).Stretch({-kLiftShadowSpread, -kLiftShadowSpread - kLiftShadowDrop},
                          {-kLiftShadowSpread, -kLiftShadowSpread + kLiftShadowDrop});
-    AddSliced(shadow, "image:images/lift_shadow.png", Color::Clear());
+    AddSliced(shadow, Picture("image:images/lift_shadow.png"), Color::Clear());
     auto* shading = node.AddComponent<DragAndDropAnimControll>();
     shading->_animator = &AddAnimator(shadow,
                                       {
@@ -352,7 +320,7 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& face = Node(scene, "Face", body);
     Rect(face).Stretch({-kTileShadowSide, -kTileShadowBelow},
                        {-kTileShadowSide, -kTileShadowAbove});
-    AddSliced(face, "image:images/tile.png", Color::White(), true);
+    AddSliced(face, Picture("image:images/tile.png"), Color::White(), true);
     tile->_animator = &AddAnimator(
         face,
         {
@@ -370,7 +338,8 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     const Vec2 faceTop{kTileShadowSide, kTileShadowAbove};
     GameObject& letter = Node(scene, "Letter", face);
     Rect(letter).Stretch(faceBottom, faceTop);
-    tile->_letterHolder = &AddLabel(letter, kTileFont, kTileText, true);
+    tile->_letterHolder =
+        &AddLabel(letter, "", kTileFont, kTileText, {.bold = true, .wrapping = false});
     GameObject& emoji = Centered(scene, "Emoji", face, {kTileEmojiSize, kTileEmojiSize},
                                  {0, (kTileShadowBelow - kTileShadowAbove) / 2});
     tile->_emojiHolder = &AddEmoji(emoji);
@@ -423,7 +392,8 @@ ChainCell* BuildChainLabel(Scene& scene, GameObject* parent) {
     // the gaps beside its column so that a long word keeps to one line.
     GameObject& text = Node(scene, "Text", node);
     Rect(text).Stretch({-kChainSpacingX / 2 + 4, 0}, {-kChainSpacingX / 2 + 4, 0});
-    cell->label = &AddLabel(text, kChainLabelFont, kChainLabel, true);
+    cell->label =
+        &AddLabel(text, "", kChainLabelFont, kChainLabel, {.bold = true, .wrapping = false});
     cell->label->SetWrapping(true);
     cell->label->SetLineSpacing(0.85f);
     return cell;
@@ -446,10 +416,12 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     const float margin = kReplyMargin;
     GameObject& line = Node(scene, "ReplyLine", bar);
     Rect(line).Stretch({margin, margin}, {margin * 2 + kSendSize, margin});
-    AddSliced(line, "image:images/rounded.png", kReplyLine);
+    AddSliced(line, Picture("image:images/rounded.png"), kReplyLine);
     GameObject& text = Node(scene, "Text", line);
     Rect(text).Stretch({kReplyTextInset, 0}, {kReplyMargin, 0});
-    Text& label = AddLabel(text, kReplyFont, kReplyText, true, TextAlignment::MiddleLeft);
+    Text& label =
+        AddLabel(text, "", kReplyFont, kReplyText,
+                 {.bold = true, .alignment = TextAlignment::MiddleLeft, .wrapping = false});
     label.SetText(std::string_view(""));
     // Room between the masked '_' so that each reads as one blank.
     label.SetCharacterSpacing(kReplyBlankGap, u"_ ");
@@ -476,7 +448,7 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     GameObject& send = Node(scene, "Send", bar);
     Rect(send).Place({1, 0.5f}, {kSendSize, kSendSize}, {-margin, 0});
     // A white disc coloured by the button's state.
-    AddImage(send, "image:images/circle.png", Color::White(), true);
+    AddImage(send, Picture("image:images/circle.png"), Color::White(), true);
     auto* button = send.AddComponent<Button>();
     ButtonColors colors;
     colors.normal = kAccent;
@@ -488,7 +460,7 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     auto* look = send.AddComponent<SendIconLook>();
     look->button = button;
     look->icon = &AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}),
-                           "image:images/send.png", kSendIconDisabled);
+                           Picture("image:images/send.png"), kSendIconDisabled);
     controller._sentButton = button;
     controller._tweenAppendSequence = &AddAnimator(
         send,
@@ -561,7 +533,8 @@ void BuildBoardArea(GameObject& area) {
     typingNote->group->SetBlocksRaycasts(false);
     GameObject& noteText = Node(scene, "Text", note);
     Rect(noteText).Stretch();
-    typingNote->label = &AddLabel(noteText, kBodyFont, kSubtleText, false);
+    typingNote->label =
+        &AddLabel(noteText, "", kBodyFont, kSubtleText, {.bold = false, .wrapping = false});
 
     // Kept between the cells and the tray by the tray's layout.
     GameObject& center = Node(scene, "Center", board);
@@ -592,7 +565,7 @@ void BuildBoardArea(GameObject& area) {
     GameObject& answers = Node(scene, "AnswerPool", board);
     const float padding = kPoolPadding;
     Rect(answers).Place({0.5f, 0}, {kPoolWidth, kTileSize + 2 * padding}, {0, kBoardMargin});
-    AddSliced(answers, "image:images/rounded.png", kPoolTray, true);
+    AddSliced(answers, Picture("image:images/rounded.png"), kPoolTray, true);
     auto* tray = answers.AddComponent<TrayLayout>();
     tray->SetPadding({padding, padding, padding, padding});
     tray->SetChildAlignment(TextAnchor::MiddleCenter);
@@ -613,9 +586,10 @@ void BuildBoardArea(GameObject& area) {
     GameObject& cue = Node(scene, "WrongCue", board);
     Rect(cue).Place({0.5f, 0}, {kWrongCueWidth, kWrongCueHeight},
                     {0, kBoardMargin + (kTileSize + 2 * kPoolPadding - kWrongCueHeight) / 2});
-    AddSliced(cue, "image:images/rounded.png", kHeader);
-    AddSliced(Stretched(scene, "Ring", cue), "image:images/ring.png", kWrong);
-    AddLabel(Stretched(scene, "Text", cue), kBodyFont, kHeaderText, true)
+    AddSliced(cue, Picture("image:images/rounded.png"), kHeader);
+    AddSliced(Stretched(scene, "Ring", cue), Picture("image:images/ring.png"), kWrong);
+    AddLabel(Stretched(scene, "Text", cue), "", kBodyFont, kHeaderText,
+             {.bold = true, .wrapping = false})
         .SetText("Not quite, try again");
     cue.SetActive(false);
     controller._wrongCue = &cue;
@@ -651,6 +625,7 @@ void BuildBoardArea(GameObject& area) {
     auto* fit = chain.AddComponent<ChainColumnsFit>();
     fit->emojis = emojiGrid;
     fit->labels = labelGrid;
+    fit->labelFont = kChainLabelFont;
     builder.Chain = &Rect(chain);
 
     // Templates.

@@ -15,111 +15,29 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/CanvasScaledParticles.h"
+#include "engine/ui/FillViewportHeight.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/content/AlphabetDictionary.h"
 #include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
 #include "src/game/GameManager.h"
+#include "src/messenger/BubbleWidth.h"
 #include "src/messenger/Message.h"
 #include "src/messenger/MessagerController.h"
+#include "src/messenger/TypingDots.h"
 #include "src/progress/PlayerStatistics.h"
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 
 namespace App {
-
-// A bubble's text: as wide as its longest line, up to the bubble's widest.
-// The height is left to the label (at the width the layout gives it).
-class BubbleWidth final : public Component, public ILayoutElement {
-public:
-    // Room the bubble needs beside its label (padding, the read ticks).
-    float reserved = 2 * kBubblePadding;
-    float PreferredWidth() const override {
-        const Text* text = GetComponent<Text>();
-        return text ? std::min(std::ceil(text->PreferredWidth()), MaxWidth()) : -1;
-    }
-    int LayoutPriority() const override { return 1; }
-
-private:
-    // A share of the chat's width: the node holding the bubble's row.
-    float MaxWidth() const {
-        const GameObject* row = &GetGameObject();
-        while (row && !row->GetComponent<Message>()) row = row->Parent();
-        const GameObject* content = row ? row->Parent() : nullptr;
-        const RectTransform* chat = content ? content->GetRectTransform() : nullptr;
-        const float width = chat && chat->GetRect().width > 0 ? chat->GetRect().width : 1080;
-        return std::max(1.0f, kBubbleWidthShare * width - reserved);
-    }
-};
-
-// The chat content is at least as tall as its viewport, so a short chat
-// gathers its bubbles at the bottom (above the reply line).
-class FillViewportHeight final : public Component, public ILayoutElement {
-public:
-    float MinHeight() const override {
-        const RectTransform* rt = GetRectTransform();
-        const Transform* parent = rt ? rt->Parent() : nullptr;
-        const auto* view = parent ? dynamic_cast<const RectTransform*>(parent) : nullptr;
-        return view ? view->GetRect().height : -1;
-    }
-    int LayoutPriority() const override { return 1; }
-};
-
-// Three dots hopping one after the other while the indicator is shown.
-class TypingDots final : public Component {
-public:
-    std::vector<Ref<RectTransform>> dots;
-
-protected:
-    void OnEnable() override {
-        for (std::size_t i = 0; i < dots.size(); ++i) {
-            RectTransform* dot = dots[i].Get();
-            if (!dot) continue;
-            dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
-            TweenManager::Default()
-                .To(
-                    dot, [dot] { return dot->AnchoredPosition(); },
-                    [dot](Vec2 v) { dot->SetAnchoredPosition(v); },
-                    Vec2(dot->AnchoredPosition().x, 14), 0.28f)
-                .SetEase(Ease::OutQuad)
-                .SetDelay(0.14f * static_cast<float>(i))
-                .SetLoops(-1, LoopType::Yoyo);
-        }
-    }
-    void OnDisable() override {
-        for (const auto& ref : dots) {
-            if (RectTransform* dot = ref.Get()) {
-                TweenManager::Default().Kill(dot);
-                dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
-            }
-        }
-    }
-};
-
-// Particle sizes and speeds authored in canvas units, set in pixels of the
-// screen each time the effect is enabled.
-class CanvasScaledParticles final : public Component {
-public:
-    FloatRange size, speed;
-    Vec2 gravity, emitter;
-
-protected:
-    void OnEnable() override {
-        ParticleSystem* particles = GetComponent<ParticleSystem>();
-        const Canvas* canvas = Canvas::Of(GetGameObject());
-        if (!particles || !canvas) return;
-        const float k = canvas->ScaleFactor();
-        particles->SetStartSize({size.min * k, size.max * k});
-        particles->SetStartSpeed({speed.min * k, speed.max * k});
-        particles->SetGravity(gravity * k);
-        particles->SetEmitterSize(emitter * k);
-    }
-};
 
 Gradient ConfettiColours(LevelCategories theme) {
     // Fixed keys: every piece takes one whole colour, never a blend of two.
@@ -155,14 +73,6 @@ void ThemeConfetti::Awake() {
 }
 
 namespace {
-
-const Engine::Sprite* Picture(std::string_view name) {
-    return AssetStore::Shared().GetSprite(name);
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
 
 LayoutElement& Size(GameObject& node, float width, float height) {
     auto* e = node.AddComponent<LayoutElement>();
@@ -222,7 +132,9 @@ Text& Label(Scene& scene, GameObject& bubble, Color color) {
     text->SetRaycastTarget(false);
     text->SetLinksAsPictures(true);  // an emoji link is drawn as a picture over it
     text->SetKeepShortLastWord(true);
-    node.AddComponent<BubbleWidth>();
+    auto* width = node.AddComponent<BubbleWidth>();
+    width->reserved = 2 * kBubblePadding;
+    width->widthShare = kBubbleWidthShare;
     return *text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/device/Camera.h"
 #include "engine/device/Device.h"
+#include "engine/device/FollowScreenCentre.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "src/analytics/Analytics.h"
 #include "src/analytics/LvlEvents.h"
 #include "src/analytics/SDKInit.h"
+#include "src/app/Authoring.h"
 #include "src/app/GameSounds.h"
 #include "src/app/Theme.h"
 #include "src/content/LevelsData.h"
@@ -22,6 +24,7 @@
 #include "src/screens/Window_Result.h"
 
 using namespace Engine;
+using App::Authoring::Picture;
 using TAVU::Visual::VFX;
 using TAVU::Visual::VFXController;
 using TAVU::Visual::VFXTemplate;
@@ -31,10 +34,6 @@ using Type = TAVU::Visual::VFXtypes::VFXTypes;
 namespace App {
 
 namespace {
-
-const Sprite* Picture(const char* name) {
-    return AssetStore::Shared().GetSprite(std::string("image:images/") + name);
-}
 
 // Fully there, then gone over the last part of the life.
 Gradient FadeOut(float holdUntil = 0.6f) {
@@ -60,7 +59,7 @@ ParticleSystem& System(Scene& scene, GameObject& parent, const char* name) {
 // Small glints around an effect, tinted by the current colours.
 ParticleSystem& Sparks(Scene& scene, GameObject& parent, int count, float speed, float duration) {
     ParticleSystem& s = System(scene, parent, "Sparks");
-    s.SetParticleSprite(Picture("fx_spark.png"));
+    s.SetParticleSprite(Picture("image:images/fx_spark.png"));
     s.SetDuration(duration);
     s.AddBurst(0, count);
     s.SetStartSpeed({speed * 0.5f, speed});
@@ -90,7 +89,7 @@ Template<VFX> EffectTemplate(Type type, const char* name, float duration, Recipe
 // hair: curly strands blown out in every direction, drifting down.
 void BuildHair(Scene& scene, GameObject& node, VFX& vfx) {
     ParticleSystem& strands = System(scene, node, "Strands");
-    strands.SetParticleSprite(Picture("fx_strand.png"));
+    strands.SetParticleSprite(Picture("image:images/fx_strand.png"));
     strands.SetDuration(1.3f);
     strands.AddBurst(0, 16);
     strands.SetStartSpeed({260, 640});
@@ -110,7 +109,7 @@ void BuildHair(Scene& scene, GameObject& node, VFX& vfx) {
 // spray: a fountain of fine droplets falling back.
 void BuildSpray(Scene& scene, GameObject& node, VFX& vfx) {
     ParticleSystem& drops = System(scene, node, "Droplets");
-    drops.SetParticleSprite(Picture("fx_droplet.png"));
+    drops.SetParticleSprite(Picture("image:images/fx_droplet.png"));
     drops.SetDuration(0.35f);
     drops.AddBurst(0, 30);
     drops.SetEmissionRate(90);
@@ -129,7 +128,7 @@ void BuildSpray(Scene& scene, GameObject& node, VFX& vfx) {
 // plusOne: a "+1" that rises and fades in a ring of glints.
 void BuildPlusOne(Scene& scene, GameObject& node, VFX& vfx) {
     ParticleSystem& label = System(scene, node, "PlusOne");
-    label.SetParticleSprite(Picture("fx_plus_one.png"));
+    label.SetParticleSprite(Picture("image:images/fx_plus_one.png"));
     label.SetDuration(1);
     label.AddBurst(0, 1);
     label.SetStartSpeed(260);
@@ -149,7 +148,7 @@ void BuildPlusOne(Scene& scene, GameObject& node, VFX& vfx) {
 // coinShower: gold coins raining down over a wide strip.
 void BuildCoinShower(Scene& scene, GameObject& node, VFX& vfx) {
     ParticleSystem& coins = System(scene, node, "Coins");
-    coins.SetParticleSprite(Picture("fx_coin.png"));
+    coins.SetParticleSprite(Picture("image:images/fx_coin.png"));
     coins.SetStartColor(kGold);
     coins.SetDuration(0.8f);
     coins.AddBurst(0, 8);
@@ -175,7 +174,7 @@ void BuildCoinShower(Scene& scene, GameObject& node, VFX& vfx) {
 // flyingCoins: coins bursting up and out from one point, then falling.
 void BuildFlyingCoins(Scene& scene, GameObject& node, VFX& vfx) {
     ParticleSystem& coins = System(scene, node, "Coins");
-    coins.SetParticleSprite(Picture("fx_coin.png"));
+    coins.SetParticleSprite(Picture("image:images/fx_coin.png"));
     coins.SetStartColor(kGold);
     coins.SetDuration(0.3f);
     coins.AddBurst(0, 14);
@@ -200,7 +199,7 @@ ParticleSystem& ConfettiEmitter(Scene& scene, GameObject& parent, const char* na
     node.GetRectTransform()->SetSizeDelta({0, 0});
     ParticleSystem* s = node.AddComponent<ParticleSystem>();
     s->SetScaleWithHierarchy(true);
-    s->SetParticleSprite(Picture("fx_ribbon.png"));
+    s->SetParticleSprite(Picture("image:images/fx_ribbon.png"));
     s->SetLooping(false);
     s->SetDuration(1.1f);
     s->AddBurst(0, 70);
@@ -263,13 +262,13 @@ std::vector<VFXTemplate> EffectTemplates() {
 const Sprite* ThemeBackgroundSprite(LevelCategories category) {
     switch (category) {
         case LevelCategories::camping:
-            return Picture("bg_camping.png");
+            return Picture("image:images/bg_camping.png");
         case LevelCategories::halloween:
-            return Picture("bg_halloween.png");
+            return Picture("image:images/bg_halloween.png");
         case LevelCategories::animals:
             break;
     }
-    return Picture("bg_animals.png");
+    return Picture("image:images/bg_animals.png");
 }
 
 void ThemeBackground::Awake() {
@@ -285,11 +284,6 @@ void ThemeBackground::Awake() {
 
 void ThemeBackground::OnDestroy() {
     GameManager::LevelStarted.Unsubscribe(_token);
-}
-
-void FollowScreenCentre::Update() {
-    const Vec2 centre = Device::ScreenSize() / 2;
-    GetTransform().SetPosition(Vec3(centre.x, centre.y, 0));
 }
 
 void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,

@@ -43,12 +43,4 @@ private:
     Engine::EventToken _token = 0;
 };
 
-// Keeps its node at the screen's centre, where a camera maps screen points
-// onto the same world points the canvases use.
-class FollowScreenCentre : public Engine::Component {
-protected:
-    void Awake() override { Update(); }
-    void Update() override;
-};
-
 }  // namespace App

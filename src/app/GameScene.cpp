@@ -14,10 +14,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "src/app/Authoring.h"
 #include "src/app/BoardPrefabs.h"
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
-#include "src/app/KeyboardFocus.h"
 #include "src/app/RewardsPrefabs.h"
 #include "src/app/Theme.h"
 #include "src/app/TutorialCards.h"
@@ -25,6 +25,7 @@
 #include "src/content/ContentSet.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
+#include "src/interaction/KeyboardFocus.h"
 #include "src/messenger/MessagerController.h"
 #include "src/screens/WindowManager.h"
 #include "src/screens/Window_Gameplay.h"
@@ -32,6 +33,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 using TAVU::WindowsManager::IWindow;
 using TAVU::WindowsManager::Window_Gameplay;
 using TAVU::WindowsManager::Window_Result;
@@ -104,21 +106,6 @@ Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
     return *image;
 }
 
-Text& AddLabel(GameObject& node, std::string_view text, float size, Color color,
-               TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text* label = node.AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return *label;
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
-
 // A pill button with a label.
 Button& AddButton(Scene& scene, GameObject& node, std::string_view label, Color color,
                   Color textColor) {
@@ -145,12 +132,14 @@ void BuildHeader(Scene& scene, GameObject& screen, Window_Gameplay& window) {
 
     GameObject& name = Node(scene, "NickName", header);
     name.GetRectTransform()->Place({0, 0.5f}, {520, 70}, {176, 24});
-    window._nickName = &AddLabel(name, "", kTitleFont, kHeaderText, TextAlignment::MiddleLeft);
+    window._nickName =
+        &AddLabel(name, "", kTitleFont, kHeaderText, {.alignment = TextAlignment::MiddleLeft});
     window._nickName->SetBold(true);
 
     GameObject& level = Node(scene, "LevelLabel", header);
     level.GetRectTransform()->Place({0, 0.5f}, {520, 50}, {176, -36});
-    window._text = &AddLabel(level, "LEVEL 1", kSmallFont, kSubtleText, TextAlignment::MiddleLeft);
+    window._text = &AddLabel(level, "LEVEL 1", kSmallFont, kSubtleText,
+                             {.alignment = TextAlignment::MiddleLeft});
 
     GameObject& skip = Node(scene, "Skip", header);
     skip.GetRectTransform()->Place({1, 0.5f}, {200, 96}, {-32, 0});

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/game/HintControl.h"
 #include "src/game/Rewards.h"
@@ -16,6 +17,7 @@
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 
 namespace App {
 
@@ -33,28 +35,13 @@ const Sprite* StarSprite() {
     return AssetStore::Shared().GetSprite("emoji:⭐");
 }
 
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
-
-Image& Picture(GameObject& node, const Sprite* sprite, Color color = Color::White()) {
+Image& AddPicture(GameObject& node, const Sprite* sprite, Color color = Color::White()) {
     Image* image = node.AddComponent<Image>();
     image->SetSprite(sprite);
     image->SetColor(color);
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     return *image;
-}
-
-Text& Label(GameObject& node, std::string_view text, float size, Color color,
-            TextAlignment alignment = TextAlignment::MiddleCenter) {
-    Text* label = node.AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return *label;
 }
 
 // An icon and a number side by side, on the level label's line of the header.
@@ -68,10 +55,11 @@ Counter BuildCounter(Scene& scene, GameObject& header, const char* name, float x
     node.GetRectTransform()->Place({0, 0.5f}, {150, 56}, {x, -36});
     GameObject& icon = Node(scene, "Icon", node);
     icon.GetRectTransform()->Place({0, 0.5f}, {kCounterIcon, kCounterIcon});
-    Picture(icon, sprite);
+    AddPicture(icon, sprite);
     GameObject& count = Node(scene, "Count", node);
     count.GetRectTransform()->Place({0, 0.5f}, {92, 56}, {kCounterIcon + 8, 0});
-    Text& label = Label(count, "0", kSmallFont, kHeaderText, TextAlignment::MiddleLeft);
+    Text& label =
+        AddLabel(count, "0", kSmallFont, kHeaderText, {.alignment = TextAlignment::MiddleLeft});
     label.SetBold(true);
     return {icon.GetRectTransform(), &label};
 }
@@ -100,19 +88,22 @@ void BuildHint(Scene& scene, GameObject& gameplay) {
     control->_look = button.AddComponent<CanvasGroup>();
     GameObject& text = Node(scene, "Label", button);
     text.GetRectTransform()->Place({0, 0.5f}, {100, 60}, {20, 0});
-    Label(text, "HINT", kSmallFont - 4, kPlayerText, TextAlignment::MiddleLeft).SetBold(true);
+    AddLabel(text, "HINT", kSmallFont - 4, kPlayerText, {.alignment = TextAlignment::MiddleLeft})
+        .SetBold(true);
     GameObject& coin = Node(scene, "Coin", button);
     coin.GetRectTransform()->Place({0, 0.5f}, {36, 36}, {114, 0});
-    Picture(coin, CoinSprite());
+    AddPicture(coin, CoinSprite());
     GameObject& price = Node(scene, "Price", button);
     price.GetRectTransform()->Place({0, 0.5f}, {36, 60}, {154, 0});
-    Label(price, std::to_string(kHintPrice), kSmallFont - 4, kPlayerText, TextAlignment::MiddleLeft)
+    AddLabel(price, std::to_string(kHintPrice), kSmallFont - 4, kPlayerText,
+             {.alignment = TextAlignment::MiddleLeft})
         .SetBold(true);
 
     GameObject& reason = Node(scene, "Reason", hint);
     reason.GetRectTransform()->Place({1, 0.5f}, {600, kHintBarHeight},
                                      {-kReplyMargin - 190 - 20, 0});
-    control->_reason = &Label(reason, "", kSmallFont - 6, kSubtleText, TextAlignment::MiddleRight);
+    control->_reason = &AddLabel(reason, "", kSmallFont - 6, kSubtleText,
+                                 {.alignment = TextAlignment::MiddleRight});
 }
 
 // Three stars under the card's title, and a note under them.
@@ -124,12 +115,12 @@ void BuildResultStars(Scene& scene, GameObject& card) {
         GameObject& star = Node(scene, "Star", row);
         star.GetRectTransform()->Place({0.5f, 0.5f}, {kResultStar, kResultStar},
                                        {static_cast<float>(i - 1) * (kResultStar + 30), 0});
-        stars->_stars.emplace_back(&Picture(star, StarSprite(), stars->emptyColor));
+        stars->_stars.emplace_back(&AddPicture(star, StarSprite(), stars->emptyColor));
     }
     if (GameObject* title = card.Find("Title")) stars->_title = title->GetComponent<Text>();
     GameObject& note = Node(scene, "Note", card);
     note.GetRectTransform()->Place({0.5f, 1}, {760, 44}, {0, -288});
-    stars->_note = &Label(note, "", kSmallFont - 6, kSubtleText);
+    stars->_note = &AddLabel(note, "", kSmallFont - 6, kSubtleText);
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
+#include "src/app/Authoring.h"
 #include "src/app/Theme.h"
+#include "src/screens/GestureDemo.h"
 #include "src/screens/WindowManager.h"
 #include "src/screens/Window_Tutorial.h"
 
 using namespace Engine;
 using namespace App::Theme;
+using namespace App::Authoring;
 using TAVU::WindowsManager::Window_Tutorial;
 using TAVU::WindowsManager::WindowManager;
 using TAVU::WindowsManager::Windows;
@@ -34,84 +37,6 @@ constexpr float kDemoHeight = 210;
 constexpr float kDemoPiece = 120;
 constexpr float kHandSize = 110;
 
-float Smooth(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-}  // namespace
-
-void GestureDemo::OnEnable() {
-    _time = 0;
-    if (RectTransform* piece = carried.Get(); piece && !_rested) {
-        _carriedRest = piece->AnchoredPosition();
-        _rested = true;
-    }
-    Pose(0);
-}
-
-void GestureDemo::Update() {
-    _time += Time::DeltaTime();
-    if (period <= 0) return;
-    Pose(std::fmod(_time, period) / period);
-}
-
-void GestureDemo::Pose(float phase) {
-    // Press (0-0.15), carry (0.15-0.6), let go (0.6-0.72), rest.
-    const float move = Smooth((phase - 0.15f) / 0.45f);
-    const Vec2 at = from + (to - from) * move;
-    const bool holding = phase >= 0.08f && phase < 0.66f;
-    if (RectTransform* h = hand.Get()) {
-        h->SetAnchoredPosition(at);
-        const float press = holding ? 0.88f : 1.0f;
-        h->SetLocalScale({press, press, 1});
-    }
-    if (RectTransform* piece = carried.Get()) {
-        piece->SetAnchoredPosition(_carriedRest + (to - from) * move);
-    }
-    if (UILineRenderer* line = trail.Get()) {
-        line->SetPoints({from - trailOffset, at - trailOffset});
-        line->SetEnabled(phase >= 0.08f && phase < 0.9f);
-    }
-}
-
-namespace {
-
-const Sprite* Picture(std::string_view name) {
-    return AssetStore::Shared().GetSprite(name);
-}
-
-GameObject& Node(Scene& scene, const char* name, GameObject& parent) {
-    return scene.CreateObject(name, &parent);
-}
-
-Image& AddImage(GameObject& node, const Sprite* sprite, Color color) {
-    Image* image = node.AddComponent<Image>();
-    image->SetSprite(sprite);
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return *image;
-}
-
-Image& AddSliced(GameObject& node, std::string_view sprite, Color color) {
-    Image& image = AddImage(node, Picture(sprite), color);
-    image.SetType(ImageType::Sliced);
-    image.SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
-    return image;
-}
-
-Text& AddLabel(GameObject& node, std::string_view text, float size, Color color, bool bold) {
-    Text* label = node.AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(TextAlignment::MiddleCenter);
-    label->SetWrapping(false);
-    label->SetRaycastTarget(false);
-    return *label;
-}
-
 GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at,
                   float size = kDemoPiece) {
     GameObject& node = Node(scene, name, parent);
@@ -123,11 +48,11 @@ GameObject& Piece(Scene& scene, const char* name, GameObject& parent, Vec2 at,
 GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view mark,
                      Color markColor) {
     GameObject& slot = Piece(scene, "Slot", demo, at);
-    AddSliced(slot, "image:images/slot.png", Color::White());
+    AddSliced(slot, Picture("image:images/slot.png"), Color::White());
     if (!mark.empty()) {
         GameObject& label = Node(scene, "Mark", slot);
         label.GetRectTransform()->Stretch();
-        AddLabel(label, mark, kTileFont * 0.7f, markColor, true);
+        AddLabel(label, mark, kTileFont * 0.7f, markColor, {.bold = true, .wrapping = false});
     }
     return slot;
 }
@@ -135,14 +60,14 @@ GameObject& DemoSlot(Scene& scene, GameObject& demo, Vec2 at, std::string_view m
 GameObject& DemoTile(Scene& scene, GameObject& demo, Vec2 at, std::string_view letter,
                      std::string_view emoji) {
     GameObject& tile = Piece(scene, "Tile", demo, at);
-    AddSliced(tile, "image:images/tile.png", Color::White());
+    AddSliced(tile, Picture("image:images/tile.png"), Color::White());
     GameObject& face = Node(scene, letter.empty() ? "Emoji" : "Letter", tile);
     if (letter.empty()) {
         face.GetRectTransform()->Place({0.5f, 0.5f}, {kDemoPiece * 0.7f, kDemoPiece * 0.7f});
         AddImage(face, Picture(emoji), Color::White()).SetPreserveAspect(true);
     } else {
         face.GetRectTransform()->Stretch();
-        AddLabel(face, letter, kTileFont * 0.7f, kTileText, true);
+        AddLabel(face, letter, kTileFont * 0.7f, kTileText, {.bold = true, .wrapping = false});
     }
     return tile;
 }
@@ -173,7 +98,7 @@ void DemoPick(Scene& scene, GameObject& demo, std::string_view text, std::string
               std::string_view picked, Vec2 fingertip) {
     const Vec2 left{-220, 10}, right{220, 10};
     GameObject& word = Piece(scene, "Word", demo, {right.x - 110, right.y}, 200);
-    AddLabel(word, text, kWordFont * 0.8f, kWordText, true);
+    AddLabel(word, text, kWordFont * 0.8f, kWordText, {.bold = true, .wrapping = false});
     DemoSlot(scene, demo, right + Vec2(60, 0), "?", kSlotMark);
     DemoTile(scene, demo, left + Vec2(-70, 0), "", other);
     GameObject& tile = DemoTile(scene, demo, left + Vec2(70, 0), "", picked);
@@ -216,7 +141,7 @@ void BuildDemo(Scene& scene, GameObject& demo, Kind kind) {
             const char* emojis[] = {"emoji:🍦", "emoji:🍰", "emoji:☕"};
             for (int i = 0; i < 3; ++i) {
                 GameObject& cell = Piece(scene, "ChainEmoji", demo, {-220.0f + 220.0f * i, 10});
-                AddSliced(cell, "image:images/chain_normal.png", Color::White());
+                AddSliced(cell, Picture("image:images/chain_normal.png"), Color::White());
                 GameObject& icon = Node(scene, "Icon", cell);
                 icon.GetRectTransform()->Place({0.5f, 0.5f},
                                                {kDemoPiece * 0.62f, kDemoPiece * 0.62f});
@@ -259,14 +184,14 @@ constexpr CardText kCards[] = {
 GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
     GameObject& card = Node(scene, text.name, parent);
     card.GetRectTransform()->Place({0.5f, 0.5f}, {kCardWidth, kCardHeight});
-    AddSliced(card, "image:images/rounded.png", kHeader);
+    AddSliced(card, Picture("image:images/rounded.png"), kHeader);
 
     GameObject& title = Node(scene, "Title", card);
     title.GetRectTransform()->Place({0.5f, 1}, {kCardWidth - 80, 70}, {0, -32});
-    AddLabel(title, text.title, kTitleFont, kHeaderText, true);
+    AddLabel(title, text.title, kTitleFont, kHeaderText, {.bold = true, .wrapping = false});
     GameObject& line = Node(scene, "Instruction", card);
     line.GetRectTransform()->Place({0.5f, 1}, {kCardWidth - 80, 60}, {0, -100});
-    AddLabel(line, text.instruction, kBodyFont, kHeaderText, false);
+    AddLabel(line, text.instruction, kBodyFont, kHeaderText, {.bold = false, .wrapping = false});
 
     GameObject& demo = Node(scene, "Demo", card);
     demo.GetRectTransform()->Place({0.5f, 0.5f}, {kCardWidth - 80, kDemoHeight}, {0, -43});
@@ -274,7 +199,8 @@ GameObject& BuildCard(Scene& scene, GameObject& parent, const CardText& text) {
 
     GameObject& footnote = Node(scene, "Footnote", card);
     footnote.GetRectTransform()->Place({0.5f, 0}, {kCardWidth - 80, 50}, {0, 24});
-    AddLabel(footnote, "Tap anywhere to continue", kSmallFont, kSubtleText, false);
+    AddLabel(footnote, "Tap anywhere to continue", kSmallFont, kSubtleText,
+             {.bold = false, .wrapping = false});
     return card;
 }
 

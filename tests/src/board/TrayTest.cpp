@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "src/app/Theme.h"
-#include "src/app/TrayLayout.h"
+#include "src/board/TrayLayout.h"
 #include "src/interaction/ChainCell.h"
 #include "src/interaction/ChainController.h"
 #include "tests/src/board/BoardScene.h"

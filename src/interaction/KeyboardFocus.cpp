@@ -1,4 +1,4 @@
-#include "src/app/KeyboardFocus.h"
+#include "src/interaction/KeyboardFocus.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "src/app/KeyboardFocus.h"
 #include "src/board/EmojiControllable.h"
 #include "src/interaction/ChainController.h"
+#include "src/interaction/KeyboardFocus.h"
 #include "tests/src/board/BoardScene.h"
 
 using namespace BoardScenario;

@@ -1,4 +1,4 @@
-#include "src/app/TrayLayout.h"
+#include "src/board/TrayLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "src/app/ChainColumnsFit.h"
+#include "src/interaction/ChainColumnsFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "src/app/Theme.h"
 #include "src/interaction/ChainCell.h"
 
 namespace App {
@@ -36,14 +35,13 @@ void ChainColumnsFit::FitLabels(Engine::RectTransform& row) {
     for (int i = 0; i < row.ChildCount(); ++i) {
         const ChainCell* cell = row.GetChild(i)->GetGameObject().GetComponent<ChainCell>();
         Engine::Text* label = cell ? cell->label.Get() : nullptr;
-        if (!label) continue;
+        if (!label || labelFont <= 0) continue;
         const float room = label->GetRectTransform()->Size().x;
-        float size = App::Theme::kChainLabelFont;
+        float size = labelFont;
         if (label->GetText().find(u' ') == std::u16string::npos && label->FontSize() > 0 &&
             room > 0) {
-            const float wide =
-                label->PreferredWidth() * App::Theme::kChainLabelFont / label->FontSize();
-            if (wide > room) size = App::Theme::kChainLabelFont * room / wide;
+            const float wide = label->PreferredWidth() * labelFont / label->FontSize();
+            if (wide > room) size = labelFont * room / wide;
         }
         if (std::abs(size - label->FontSize()) > 0.01f) label->SetFontSize(size);
     }

@@ -18,6 +18,9 @@ class ChainColumnsFit : public Engine::Component {
 public:
     Engine::Ref<Engine::GridLayoutGroup> emojis;
     Engine::Ref<Engine::GridLayoutGroup> labels;
+    // The labels' font size, that a single word too long for its column
+    // shrinks from (unset: labels keep their size).
+    float labelFont = 0;
 
     // Now rather than before the next layout (after a board is built).
     void Fit();

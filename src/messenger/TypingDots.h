@@ -1,0 +1,25 @@
+#pragma once
+// TypingDots: three dots hopping one after the other while the typing
+// indicator is shown.
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace App {
+
+class TypingDots final : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::RectTransform>> dots;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace App
