@@ -11,11 +11,11 @@
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Utf16.h"
 #include "src/app/App.h"
-#include "src/app/ContentReloader.h"
 #include "src/app/Theme.h"
 #include "src/board/LevelBuilder.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/EmojiNames.h"
+#include "src/game/ContentReloader.h"
 
 namespace App {
 

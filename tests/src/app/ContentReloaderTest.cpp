@@ -1,7 +1,7 @@
 // play --watch on the real game scene: a saved edit rebuilds the current
 // message from the new content, and a broken file keeps the last good one.
 
-#include "src/app/ContentReloader.h"
+#include "src/game/ContentReloader.h"
 
 #include "engine/storage/Json.h"
 #include "tests/src/app/GameSceneTest.h"

@@ -1,4 +1,4 @@
-#include "src/app/ContentReloader.h"
+#include "src/game/ContentReloader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
