@@ -33,6 +33,7 @@
 #include "src/game/GameManager.h"
 #include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
+#include "src/progress/RewardsStore.h"
 
 namespace App {
 
@@ -139,6 +140,10 @@ int OpenSession(const Options& options, Session& session) {
     }
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
+    // A killed run's leftovers go before anything writes; the earnings
+    // file is opened only when first used, after the first record write.
+    Engine::RemoveStaleTempFiles(dataDir + "/" +
+                                 std::string(TAVU::PlayerStats::RewardsStore::FileName));
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
     if (session.readOnly) session.prefs->HoldWrites();
     session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
