@@ -164,8 +164,9 @@ bool HintControl::Buy() {
     const bool chain = puzzle->Type == MessageType::Chain;
     int step = 0;
     if (chain) {
+        // The column it links to: a wrong or empty chain starts over from the first.
         const ChainController* c = Chain();
-        step = c ? ChainReach(*c) + 1 : 0;
+        step = std::max(c ? ChainReach(*c) : 0, 0) + 1;
     } else {
         const std::vector<Cell*> cells = CellsInReadingOrder();
         step = static_cast<int>(std::find_if(cells.begin(), cells.end(),

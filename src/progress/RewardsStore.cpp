@@ -135,9 +135,9 @@ std::string ConversationEarnings::ToJson() const {
     nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
     for (const auto& [message, puzzle] : paid) pairs.push_back({message, puzzle});
     doc["paid"] = std::move(pairs);
-    nlohmann::ordered_json hints = nlohmann::ordered_json::array();
-    for (const Hint& h : this->hints) hints.push_back({h.message, h.puzzle, h.step});
-    doc["hints"] = std::move(hints);
+    nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+    for (const Hint& h : hints) bought.push_back({h.message, h.puzzle, h.step});
+    doc["hints"] = std::move(bought);
     doc["awarded"] = awarded;
     doc["stars"] = stars;
     doc["replay"] = replay;
