@@ -3,8 +3,8 @@
 // puzzle earns a coin (AddMoney with the board's position), once per puzzle
 // of a pass through a conversation; each finished conversation earns 1 to 3
 // stars from its wrong moves (AddStars), once, also across RESTART and a
-// reopened game. What the conversation has earned so far is kept in the
-// RewardsStore file.
+// reopened game. What the conversation has earned so far is kept beside
+// the record (RewardsStore), written with it in one write per step.
 
 #include <vector>
 
