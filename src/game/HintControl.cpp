@@ -302,8 +302,11 @@ void HintControl::ChainStep() {
 
 void HintControl::Update() {
     // A fresh board of a puzzle that hints were bought for gets them back
-    // once it can be played.
-    if (LevelBuilder::boardsBuilt != _restoredBoard && BoardReason().empty()) {
+    // once it can be played and has come to rest (a cell still sliding in
+    // would seat its tile off the cell).
+    const LevelBuilder* builder = LevelBuilder::Instance();
+    if (LevelBuilder::boardsBuilt != _restoredBoard && builder && !builder->sequence.IsActive() &&
+        BoardReason().empty()) {
         _restoredBoard = LevelBuilder::boardsBuilt;
         RestoreBought();
     }

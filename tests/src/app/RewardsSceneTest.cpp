@@ -418,7 +418,12 @@ TEST_F(RewardsSceneTest, AHintBoughtComesBackWithItsBoardAfterAWrongTryAndAReope
     WrongBoard("AB");
     EXPECT_EQ(Held(), "A..") << "the board built again keeps the hint";
     Reopen();  // quit just after buying: the message starts over
-    EXPECT_EQ(Held(), "A..");
+    Shot("hint-after-reopen");
+    ASSERT_EQ(Held(), "A..");
+    const Cell* first = Cells()[0];
+    EXPECT_TRUE(first->GetGameObject().GetRectTransform()->WorldRect().Contains(
+        first->HoldedLetter()->GetGameObject().GetRectTransform()->WorldRect().Center()))
+        << "the tile sits in its cell, not where the cell was while it slid in";
     EXPECT_EQ(PlayerStatistics::Money(), 7) << "paid once";
     EXPECT_EQ(Hint().Bought(), 0);
     TapIn("BA");
