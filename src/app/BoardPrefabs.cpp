@@ -261,9 +261,7 @@ GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const
     GameObject& outline = Node(scene, name, body);
     Rect(outline).Stretch({kTileShadowSide - kOutlineMargin, kTileShadowBelow - kOutlineMargin},
                           {kTileShadowSide - kOutlineMargin, kTileShadowAbove - kOutlineMargin});
-    Image& image = AddImage(outline, Picture(picture), Color::White());
-    image.SetType(ImageType::Sliced);
-    image.SetSlicedBorder(kOutlineBorder, kOutlineBorder, kOutlineBorder, kOutlineBorder);
+    AddSliced(outline, Picture(picture), Color::White(), false, kOutlineCorners);
     outline.SetActive(false);
     return outline;
 }
