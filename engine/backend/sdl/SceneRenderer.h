@@ -7,7 +7,7 @@
 // into a software surface). Scene space is pixels, y up; SDL's is y down,
 // so every y is flipped against the output height.
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <vector>
 

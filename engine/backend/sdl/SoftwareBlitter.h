@@ -5,6 +5,7 @@
 // same result. SDL's queue is flushed before each write so that the order of
 // drawing holds. Without a surface it only keeps that account.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
