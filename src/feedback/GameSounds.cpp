@@ -71,7 +71,8 @@ void GameSounds::Awake() {
     GameManager::LevelFinished.Subscribe(*this,
                                          [this](bool, int, int) { _conversationEnded = true; });
     // Both boards judge through these: the cells' and the chain's.
-    PlayEvents::PuzzleSolved.Subscribe(*this, [](Engine::Vec3) { PlayGameSound(Sounds::WordRight); });
+    PlayEvents::PuzzleSolved.Subscribe(*this,
+                                       [](Engine::Vec3) { PlayGameSound(Sounds::WordRight); });
     PlayEvents::PuzzleFailed.Subscribe(*this, [] { PlayGameSound(Sounds::WordWrong); });
     ChainController::EmojiLinked.Subscribe(*this, [] { PlayGameSound(Sounds::Tap); });
     CoinCounter::CoinLanded.Subscribe(*this, [] { PlayGameSound(Sounds::Coin); });
