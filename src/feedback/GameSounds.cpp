@@ -26,6 +26,11 @@ float VolumeOf(const std::string& name) {
     return 1.0f;
 }
 
+// On the scene's sound manager, if it has one.
+void PlayGameSound(const char* clip) {
+    SoundManager::TryPlay(clip);
+}
+
 // Answer tiles are the dragged ones (chain emojis are linked, not dragged).
 bool IsTile(const Engine::GameObject& object) {
     return object.GetComponent<DragAndDrop>() != nullptr;
@@ -53,10 +58,6 @@ std::vector<AudioSourceTemplate> SoundTemplates() {
         templates.push_back(t);
     }
     return templates;
-}
-
-void PlayGameSound(const char* clip) {
-    SoundManager::TryPlay(clip);
 }
 
 void PlaySoundOnEnable::OnEnable() {

@@ -19,9 +19,6 @@ namespace Feedback {
 // clip that is not there is left out.
 std::vector<AudioSourceTemplate> SoundTemplates();
 
-// Plays a clip on the scene's sound manager, if it has one.
-void PlayGameSound(const char* clip);
-
 class GameSounds : public Engine::Component {
 public:
     // Gap between two plays of the typing clip while the contact types.

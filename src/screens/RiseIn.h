@@ -17,7 +17,7 @@ public:
     // Authored.
     Engine::Ref<Engine::RectTransform> card;
     Engine::Ref<Engine::Image> dim;
-    Engine::Vec2 rest;     // where the card comes to rest
+    Engine::Vec2 rest;       // where the card comes to rest
     float dimAlpha = 0.35f;  // how dark the dim gets
 
 protected:
