@@ -37,15 +37,6 @@ bool IsTile(const Engine::GameObject& object) {
 }
 }  // namespace
 
-const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names{
-        Sounds::Tap,       Sounds::TileLift, Sounds::TilePlace,       Sounds::WordRight,
-        Sounds::WordWrong, Sounds::Send,     Sounds::MessageReceived, Sounds::Typing,
-        Sounds::Sticker,   Sounds::Confetti, Sounds::Button,          Sounds::Star,
-        Sounds::Coin};
-    return names;
-}
-
 std::vector<AudioSourceTemplate> SoundTemplates() {
     std::vector<AudioSourceTemplate> templates;
     const Engine::AudioClipLibrary& library = Engine::AudioClipLibrary::Shared();

@@ -24,6 +24,13 @@ inline constexpr const char* Coin = "coin";
 }  // namespace Sounds
 
 // Every clip the game asks for.
-const std::vector<std::string>& SoundNames();
+inline const std::vector<std::string>& SoundNames() {
+    static const std::vector<std::string> names{
+        Sounds::Tap,       Sounds::TileLift, Sounds::TilePlace,       Sounds::WordRight,
+        Sounds::WordWrong, Sounds::Send,     Sounds::MessageReceived, Sounds::Typing,
+        Sounds::Sticker,   Sounds::Confetti, Sounds::Button,          Sounds::Star,
+        Sounds::Coin};
+    return names;
+}
 
 }  // namespace Feedback
