@@ -176,7 +176,9 @@ TEST_F(SceneDumpTest, ANodeWithUnwiredPartsListsThem) {
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "active", "rect", "components", "text",
                                               "color", "unwired", "children"}));
     for (const auto& other : dump["children"][0]["children"]) {
-        if (other["name"] != "Title") EXPECT_FALSE(other.contains("unwired")) << other["name"];
+        if (other["name"] != "Title") {
+            EXPECT_FALSE(other.contains("unwired")) << other["name"];
+        }
     }
 }
 
