@@ -28,6 +28,7 @@ public:
     float perStar = 0.35f;
 
     int Filled() const { return _filled; }
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void OnEnable() override;
@@ -46,6 +47,8 @@ public:
     // Authored.
     Engine::Ref<Engine::Text> _label;
     Engine::Ref<Engine::Transform> _icon;  // pops when the total grows
+
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Update() override;

@@ -50,4 +50,14 @@ void Window_Result::RestartLevel() {
     if (GameManager* manager = GameManager::Instance()) manager->ReplayFinished();
 }
 
+std::vector<std::string> Window_Result::UnwiredParts() const {
+    std::vector<std::string> parts = IWindow::UnwiredParts();
+    for (std::string& part : Engine::Unwired({{"_confetti", _confetti},
+                                              {"_closeResult", _closeResult},
+                                              {"_avatar", _avatar},
+                                              {"_name", _name}}))
+        parts.push_back(std::move(part));
+    return parts;
+}
+
 }  // namespace TAVU::WindowsManager
