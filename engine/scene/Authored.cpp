@@ -48,11 +48,15 @@ void Detail::ReportUnwired(const Component& owner, const char* field) {
 }
 
 std::vector<std::string> Unwired(std::initializer_list<AuthoredPart> parts) {
-    std::vector<std::string> fields;
+    return Unwired({}, parts);
+}
+
+std::vector<std::string> Unwired(std::vector<std::string> found,
+                                 std::initializer_list<AuthoredPart> parts) {
     for (const AuthoredPart& part : parts) {
-        if (!part.wired) fields.emplace_back(part.field);
+        if (!part.wired) found.emplace_back(part.field);
     }
-    return fields;
+    return found;
 }
 
 std::vector<std::string> UnwiredPartsOf(const Scene& scene) {

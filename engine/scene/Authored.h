@@ -35,8 +35,11 @@ struct AuthoredPart {
     bool wired;
 };
 
-// The fields among parts that read none, in the order given.
+// The fields among parts that read none, in the order given; after those
+// found already (a base class's).
 std::vector<std::string> Unwired(std::initializer_list<AuthoredPart> parts);
+std::vector<std::string> Unwired(std::vector<std::string> found,
+                                 std::initializer_list<AuthoredPart> parts);
 
 class Scene;
 // Every component's unwired parts in the scene, its inactive objects too, as

@@ -63,13 +63,10 @@ void Window_Gameplay::RefreshLevelLabel() {
 }
 
 std::vector<std::string> Window_Gameplay::UnwiredParts() const {
-    std::vector<std::string> parts = IWindow::UnwiredParts();
-    for (std::string& part : Engine::Unwired({{"_skipLevelButton", _skipLevelButton},
-                                              {"_text", _text},
-                                              {"_avatar", _avatar},
-                                              {"_nickName", _nickName}}))
-        parts.push_back(std::move(part));
-    return parts;
+    return Engine::Unwired(IWindow::UnwiredParts(), {{"_skipLevelButton", _skipLevelButton},
+                                                     {"_text", _text},
+                                                     {"_avatar", _avatar},
+                                                     {"_nickName", _nickName}});
 }
 
 }  // namespace TAVU::WindowsManager

@@ -51,13 +51,10 @@ void Window_Result::RestartLevel() {
 }
 
 std::vector<std::string> Window_Result::UnwiredParts() const {
-    std::vector<std::string> parts = IWindow::UnwiredParts();
-    for (std::string& part : Engine::Unwired({{"_confetti", _confetti},
-                                              {"_closeResult", _closeResult},
-                                              {"_avatar", _avatar},
-                                              {"_name", _name}}))
-        parts.push_back(std::move(part));
-    return parts;
+    return Engine::Unwired(IWindow::UnwiredParts(), {{"_confetti", _confetti},
+                                                     {"_closeResult", _closeResult},
+                                                     {"_avatar", _avatar},
+                                                     {"_name", _name}});
 }
 
 }  // namespace TAVU::WindowsManager
