@@ -94,6 +94,7 @@ void LevelBuilder::BuildLevel(int levelNumber) {
         return;
     }
 
+    ++boardsBuilt;
     const std::u16string f = word.finalWord();
     std::u16string lettersLeft = f;
     std::vector<const Engine::Sprite*> lettersLeftEmoju(f.size(), nullptr);
