@@ -317,7 +317,7 @@ int Run(const Options& options) {
         }
         case Command::Autoplay: {
             // Stopped from outside, a headless run still quits cleanly (the
-            // session event is written); the window has its own handlers.
+            // session event is written); the window loop installs the same guard.
             Engine::QuitSignalGuard signals;
             SetUpHeadless(session, options);
             Bot::AutoplaySettings settings;

@@ -78,6 +78,8 @@ public:
     ReplyLine& Reply() { return _replyLine; }
     const ReplyLine& Reply() const { return _replyLine; }
 
+    std::vector<std::string> UnwiredParts() const override;
+
     // Read anew at every use; defaults when no settings asset is loaded.
     static const PuzzleActivateAnimationSettings& animationSettings();
     static const TextFieldSettings& textFieldSettings();

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -331,4 +332,8 @@ void HintControl::Update() {
         const std::u16string shown = quiet ? std::u16string() : reason;
         if (label->GetText() != shown) label->SetText(shown);
     }
+}
+
+std::vector<std::string> HintControl::UnwiredParts() const {
+    return Engine::Unwired({{"_button", _button}, {"_reason", _reason}, {"_look", _look}});
 }

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -40,6 +41,7 @@ public:
     // Spends the price and starts the step; false (nothing spent) when not
     // available.
     bool Buy();
+    std::vector<std::string> UnwiredParts() const override;
     // A bought step is still playing (its taps wait out the tap animation).
     bool Stepping() const { return _stepping; }
     // Hints bought since the scene started.

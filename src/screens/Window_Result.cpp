@@ -51,4 +51,11 @@ void Window_Result::RestartLevel() {
     if (GameManager* manager = GameManager::Instance()) manager->ReplayFinished();
 }
 
+std::vector<std::string> Window_Result::UnwiredParts() const {
+    return Engine::Unwired(IWindow::UnwiredParts(), {{"_confetti", _confetti},
+                                                     {"_closeResult", _closeResult},
+                                                     {"_avatar", _avatar},
+                                                     {"_name", _name}});
+}
+
 }  // namespace TAVU::WindowsManager
