@@ -13,11 +13,21 @@ Axis ToAxis(int axis) {
 }
 }  // namespace
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child,
-                                                        int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(int index, const RectTransform& child,
+                                                        int axis) {
     LayoutSizes s;
     if (_controlSize[axis]) {
-        s = LayoutUtility::GetSizes(child.GetGameObject(), ToAxis(axis));
+        std::vector<ChildInputs>& cache = _childInputs[axis];
+        if (cache.size() < static_cast<std::size_t>(ChildCount()))
+            cache.resize(static_cast<std::size_t>(ChildCount()));
+        ChildInputs& entry = cache[static_cast<std::size_t>(index)];
+        const GameObject& node = child.GetGameObject();
+        if (entry.node != &node || entry.subtree != node.SubtreeStamp() ||
+            entry.inputs != node.LayoutInputsStamp()) {
+            entry = {&node, node.SubtreeStamp(), node.LayoutInputsStamp(),
+                     LayoutUtility::GetSizes(node, ToAxis(axis))};
+        }
+        s = entry.sizes;
     } else {
         // An uncontrolled child counts with the size it has.
         const Vec2 size = child.Size();
@@ -39,7 +49,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis) {
     for (int i = 0; i < count; ++i) {
         const RectTransform* child = ChildAt(i);
         if (!child) continue;
-        const LayoutSizes s = ChildSizes(*child, axis);
+        const LayoutSizes s = ChildSizes(i, *child, axis);
         if (across) {
             totalMin = std::max(s.min + padding, totalMin);
             totalPreferred = std::max(s.preferred + padding, totalPreferred);
@@ -72,7 +82,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         for (int i = 0; i < count; ++i) {
             RectTransform* child = ChildAt(i);
             if (!child) continue;
-            const LayoutSizes s = ChildSizes(*child, axis);
+            const LayoutSizes s = ChildSizes(i, *child, axis);
             // Fill the inner size, between min and (preferred unless flexible).
             const float upper = s.flexible > 0 ? size : s.preferred;
             const float required = std::max(s.min, std::min(inner, upper));
@@ -106,7 +116,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         const int i = _reverse ? count - 1 - k : k;
         RectTransform* child = ChildAt(i);
         if (!child) continue;
-        const LayoutSizes s = ChildSizes(*child, axis);
+        const LayoutSizes s = ChildSizes(i, *child, axis);
         const float childSize =
             Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
         if (control) {

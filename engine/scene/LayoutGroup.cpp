@@ -19,13 +19,22 @@ void LayoutGroup::SetDirty() {
 }
 
 void LayoutGroup::CollectChildren() {
-    _rectChildren.clear();
+    // Kept up to the first child that differs: a list that grows at its end
+    // (a chat) copies no references of the children before.
+    std::size_t kept = 0;
     for (const auto& child : GetGameObject().Children()) {
         if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
         RectTransform* rt = child->GetRectTransform();
         if (!rt || LayoutUtility::IgnoresLayout(*child)) continue;
+        if (kept < _rectChildren.size() && _rectChildren[kept].Get() == rt) {
+            ++kept;
+            continue;
+        }
+        _rectChildren.resize(kept);
         _rectChildren.emplace_back(rt);
+        ++kept;
     }
+    _rectChildren.resize(kept);
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
