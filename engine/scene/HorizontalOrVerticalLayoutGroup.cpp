@@ -79,6 +79,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 
     if (across) {
         const float inner = size - padding;
+        // StartOffset, with what is the same for every child read once.
+        const float edge = axis == 0 ? Padding().left : Padding().top;
         for (int i = 0; i < count; ++i) {
             RectTransform* child = ChildAt(i);
             if (!child) continue;
@@ -86,7 +88,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
             // Fill the inner size, between min and (preferred unless flexible).
             const float upper = s.flexible > 0 ? size : s.preferred;
             const float required = std::max(s.min, std::min(inner, upper));
-            const float start = StartOffset(axis, required);
+            const float start = edge + (size - (required + padding)) * alignment;
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);
             } else {
