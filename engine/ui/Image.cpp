@@ -31,15 +31,24 @@ std::array<float, 6> Image::LayoutFootprint() const {
 
 void Image::SetSprite(const Sprite* sprite) {
     if (sprite == _sprite) return;
-    const std::array<float, 6> was = LayoutFootprint();
+    const Sprite* old = _sprite;
+    const float width = PreferredWidth(), height = PreferredHeight();
     _sprite = sprite;
     // A sprite of the same size moves nothing (a read mark's swap, say), and
     // neither does one whose size another element of the node overrides (a
     // read mark of fixed size whose next picture is not loaded yet).
-    if (LayoutFootprint() == was)
-        SetVisualDirty();
-    else
+    bool moves = PreferredWidth() != width || PreferredHeight() != height;
+    if (moves) {
+        const std::array<float, 6> now = LayoutFootprint();
+        _sprite = old;
+        const std::array<float, 6> was = LayoutFootprint();
+        _sprite = sprite;
+        moves = now != was;
+    }
+    if (moves)
         SetLayoutDirty();
+    else
+        SetVisualDirty();
 }
 
 void Image::SetType(ImageType type) {
