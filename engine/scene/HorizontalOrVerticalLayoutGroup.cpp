@@ -13,14 +13,17 @@ Axis ToAxis(int axis) {
 }
 }  // namespace
 
+void HorizontalOrVerticalLayoutGroup::SizeInputs(int axis) {
+    std::vector<ChildInputs>& cache = _childInputs[axis];
+    if (cache.size() < static_cast<std::size_t>(ChildCount()))
+        cache.resize(static_cast<std::size_t>(ChildCount()));
+}
+
 LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(int index, const RectTransform& child,
                                                         int axis) {
     LayoutSizes s;
     if (_controlSize[axis]) {
-        std::vector<ChildInputs>& cache = _childInputs[axis];
-        if (cache.size() < static_cast<std::size_t>(ChildCount()))
-            cache.resize(static_cast<std::size_t>(ChildCount()));
-        ChildInputs& entry = cache[static_cast<std::size_t>(index)];
+        ChildInputs& entry = _childInputs[axis][static_cast<std::size_t>(index)];
         const GameObject& node = child.GetGameObject();
         if (entry.node != &node || entry.subtree != node.SubtreeStamp() ||
             entry.inputs != node.LayoutInputsStamp()) {
@@ -45,6 +48,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis) {
     const bool across = _vertical != (axis == 1);
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     const int count = ChildCount();
+    SizeInputs(axis);
     int laid = 0;
     for (int i = 0; i < count; ++i) {
         const RectTransform* child = ChildAt(i);
@@ -76,6 +80,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     const bool across = _vertical != (axis == 1);
     const float padding = axis == 0 ? Padding().Horizontal() : Padding().Vertical();
     const int count = ChildCount();
+    SizeInputs(axis);
 
     if (across) {
         const float inner = size - padding;

@@ -36,6 +36,8 @@ protected:
     void SetChildrenAlongAxis(int axis);
 
 private:
+    // Room in the cache below for every child, before a loop over them.
+    void SizeInputs(int axis);
     LayoutSizes ChildSizes(int index, const RectTransform& child, int axis);
 
     // What a controlled child's elements said at the last read, kept while

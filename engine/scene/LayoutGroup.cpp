@@ -22,7 +22,9 @@ void LayoutGroup::CollectChildren() {
     // Kept up to the first child that differs: a list that grows at its end
     // (a chat) copies no references of the children before.
     std::size_t kept = 0, index = 0;
-    for (const auto& child : GetGameObject().Children()) {
+    const auto& children = GetGameObject().Children();
+    if (_ignores.size() < children.size()) _ignores.resize(children.size());
+    for (const auto& child : children) {
         if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
         RectTransform* rt = child->GetRectTransform();
         if (!rt || Ignores(index++, *child)) continue;
@@ -38,7 +40,6 @@ void LayoutGroup::CollectChildren() {
 }
 
 bool LayoutGroup::Ignores(std::size_t index, const GameObject& child) {
-    if (_ignores.size() <= index) _ignores.resize(index + 1);
     SeenChild& seen = _ignores[index];
     if (seen.node != &child || seen.subtree != child.SubtreeStamp() ||
         seen.inputs != child.LayoutInputsStamp())

@@ -81,7 +81,8 @@ protected:
 
 private:
     // Whether the child with this index among the node's children ignores
-    // layout, asked again only once it or the layout changed it.
+    // layout, asked again only once it or the layout changed it (CollectChildren
+    // makes the room).
     bool Ignores(std::size_t index, const GameObject& child);
     struct SeenChild {
         const GameObject* node = nullptr;
