@@ -120,8 +120,13 @@ bool Prefs::Save() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : _values) doc[key] = value;
     std::string text = doc.dump(2) + "\n";
+    // The same bytes as our last finished write are on disk already, synced:
+    // most moves of a game set a value to what it was.
+    if (!_onDisk.empty() && text == _onDisk) return true;
     std::string error;
     if (!WriteTextFileAtomic(_path, text, error)) {
+        // A write that failed late may have replaced the file after all.
+        _onDisk.clear();
         // A full disk fails every write; say it once, not once per move.
         if (error != _lastWriteError) {
             Log::Error("Prefs: could not save " + _path + " (" + error +
@@ -133,6 +138,7 @@ bool Prefs::Save() {
     }
     if (!_lastWriteError.empty()) Log::Info("Prefs: saved " + _path + " again");
     _lastWriteError.clear();
+    _onDisk = std::move(text);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
 
     bool HasKey(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
-    // Both write the whole store to disk before returning. On failure the
+    // Both write the whole store to disk before returning (nothing when the
+    // file already holds exactly that from this store's last write). On failure the
     // change still holds in memory for this run, the file on disk is as it
     // was, one error is logged (not repeated while the same failure goes on)
     // and the result is false. Invalid UTF-8 is stored as U+FFFD.
@@ -59,6 +60,8 @@ private:
     std::string _path;
     std::map<std::string, std::string> _values;
     std::string _lastWriteError;
+    // What our last finished write left in the file; empty when unknown.
+    std::string _onDisk;
     bool _readOnly = false;
     bool _held = false;
     int _batchDepth = 0;

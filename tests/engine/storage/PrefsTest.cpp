@@ -343,6 +343,36 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndCleansUp) {
     }
 }
 
+TEST_F(PrefsTest, UnchangedStoreIsNotWrittenAgainUnlessTheLastWriteFailed) {
+    int writes = 0;
+    bool failNext = false;
+    SetAtomicWriteHook([&](AtomicWriteStage at, const std::string&) {
+        if (at != AtomicWriteStage::TempWritten) return AtomicWriteFault::None;
+        ++writes;
+        if (!failNext) return AtomicWriteFault::None;
+        failNext = false;
+        return AtomicWriteFault::Fail;
+    });
+    Prefs prefs(_path);
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    ASSERT_TRUE(prefs.DeleteKey("Missing"));
+    EXPECT_EQ(writes, 1);
+    // Set and put back: the bytes on disk are the same again.
+    ASSERT_TRUE(prefs.SetString("PlayerData", "b"));
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    EXPECT_EQ(writes, 3);
+
+    // After a failure nobody knows what the file holds: the same store is
+    // written again, and an edit by hand meanwhile is overwritten.
+    failNext = true;
+    EXPECT_FALSE(prefs.SetString("PlayerData", "c"));
+    Put(_path, "{}");
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    EXPECT_EQ(writes, 5);
+    EXPECT_EQ(Prefs(_path).GetString("PlayerData"), "a");
+}
+
 TEST_F(PrefsTest, CrashMidWriteLeavesAWholeFile) {
     const std::vector<std::pair<AtomicWriteStage, std::string>> cases = {
         {AtomicWriteStage::TempWritten, "old"},
