@@ -8,7 +8,8 @@ list(APPEND CMAKE_PREFIX_PATH ${WORDCHAT_WASM_PREFIX})
 
 # Routines hand over to each other by tail calls (symmetric transfer), which
 # clang compiles for WebAssembly only with its tail-call feature (in every
-# current browser). -flto with -Oz: the size budget is 2 MB of wasm.
+# current browser). -flto with -Oz: the page's budget is 1,600 KB of wasm
+# (web/test/browser-test.js).
 target_compile_options(wordchat_options INTERFACE -mtail-call -flto -Oz)
 target_link_options(wordchat_options INTERFACE -mtail-call -flto -fexceptions)
 # Its clang warns of the coroutine header it only has as <experimental/...>

@@ -23,7 +23,7 @@ STEPS = [
     3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289,
     16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767]
 INDEX_CHANGE = [-1, -1, -1, -1, 2, 4, 6, 8]
-BLOCK = 1024  # bytes per block: a 4-byte header, then two samples a byte
+BLOCK = 512  # bytes per block: a 4-byte header, then two samples a byte
 SAMPLES_PER_BLOCK = (BLOCK - 4) * 2 + 1
 
 
@@ -48,7 +48,8 @@ def encode_sample(sample, predictor, index):
 
 
 def ima_adpcm(samples):
-    """16-bit mono samples as IMA ADPCM blocks (the last one padded)."""
+    """16-bit mono samples as IMA ADPCM blocks, the last one padded (the
+    fact chunk says where the sound ends)."""
     out = bytearray()
     index = 0
     for start in range(0, len(samples), SAMPLES_PER_BLOCK):
