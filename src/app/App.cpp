@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -219,6 +220,16 @@ int QuitOnSignal(Session& session, int signal) {
     return 128 + signal;
 }
 }  // namespace
+
+// Here rather than beside the parser: the page links no command line.
+std::string ResolveDataDir(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/wordchat";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/wordchat";
+    return ".wordchat";
+}
 
 std::string AssetsDir() {
     // A checkout run from its top folder, else the source tree it was built from.
