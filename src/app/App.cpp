@@ -10,6 +10,7 @@
 #include "engine/backend/headless/SceneDump.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@
 #include "src/content/ContentProblem.h"
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundMute.h"
+#include "src/feedback/Sounds.h"
 #include "src/game/ContentReloader.h"
 #include "src/game/GameManager.h"
 #include "src/messenger/ChatHistory.h"
@@ -139,6 +141,7 @@ int OpenSession(const Options& options, Session& session) {
         Engine::Log::Error(fontError);
         return 1;
     }
+    LoadSounds(AssetsDir());
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     // A killed run's leftovers go before anything writes; the earnings
@@ -310,6 +313,13 @@ int RunPlay(const Options& options) {
     if (code == 0) page = std::move(owned);
 #endif
     return code;
+}
+
+void LoadSounds(const std::string& assetsDir) {
+    for (const std::string& problem :
+         Engine::LoadWavClips(assetsDir + "/sounds", Feedback::SoundNames()))
+        Engine::Log::Warning("cannot load the sound " + problem +
+                             "; rebuild the sounds with tools/make-sounds");
 }
 
 int Run(const Options& options) {
