@@ -290,6 +290,9 @@ async function main() {
     check(name.dark > 100 && beside.dark < 5, 'the contact\'s name is drawn in the header',
           `${name.dark} dark pixels on the name, ${beside.dark} beside it`);
     check(undrawable(root).length === 0, 'the fonts have every character on screen', undrawable(root).join(', '));
+    // The page's sounds are re-encoded (web/pack-assets.py): all of them load.
+    const soundProblems = (await page.evaluate(() => Module.wordchatLog)).filter(l => l.includes('sound'));
+    check(soundProblems.length === 0, 'the sounds loaded', soundProblems.join('; '));
     await page.screenshot({path: path.join(outDir, 'browser-first-frame.png')});
 
     // 4. Play: close the tutorial with a tap, then solve the boards of the
