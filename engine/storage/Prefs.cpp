@@ -102,16 +102,20 @@ std::vector<std::string> Prefs::Keys() const {
 
 bool Prefs::ReleaseWrites() {
     _held = false;
-    if (!_changedWhileHeld) return true;
-    _changedWhileHeld = false;
-    return Save();
+    return _unsaved ? Save() : true;
+}
+
+bool Prefs::EndBatch() {
+    if (_batchDepth > 0) --_batchDepth;
+    return _unsaved ? Save() : true;
 }
 
 bool Prefs::Save() {
-    if (_held) {
-        _changedWhileHeld = true;
+    if (_held || _batchDepth > 0) {
+        _unsaved = true;
         return true;
     }
+    _unsaved = false;
     if (_readOnly) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : _values) doc[key] = value;

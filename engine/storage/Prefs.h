@@ -40,6 +40,13 @@ public:
     bool ReleaseWrites();
     bool WritesHeld() const { return _held; }
 
+    // Changes made between BeginBatch and the matching EndBatch reach the
+    // disk in one write, at the outermost EndBatch (if anything changed):
+    // values that belong together are never on disk one without the other.
+    // Batches nest.
+    void BeginBatch() { ++_batchDepth; }
+    bool EndBatch();
+
     // Sorted.
     std::vector<std::string> Keys() const;
     const std::string& Path() const { return _path; }
@@ -54,7 +61,9 @@ private:
     std::string _lastWriteError;
     bool _readOnly = false;
     bool _held = false;
-    bool _changedWhileHeld = false;
+    int _batchDepth = 0;
+    // Changes kept in memory while held or inside a batch.
+    bool _unsaved = false;
 };
 
 }  // namespace Engine

@@ -45,7 +45,8 @@ void Window_Result::CloseResult() {
 }
 
 void Window_Result::RestartLevel() {
-    // Before the replay starts: its stars were given already.
+    // Before the replay starts: its stars were given already. One write for both.
+    TAVU::PlayerStats::PlayerStatistics::WriteBatch step;
     if (Rewards* rewards = Rewards::Instance()) rewards->Restarting();
     if (GameManager* manager = GameManager::Instance()) manager->ReplayFinished();
 }
