@@ -8,7 +8,8 @@ list(APPEND CMAKE_PREFIX_PATH ${WORDCHAT_WASM_PREFIX})
 
 # Routines hand over to each other by tail calls (symmetric transfer), which
 # clang compiles for WebAssembly only with its tail-call feature (in every
-# current browser). -flto with -Oz: the size budget is 2 MB of wasm.
+# current browser). -flto with -Oz: the page's budget is 1,600 KB of wasm
+# (web/test/browser-test.js).
 target_compile_options(wordchat_options INTERFACE -mtail-call -flto -Oz)
 target_link_options(wordchat_options INTERFACE -mtail-call -flto -fexceptions)
 # Its clang warns of the coroutine header it only has as <experimental/...>
@@ -20,8 +21,8 @@ target_compile_options(wordchat_options INTERFACE -Wno-deprecated-experimental-c
 # Elsewhere a throw ends the program, as an uncaught one would.
 
 # wordchat_web_page(TARGET): makes TARGET the page in build/web/page/:
-# index.html, TARGET.js, TARGET.wasm and TARGET.data (the assets and the fonts,
-# cut down to what the content uses).
+# index.html, TARGET.js, TARGET.wasm and TARGET.data (the assets the game plays
+# with and the fonts, cut down to what the content uses).
 function(wordchat_web_page target)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/src/app/CommandLine.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/app PROPERTIES COMPILE_OPTIONS -fexceptions)
@@ -45,9 +46,17 @@ function(wordchat_web_page target)
     COMMENT "Cutting the fonts down to the characters of the content and the code")
   add_custom_target(${target}_fonts DEPENDS ${font_files})
   add_dependencies(${target} ${target}_fonts)
+  # What the game reads while it plays, the sounds cut to a quarter.
+  set(page_assets ${CMAKE_BINARY_DIR}/page-assets)
+  add_custom_command(OUTPUT ${page_assets}/content
+    COMMAND /usr/bin/python3 ${web}/pack-assets.py ${PROJECT_SOURCE_DIR}/assets ${page_assets}
+    DEPENDS ${web}/pack-assets.py ${assets}
+    COMMENT "Packing the assets the page plays with")
+  add_custom_target(${target}_assets DEPENDS ${page_assets}/content)
+  add_dependencies(${target} ${target}_assets)
 
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page} SUFFIX .js
-    LINK_DEPENDS "${web}/page.js;${font_files};${assets}")
+    LINK_DEPENDS "${web}/page.js;${font_files};${page_assets}/content")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -Oz
@@ -61,7 +70,7 @@ function(wordchat_web_page target)
     # mangle the '$' of their names).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json"
     "SHELL:--pre-js ${web}/page.js"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${page_assets}@/assets"
     "SHELL:--preload-file ${fonts}@/fonts")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${page}/index.html)

@@ -43,6 +43,10 @@ zlib() {
 ftmodules() {
     sed -i -E '/FT_USE_MODULE.*(t1_driver|cff_driver|t1cid_driver|pfr_driver|t42_driver|winfnt_driver|pcf_driver|bdf_driver|psaux_module|pshinter_module|sdf_renderer|svg_renderer)_class/d' \
         "$(src freetype)/include/freetype/config/ftmodule.h"
+    # Nor what only other fonts use: variations, Mac resource forks, .Z files,
+    # the CJK and Indic autohinting scripts, BDF properties.
+    sed -i -E 's@^#define (TT_CONFIG_OPTION_GX_VAR_SUPPORT|TT_CONFIG_OPTION_BDF|FT_CONFIG_OPTION_MAC_FONTS|FT_CONFIG_OPTION_USE_LZW|FT_CONFIG_OPTION_INCREMENTAL|AF_CONFIG_OPTION_CJK|AF_CONFIG_OPTION_INDIC)$@/* #undef \1 */@' \
+        "$(src freetype)/include/freetype/config/ftoption.h"
 }
 
 step zlib zlib
@@ -52,14 +56,20 @@ ftmodules
 step freetype cmk freetype "$(src freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$P/lib/libz.a" -DZLIB_INCLUDE_DIR="$P/include" \
     -DPNG_LIBRARY="$P/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$P/include"
-# SDL without the subsystems a page has no use for.
-step sdl2 cmk sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
+# SDL without the subsystems a page has no use for, nor the parts of its
+# surface code the page never reaches: it draws through WebGL (no software
+# renderer), never converts YUV or run-length encodes, and blits only between
+# 32-bit surfaces and from 8-bit glyphs (the generic blitter covers the rare
+# scaled or tinted blit the generated ones did).
+sdl_lean="-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_0=0"
+step sdl2 cmk sdl2 "$(src libsdl2)" -DCMAKE_C_FLAGS="$sdl_lean" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
     -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 step sdl2_image cmk sdl2_image "$(src libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
-    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+    -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF
 step sdl2_ttf cmk sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DFREETYPE_LIBRARY="$P/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$P/include/freetype2"
 # The header-only libraries the game uses, beside the rest (the host's

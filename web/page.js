@@ -1,6 +1,7 @@
-// The page's side of the browser build (emscripten --pre-js): the canvas,
-// the command line, and the persistent data folder in IndexedDB, loaded
-// before main runs. The game writes it through (engine/backend/sdl/BrowserPage).
+// The page's side of the browser build (emscripten --pre-js): the canvas
+// and the persistent data folder in IndexedDB (/data, where
+// src/app/PageMain.cpp keeps the progress), loaded before main runs. The
+// game writes it through (engine/backend/sdl/BrowserPage).
 Module.canvas = document.getElementById('canvas');
 
 // The canvas in whole CSS pixels, as large as the page allows at the phone's
@@ -18,7 +19,6 @@ Module.canvas = document.getElementById('canvas');
   // Registered before SDL's own listener, so it runs first.
   window.addEventListener('resize', fit);
 })();
-Module.arguments = ['--data-dir', '/data'];
 Module.wordchatLog = [];
 
 (function() {

@@ -74,6 +74,9 @@ def find(font_dir, name):
 
 def cut(source, out, unicodes, keep_bitmaps=False):
     options = subset.Options()
+    # The game hints lightly, which FreeType does as well without the fonts'
+    # own hinting instructions (a third of DejaVu's bytes).
+    options.hinting = False
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True

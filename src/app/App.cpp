@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -222,6 +223,16 @@ int QuitOnSignal(Session& session, int signal) {
 }
 }  // namespace
 
+// Here rather than beside the parser: the page links no command line.
+std::string ResolveDataDir(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/wordchat";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/wordchat";
+    return ".wordchat";
+}
+
 std::string AssetsDir() {
     // A checkout run from its top folder, else the source tree it was built from.
     if (std::filesystem::is_directory("assets/content")) return "assets";
@@ -232,6 +243,77 @@ std::string ContentDir(const Options& options) {
     return options.contentDir.empty() ? AssetsDir() + "/content" : options.contentDir;
 }
 
+namespace {
+// --replay's script, checked whole before anything runs; false when it
+// cannot be used (the reason printed).
+bool LoadReplay(const Options& options, std::optional<Engine::InputScript>& script) {
+    if (options.replay.empty()) return true;
+    const bool fits = options.command == Command::Play || options.command == Command::Screenshot ||
+                      options.command == Command::DumpScene;
+    if (!fits || options.autoplay) {
+        std::cerr << "wordchat: --replay works with play, screenshot and dump-scene, "
+                     "without --autoplay\n";
+        return false;
+    }
+    std::string error;
+    script.emplace();
+    if (!Engine::LoadInputScript(options.replay, *script, error)) {
+        std::cerr << "wordchat: cannot replay " << error << "\n";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int RunPlay(const Options& options) {
+    if (!SetUpRuntime(options)) return 2;
+    std::optional<Engine::InputScript> script;
+    if (!LoadReplay(options, script)) return 2;
+    auto owned = std::make_unique<Session>();
+    Session& session = *owned;
+    if (int code = OpenSession(options, session)) return code;
+    if (options.watch) {
+        auto* reloader = session.game.manager->GetGameObject().AddComponent<ContentReloader>();
+        reloader->dir = ContentDir(options);
+    }
+    Engine::WindowOptions window;
+    std::unique_ptr<Engine::InputScriptPlayer> player;
+    if (script) {
+        player = std::make_unique<Engine::InputScriptPlayer>(*script);
+        window.beforeFrame = [&player] {
+            player->Feed(Engine::Time::GameTime(), Engine::Device::ScreenSize());
+            return !player->Done();
+        };
+    }
+    std::unique_ptr<Engine::InputScriptRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<Engine::InputScriptRecorder>(
+            [] { return Engine::Device::ScreenSize(); }, [] { return Engine::Time::GameTime(); });
+    }
+    const auto quit = [&session, &recorder, &options] {
+        Quit(session);
+        if (!recorder) return;
+        std::string error;
+        if (recorder->Save(options.record, error)) {
+            Engine::Log::Info("input script written to " + options.record);
+        } else {
+            Engine::Log::Error("cannot write the input script: " + error);
+        }
+    };
+    std::string error;
+    int code = Engine::RunWindowed(*session.game.scene, window, quit, &error);
+    if (code != 0) {
+        Engine::Log::Error(error);
+    }
+#ifdef __EMSCRIPTEN__
+    // In the browser the frames run after this returns, for as long
+    // as the page is open.
+    static std::unique_ptr<Session> page;
+    if (code == 0) page = std::move(owned);
+#endif
+    return code;
+}
+
 void LoadSounds(const std::string& assetsDir) {
     for (const std::string& problem :
          Engine::LoadWavClips(assetsDir + "/sounds", Feedback::SoundNames()))
@@ -240,81 +322,21 @@ void LoadSounds(const std::string& assetsDir) {
 }
 
 int Run(const Options& options) {
+    if (options.command == Command::Play) return RunPlay(options);
     if (!SetUpRuntime(options)) return 2;
     if (options.command == Command::CheckContent) {
         return options.watch
                    ? WatchContent(ContentDir(options), std::cout)
                    : CheckContentForAuthors(ContentDir(options), std::cout, options.table);
     }
-
-    // A script is checked whole before anything runs.
     std::optional<Engine::InputScript> script;
-    if (!options.replay.empty()) {
-        const bool fits = options.command == Command::Play ||
-                          options.command == Command::Screenshot ||
-                          options.command == Command::DumpScene;
-        if (!fits || options.autoplay) {
-            std::cerr << "wordchat: --replay works with play, screenshot and dump-scene, "
-                         "without --autoplay\n";
-            return 2;
-        }
-        std::string error;
-        script.emplace();
-        if (!Engine::LoadInputScript(options.replay, *script, error)) {
-            std::cerr << "wordchat: cannot replay " << error << "\n";
-            return 2;
-        }
-    }
+    if (!LoadReplay(options, script)) return 2;
 
     auto owned = std::make_unique<Session>();
     Session& session = *owned;
     if (int code = OpenSession(options, session)) return code;
 
     switch (options.command) {
-        case Command::Play: {
-            if (options.watch) {
-                auto* reloader =
-                    session.game.manager->GetGameObject().AddComponent<ContentReloader>();
-                reloader->dir = ContentDir(options);
-            }
-            Engine::WindowOptions window;
-            std::unique_ptr<Engine::InputScriptPlayer> player;
-            if (script) {
-                player = std::make_unique<Engine::InputScriptPlayer>(*script);
-                window.beforeFrame = [&player] {
-                    player->Feed(Engine::Time::GameTime(), Engine::Device::ScreenSize());
-                    return !player->Done();
-                };
-            }
-            std::unique_ptr<Engine::InputScriptRecorder> recorder;
-            if (!options.record.empty()) {
-                recorder = std::make_unique<Engine::InputScriptRecorder>(
-                    [] { return Engine::Device::ScreenSize(); },
-                    [] { return Engine::Time::GameTime(); });
-            }
-            const auto quit = [&session, &recorder, &options] {
-                Quit(session);
-                if (!recorder) return;
-                std::string error;
-                if (recorder->Save(options.record, error)) {
-                    Engine::Log::Info("input script written to " + options.record);
-                } else {
-                    Engine::Log::Error("cannot write the input script: " + error);
-                }
-            };
-            std::string error;
-            int code = Engine::RunWindowed(*session.game.scene, window, quit, &error);
-            if (code != 0) {
-                Engine::Log::Error(error);
-            }
-#ifdef __EMSCRIPTEN__
-            // In the browser the frames run after this returns, for as long
-            // as the page is open.
-            static std::unique_ptr<Session> page;
-            if (code == 0) page = std::move(owned);
-#endif
-            return code;
-        }
         case Command::Autoplay: {
             // Stopped from outside, a headless run still quits cleanly (the
             // session event is written); the window loop installs the same guard.

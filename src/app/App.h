@@ -7,6 +7,9 @@
 
 namespace App {
 int Run(const Options& options);
+// The play command alone (what the browser page runs: the rest of the
+// command line stays out of it).
+int RunPlay(const Options& options);
 // The shipped assets folder, and the content folder the options name.
 std::string AssetsDir();
 std::string ContentDir(const Options& options);

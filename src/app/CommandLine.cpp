@@ -152,13 +152,4 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     return result;
 }
 
-std::string ResolveDataDir(const Options& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/wordchat";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/wordchat";
-    return ".wordchat";
-}
-
 }  // namespace App

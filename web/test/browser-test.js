@@ -281,10 +281,13 @@ async function main() {
     console.log('downloads: ' + sizes.map(e => `${e.name} ${kb(e.bytes)} (${kb(e.unpacked)} unpacked)`).join(', ') +
                 `; total ${kb(total)} (${kb(sizes.reduce((s, e) => s + e.unpacked, 0))} unpacked)`);
     check(first > 0, 'the game drew its first frame');
-    // The page's size budget: what a phone downloads before it can play.
+    // The page's size budget: what a phone downloads before it can play
+    // (about 1,530 KB of wasm and 1,690 KB sent when last set; the emoji
+    // font grows with the content).
     const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.unpacked, 0);
-    check(wasm > 0 && wasm <= 2 * 1024 * 1024 && total <= 4 * 1024 * 1024, 'the downloads fit the budget',
-          `wasm ${kb(wasm)} of 2048 KB, all downloads ${kb(total)} of 4096 KB`);
+    const kWasmBudget = 1600 * 1024, kSentBudget = 1800 * 1024;
+    check(wasm > 0 && wasm <= kWasmBudget && total <= kSentBudget, 'the downloads fit the budget',
+          `wasm ${kb(wasm)} of ${kb(kWasmBudget)}, all downloads ${kb(total)} of ${kb(kSentBudget)} as sent`);
 
     // 2. The canvas: phone-shaped, filling the page, sharp on a 2x screen.
     const box = await canvasBox(page);
@@ -309,6 +312,9 @@ async function main() {
     check(name.dark > 100 && beside.dark < 5, 'the contact\'s name is drawn in the header',
           `${name.dark} dark pixels on the name, ${beside.dark} beside it`);
     check(undrawable(root).length === 0, 'the fonts have every character on screen', undrawable(root).join(', '));
+    // The page's sounds are re-encoded (web/pack-assets.py): all of them load.
+    const soundProblems = (await page.evaluate(() => Module.wordchatLog)).filter(l => l.includes('sound'));
+    check(soundProblems.length === 0, 'the sounds loaded', soundProblems.join('; '));
     await page.screenshot({path: path.join(outDir, 'browser-first-frame.png')});
 
     // 4. Play: close the tutorial with a tap, then solve the boards of the

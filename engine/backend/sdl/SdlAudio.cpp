@@ -75,6 +75,8 @@ std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::strin
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
+    // A compressed file's last block is padded; its fact chunk has the length.
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &data, &length)) {
         error = path + ": not a WAV file SDL can read: " + SDL_GetError();
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -80,6 +81,39 @@ TEST(WavClipTest, ABadFileIsAnErrorNamingIt) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(LoadWavClip(testing::TempDir() + "missing.wav", "x", error), nullptr);
     EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
+}
+
+// The page ships the sounds as 4-bit ADPCM (web/pack-assets.py): SDL must
+// read each back at its rate and length, close to the 16-bit original.
+TEST(WavClipTest, ThePagesAdpcmSoundsPlayAsTheOriginals) {
+    namespace fs = std::filesystem;
+    int sounds = 0;
+    for (const auto& entry : fs::directory_iterator("assets/sounds")) {
+        if (entry.path().extension() != ".wav") continue;
+        ++sounds;
+        const std::string name = entry.path().filename().string();
+        const std::string packed = std::string(WORDCHAT_PAGE_ASSETS) + "/sounds/" + name;
+        std::string error;
+        auto original = LoadWavClip(entry.path().string(), name, error);
+        ASSERT_NE(original, nullptr) << error;
+        auto adpcm = LoadWavClip(packed, name, error);
+        ASSERT_NE(adpcm, nullptr) << error;
+        EXPECT_LT(fs::file_size(packed), fs::file_size(entry.path()) * 4 / 10) << name;
+        EXPECT_EQ(adpcm->SampleRate(), original->SampleRate()) << name;
+        EXPECT_EQ(adpcm->Channels(), original->Channels()) << name;
+        const std::vector<float>& a = original->Samples();
+        const std::vector<float>& b = adpcm->Samples();
+        ASSERT_EQ(b.size(), a.size()) << name;
+        double signal = 0, noise = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            signal += double(a[i]) * a[i];
+            noise += double(a[i] - b[i]) * (a[i] - b[i]);
+        }
+        // About 18 dB on the clicks of typing, more on tones; with the
+        // nibbles of a byte swapped most sounds fall far below.
+        EXPECT_GT(10 * std::log10(signal / std::max(noise, 1e-12)), 15.0) << name << " (dB)";
+    }
+    EXPECT_GT(sounds, 0);
 }
 
 // Start-up reads the named clips of a folder into the shared library once;
