@@ -482,7 +482,8 @@ std::vector<std::string> LevelBuilder::UnwiredParts() const {
                          {"Chain", Chain},
                          {"ChainCells", ChainCells},
                          {"Center", Center},
-                         {"Reply()._textField", _replyLine._textField}});
+                         {"Reply()._textField", _replyLine._textField},
+                         {"Reply().SmileTemplate", _replyLine.SmileTemplate}});
     if (lines.empty()) parts.emplace_back("lines");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) parts.push_back("lines[" + std::to_string(i) + "]");
