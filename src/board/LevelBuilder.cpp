@@ -478,7 +478,11 @@ bool LevelBuilder::Typing() const {
 
 std::vector<std::string> LevelBuilder::UnwiredParts() const {
     std::vector<std::string> parts =
-        Engine::Unwired({{"linePool", linePool},
+        Engine::Unwired({{"_finalCellTemplate", _finalCellTemplate},
+                         {"_letterTemplate", _letterTemplate},
+                         {"chainTemplate", chainTemplate},
+                         {"chainCellTemplate", chainCellTemplate},
+                         {"linePool", linePool},
                          {"Chain", Chain},
                          {"ChainCells", ChainCells},
                          {"Center", Center},
