@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/SpriteTextures.h"
+#include "engine/backend/sdl/StretchCache.h"
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Utf16.h"
 #include "engine/scene/GameObject.h"
@@ -76,6 +78,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, AssetSt
       _fonts(fonts),
       _atlas(std::make_unique<GlyphAtlas>(renderer)),
       _sprites(std::make_unique<SpriteTextures>(renderer, fonts, assets)),
+      _stretches(std::make_unique<StretchCache>()),
       _buffers(std::make_unique<Buffers>()) {}
 
 SceneRenderer::~SceneRenderer() = default;
@@ -103,6 +106,7 @@ void SceneRenderer::Render(const Scene& scene) {
     for (const auto& root : scene.Roots()) DrawNode(*root, Clip{}, {0, 0}, {1, 1});
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_direct) BeforeDirect();  // everything is in the surface when this returns
+    _stretches->EndFrame();
 }
 
 void SceneRenderer::BeforeDirect() {
@@ -565,6 +569,32 @@ bool SceneRenderer::DrawSlicedDirect(const Picture& picture, const std::vector<I
     return true;
 }
 
+bool SceneRenderer::DrawStretchedDirect(SDL_Texture* texture, SDL_Surface* source,
+                                        const SDL_Rect& src, const SDL_Rect& dst, Color color) {
+    // Untinted, scaled and wholly inside the clip: SDL clips a stretch by
+    // moving its source rect, which may sample other pixels than the whole.
+    if (!_direct || !source || (src.w == dst.w && src.h == dst.h)) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return false;
+    const SDL_Color c = ToSdl(color);
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    int x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+    if (!ClipSpan(x0, y0, x1, y1, _current.on, _current.x0, _current.y0, _current.x1, _current.y1,
+                  _direct->w, _direct->h) ||
+        x0 != dst.x || y0 != dst.y || x1 != dst.x + dst.w || y1 != dst.y + dst.h)
+        return false;
+    const SDL_Surface* stretched =
+        _stretches->Get(source, src, dst.w, dst.h, _sprites->Generation());
+    if (!stretched) return false;
+    BeforeDirect();
+    // Opaque and untinted: the rows are the output.
+    const std::size_t bytes = static_cast<std::size_t>(dst.w) * 4;
+    for (int y = 0; y < dst.h; ++y)
+        std::memcpy(Row(_direct, dst.y + y) + dst.x,
+                    static_cast<const Uint8*>(stretched->pixels) + y * stretched->pitch, bytes);
+    return true;
+}
+
 void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
     // As Graphic::EffectiveColor, with the group alpha found on the way down.
     Color color = image.GetColor() * image.Tint();
@@ -651,6 +681,15 @@ void SceneRenderer::DrawImage(const Image& image, float groupAlpha) {
         const SDL_Rect snapped{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
                                static_cast<int>(std::lround(dst.y + dst.h)) - y0};
         if (snapped.w <= 0 || snapped.h <= 0) continue;
+        if (DrawStretchedDirect(texture,
+                                scaled       ? scaled->pixels
+                                : level == 0 ? picture->pixels
+                                             : nullptr,
+                                src, snapped, color)) {
+            ++_stats.images;
+            ++_stats.stretched;
+            continue;
+        }
         SDL_RenderCopy(_renderer, texture, &src, &snapped);
         SdlDrew();
         ++_stats.images;

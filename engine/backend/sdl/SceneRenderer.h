@@ -15,6 +15,8 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Texture;
 struct SDL_Color;
 
 namespace Engine {
@@ -31,6 +33,7 @@ struct Picture;
 struct ImageQuad;
 class Scene;
 class SpriteTextures;
+class StretchCache;
 class Text;
 class UILineRenderer;
 
@@ -40,6 +43,7 @@ struct RenderStats {
     int lines = 0;      // line renderers drawn
     int particles = 0;  // particles drawn
     int culled = 0;     // quads skipped as wholly outside the clip
+    int stretched = 0;  // of the images, opaque stretches copied from the cache
 };
 
 class SceneRenderer {
@@ -101,6 +105,10 @@ private:
     // A sliced sprite drawn into _direct; false leaves it to SDL.
     bool DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
                           const Image& image, Color color);
+    // An opaque picture stretched to dst, copied from the stretch cache;
+    // false leaves it to SDL.
+    bool DrawStretchedDirect(SDL_Texture* texture, SDL_Surface* source, const SDL_Rect& src,
+                             const SDL_Rect& dst, Color color);
 
     // CanvasGroup alpha of the node being drawn, from the groups met on the
     // way down (combined from the node up, as CanvasGroup::AlphaOf does).
@@ -118,6 +126,7 @@ private:
     FontLibrary& _fonts;
     std::unique_ptr<GlyphAtlas> _atlas;
     std::unique_ptr<SpriteTextures> _sprites;
+    std::unique_ptr<StretchCache> _stretches;
     Color _clearColor = Color::White();
     RenderStats _stats;
     float _outputHeight = 0;
