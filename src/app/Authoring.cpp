@@ -26,10 +26,13 @@ Image& AddImage(GameObject& node, const Sprite* sprite, Color color, bool raycas
     return *image;
 }
 
-Image& AddSliced(GameObject& node, const Sprite* sprite, Color color, bool raycast, float border) {
+Image& AddSliced(GameObject& node, const Sprite* sprite, Color color, bool raycast,
+                 Theme::Corners corners) {
     Image& image = AddImage(node, sprite, color, raycast);
     image.SetType(ImageType::Sliced);
+    const float border = corners.border;
     image.SetSlicedBorder(border, border, border, border);
+    image.SetPixelsPerUnitMultiplier(border / corners.size);
     return image;
 }
 

@@ -26,10 +26,11 @@ Engine::GameObject& Node(Engine::Scene& scene, const char* name, Engine::GameObj
 // A picture (or a plain colour without a sprite) that lets taps through unless raycast.
 Engine::Image& AddImage(Engine::GameObject& node, const Engine::Sprite* sprite, Engine::Color color,
                         bool raycast = false);
-// A rounded picture stretched between its corners, border units wide.
+// A rounded picture stretched between its corners, cut and sized as the
+// theme's corners of that kind say.
 Engine::Image& AddSliced(Engine::GameObject& node, const Engine::Sprite* sprite,
                          Engine::Color color, bool raycast = false,
-                         float border = Theme::kImageBorder);
+                         Theme::Corners corners = Theme::kBoardCorners);
 
 // How a label is set: a single line unless it wraps at its rect's width.
 struct LabelStyle {

@@ -261,9 +261,7 @@ GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const
     GameObject& outline = Node(scene, name, body);
     Rect(outline).Stretch({kTileShadowSide - kOutlineMargin, kTileShadowBelow - kOutlineMargin},
                           {kTileShadowSide - kOutlineMargin, kTileShadowAbove - kOutlineMargin});
-    Image& image = AddImage(outline, Picture(picture), Color::White());
-    image.SetType(ImageType::Sliced);
-    image.SetSlicedBorder(kOutlineBorder, kOutlineBorder, kOutlineBorder, kOutlineBorder);
+    AddSliced(outline, Picture(picture), Color::White(), false, kOutlineCorners);
     outline.SetActive(false);
     return outline;
 }
@@ -428,18 +426,18 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     label.SetLinksAsPictures(true);  // the chosen final emoji covers its '~'
     // The blanks of the next reply show with its board, not while the contact types.
     CanvasGroup* replyText = text.AddComponent<CanvasGroup>();
-    builder._textField = &label;
+    builder.Reply()._textField = &label;
     // Punctuation stays visible in the blanks: "when?" is four letter slots.
-    builder._unchangeableChars = u".,!?'";
+    builder.Reply()._unchangeableChars = u".,!?'";
     GameObject& caret = Node(scene, "Caret", line);
     Rect(caret).SetSizeDelta({kReplyCaretWidth, kReplyFont * 1.1f});
     AddImage(caret, nullptr, kAccent);
     caret.SetActive(false);
-    builder._typingCaret = &Rect(caret);
+    builder.Reply()._typingCaret = &Rect(caret);
     // It waits for the board too (a word may type in while the contact types).
     CanvasGroup* caretFader = caret.AddComponent<CanvasGroup>();
     // The chosen final emoji, laid over the '~' that stands for it.
-    builder.SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
+    builder.Reply().SmileTemplate = Template<Image>([](Scene& s, GameObject* parent) {
         GameObject& smile = s.CreateObject("Smile", parent);
         Rect(smile).SetSizeDelta({kReplySmileSize, kReplySmileSize});
         return &AddEmoji(smile);

@@ -84,14 +84,7 @@ LayoutElement& Size(GameObject& node, float width, float height) {
 }
 
 Image& Rounded(GameObject& node, Color color) {
-    Image* image = node.AddComponent<Image>();
-    image->SetSprite(Picture("image:images/rounded.png"));
-    image->SetType(ImageType::Sliced);
-    image->SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
-    image->SetPixelsPerUnitMultiplier(kImageBorder / kBubbleRadius);
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return *image;
+    return AddSliced(node, Picture("image:images/rounded.png"), color, false, kBubbleCorners);
 }
 
 template <typename Group>

@@ -91,19 +91,11 @@ protected:
     }
 };
 
-const Sprite* Rounded() {
-    return AssetStore::Shared().GetSprite("image:images/rounded.png");
-}
-
+// A plain panel, or a rounded one; either catches taps.
 Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
-    Image* image = node.AddComponent<Image>();
-    image->SetColor(color);
-    if (rounded) {
-        image->SetSprite(Rounded());
-        image->SetType(ImageType::Sliced);
-        image->SetSlicedBorder(kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius);
-    }
-    return *image;
+    if (rounded)
+        return AddSliced(node, Picture("image:images/rounded.png"), color, true, kPanelCorners);
+    return AddImage(node, nullptr, color, true);
 }
 
 // A pill button with a label.
@@ -152,12 +144,7 @@ RectTransform& BuildFocusRing(Scene& scene, GameObject& canvas) {
     // The tiles' rounded shape, in the accent colour.
     GameObject& ring = Node(scene, "FocusRing", canvas);
     ring.GetRectTransform()->Place({0.5f, 0.5f}, {100, 100});
-    Image* image = ring.AddComponent<Image>();
-    image->SetSprite(AssetStore::Shared().GetSprite("image:images/ring.png"));
-    image->SetType(ImageType::Sliced);
-    image->SetSlicedBorder(kImageBorder, kImageBorder, kImageBorder, kImageBorder);
-    image->SetColor(kAccent);
-    image->SetRaycastTarget(false);
+    AddSliced(ring, Picture("image:images/ring.png"), kAccent);
     ring.SetActive(false);
     return *ring.GetRectTransform();
 }

@@ -79,11 +79,7 @@ void BuildHint(Scene& scene, GameObject& gameplay) {
 
     GameObject& button = Node(scene, "HintButton", hint);
     button.GetRectTransform()->Place({1, 0.5f}, {190, kHintBarHeight - 12}, {-kReplyMargin, 0});
-    Image* back = button.AddComponent<Image>();
-    back->SetSprite(AssetStore::Shared().GetSprite("image:images/rounded.png"));
-    back->SetType(ImageType::Sliced);
-    back->SetSlicedBorder(kCornerRadius, kCornerRadius, kCornerRadius, kCornerRadius);
-    back->SetColor(kAccent);
+    AddSliced(button, Picture("image:images/rounded.png"), kAccent, true, kPanelCorners);
     control->_button = button.AddComponent<Button>();
     control->_look = button.AddComponent<CanvasGroup>();
     GameObject& text = Node(scene, "Label", button);

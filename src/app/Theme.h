@@ -125,6 +125,24 @@ inline constexpr float kBadgeSize = 42;
 // each edge (ring corner and badge).
 inline constexpr float kOutlineMargin = 6;
 inline constexpr float kOutlineBorder = 57;
+
+// How a rounded picture is 9-sliced: `border` pixels of the picture kept at
+// each edge, shown `size` canvas units wide. The parts differ on purpose;
+// each kind is named here so that the differences stay visible.
+struct Corners {
+    float border;
+    float size;
+};
+// The board's pieces (tiles, slots, rings, the tray, the reply line, cards):
+// the pictures' own border, a unit a pixel.
+inline constexpr Corners kBoardCorners{kImageBorder, kImageBorder};
+// Chat bubbles: the same border drawn larger, to the bubble's radius.
+inline constexpr Corners kBubbleCorners{kImageBorder, kBubbleRadius};
+// The screens' buttons and the result card: only the outer kCornerRadius
+// pixels of the border, a unit a pixel.
+inline constexpr Corners kPanelCorners{kCornerRadius, kCornerRadius};
+// A judged tile's outline: ring corner and badge.
+inline constexpr Corners kOutlineCorners{kOutlineBorder, kOutlineBorder};
 inline constexpr float kWordCellWidth = 800;
 inline constexpr float kWordCellHeight = 200;
 inline constexpr float kWordSlotSize = 160;

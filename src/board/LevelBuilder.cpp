@@ -1,7 +1,6 @@
 #include "src/board/LevelBuilder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -11,18 +10,14 @@
 #include "engine/scene/LayoutRebuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "engine/text/RichText.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/EmojiControllable.h"
 #include "src/board/ListExtensions.h"
 #include "src/board/WordCell.h"
 #include "src/content/AlphabetDictionary.h"
-#include "src/content/EmojiesDictionary.h"
 #include "src/content/UISettings.h"
 #include "src/game/LevelController.h"
 #include "src/interaction/BackToPool.h"
@@ -37,11 +32,6 @@ using Targets = std::vector<Engine::Ref<RectTransform>>;
 using Kind = LevelsData::MessageType;
 
 namespace {
-
-// Characters of the reply line shown before their word is revealed.
-bool ShownFromStart(char16_t c, const std::u16string& unchangeable) {
-    return c == u' ' || c == u'`' || unchangeable.find(c) != std::u16string::npos;
-}
 
 void AddFirstChild(const Engine::Transform& node, Targets& targets) {
     if (node.ChildCount() == 0) return;
@@ -58,9 +48,7 @@ const PuzzleActivateAnimationSettings& LevelBuilder::animationSettings() {
 }
 
 const TextFieldSettings& LevelBuilder::textFieldSettings() {
-    static const TextFieldSettings defaults;
-    const UISettings* settings = UISettings::Instance();
-    return settings ? settings->TextFieldSettings : defaults;
+    return ReplyLine::textFieldSettings();
 }
 
 void LevelBuilder::Start() {
@@ -443,257 +431,45 @@ Engine::Routine LevelBuilder::TypingWatch() {
     }
 }
 
-// The reply line.
-//
-// The line heads for _targetText: every revealed word whole, with the final
-// emoji's markup. New text is formed from it rather than from the line as it
-// shows mid-typing, so a word revealed while the previous one still types
-// cannot freeze that one half typed. Every direct write stops a running typing
-// run (it would otherwise rewrite the line from its old snapshot), and
-// CompleteTextField lets a send take the whole reply.
-
-namespace {
-
-std::u16string Markup(int emoji) {
-    std::u16string out = u"<link=\"";
-    for (char c : std::to_string(emoji)) out += static_cast<char16_t>(c);
-    out += u"\">~</link>";
-    return out;
-}
-
-// The id of a link as a 32-bit integer, if it is one, written whole.
-std::optional<int> LinkNumber(const std::u16string& id) {
-    std::string ascii;
-    for (char16_t c : id) {
-        if (c > 0x7F) return std::nullopt;
-        ascii += static_cast<char>(c);
-    }
-    int n = 0;
-    const char* end = ascii.data() + ascii.size();
-    const auto [at, error] = std::from_chars(ascii.data(), end, n);
-    if (error != std::errc() || at != end || ascii.empty()) return std::nullopt;
-    return n;
-}
-
-// The end of a markup tag starting at i (one past its '>'), or i when none starts there.
-std::size_t TagEnd(const std::u16string& text, std::size_t i) {
-    if (text[i] != u'<') return i;
-    for (std::size_t j = i + 1; j < text.size(); ++j) {
-        if (text[j] == u'>') return j + 1;
-        if (text[j] == u'<') break;
-    }
-    return i;
-}
-
-}  // namespace
-
-const std::u16string& LevelBuilder::TextField() const {
-    static const std::u16string empty;
-    return _textField ? _textField->GetText() : empty;
-}
-
-bool LevelBuilder::Typing() const {
-    return typingRoutine.IsValid() && GetScene().Routines().IsRunning(typingRoutine);
-}
-
-void LevelBuilder::WriteLine(const std::u16string& text) {
-    if (_textField) _textField->SetText(std::u16string_view(text));
-}
-
-void LevelBuilder::StopTyping() {
-    if (typingRoutine.IsValid()) StopRoutine(typingRoutine);
-    typingRoutine = {};
-    HideCaret();
-}
-
-// Before the symbol at index of line (markup counted), or after its last one.
-void LevelBuilder::ShowCaret(const std::u16string& line, std::size_t index) {
-    RectTransform* caret = _typingCaret.Get();
-    Engine::Text* label = _textField.Get();
-    if (!caret || !label) return;
-    const int count = label->CharacterCount();
-    if (count == 0) return;
-    const int visible = static_cast<int>(
-        Engine::RichText::Parse(std::u16string_view(line).substr(0, std::min(index, line.size())))
-            .text.size());
-    const bool atEnd = visible >= count;
-    const Engine::CharacterBox box = label->CharacterCorners(atEnd ? count - 1 : visible);
-    const float x = atEnd ? box.topRight.x : box.bottomLeft.x;
-    const float y = (box.bottomLeft.y + box.topRight.y) / 2;
-    caret->SetPosition(label->GetTransform().TransformPoint({x, y, 0}));
-    caret->GetGameObject().SetActive(true);
-}
-
-void LevelBuilder::HideCaret() {
-    if (RectTransform* caret = _typingCaret.Get()) caret->GetGameObject().SetActive(false);
-}
-
-void LevelBuilder::DestroySmiles() {
-    if (!_textField) return;
-    _textField->SetHiddenLinks({});
-    Engine::Transform& line = _textField->GetTransform();
-    for (int i = line.ChildCount() - 1; i >= 0; --i)
-        GetScene().Destroy(&line.GetChild(i)->GetGameObject());
-}
+// The reply line's operations, kept here for their callers.
 
 void LevelBuilder::InitialSetUp() {
-    const LevelsData* conversation = PlayerStatistics::CurLevels();
-    const LevelsData::Message* message =
-        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
-    std::u16string text = message ? message->FinalMessage() : std::u16string();
-    for (char16_t& c : text) {
-        if (c == u'+') c = u' ';
-        if (!ShownFromStart(c, _unchangeableChars)) c = u'_';
-    }
-    words.assign(1, std::u16string());
-    for (char16_t c : text) {
-        if (c == u' ') {
-            words.emplace_back();
-        } else {
-            words.back() += c;
-        }
-    }
-    // A message starts from its fully masked reply, whatever was left going
-    // or laid over the line (a skipped message keeps no final emoji).
-    StopTyping();
-    DestroySmiles();
-    _targetText = text;
-    WriteLine(text);
+    _replyLine.InitialSetUp();
 }
 
 void LevelBuilder::FillTextField(std::optional<int> wordsCount, bool isAnimation) {
-    const LevelsData* conversation = PlayerStatistics::CurLevels();
-    const LevelsData::Message* message =
-        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
-    if (!message) return;
-    const int n = wordsCount ? *wordsCount : curWord + AdditionalWordsOffset;
-    const std::optional<std::u16string> word = message->GetFinalMesageWord(n);
-    if (!word) return;
-
-    std::u16string text = _targetText;
-    if (n >= 0 && n < static_cast<int>(words.size())) {
-        const std::u16string& masked = words[static_cast<std::size_t>(n)];
-        const std::size_t at = text.find(masked);
-        if (at != std::u16string::npos) text.replace(at, masked.size(), *word);
-    }
-
-    const std::size_t puzzles = message->message.size();
-    const bool finalEmoji =
-        curWord >= 0 && static_cast<std::size_t>(curWord) + 1 == puzzles &&
-        message->message[static_cast<std::size_t>(curWord)].Type == Kind::FinalEmoji;
-    LevelController* controller = LevelController::Instance();
-    Cell* last = finalEmoji && controller && !controller->cells.empty()
-                     ? controller->cells.back().Get()
-                     : nullptr;
-    ControlableLetter* tile = last ? last->HoldedLetter() : nullptr;
-    if (tile) {
-        static const std::vector<const Engine::Sprite*> none;
-        const std::vector<const Engine::Sprite*>& sprites =
-            conversation->EmojiesDictionary ? conversation->EmojiesDictionary->Sprites : none;
-        const auto found = std::find(sprites.begin(), sprites.end(), tile->CurrentEmoji());
-        const int index = found == sprites.end() ? -1 : static_cast<int>(found - sprites.begin());
-        const std::u16string link = Markup(index);
-        for (std::size_t at = text.find(u'~'); at != std::u16string::npos;
-             at = text.find(u'~', at + link.size())) {
-            text.replace(at, 1, link);
-        }
-        StopTyping();
-        _targetText = text;
-        WriteLine(text);
-        MakeSmiles(sprites);
-        return;
-    }
-    SetTextField(text, isAnimation);
+    _replyLine.FillTextField(wordsCount ? *wordsCount : curWord + AdditionalWordsOffset, curWord,
+                             isAnimation);
 }
 
 void LevelBuilder::SetTextField(const std::u16string& text, bool isAnimation) {
-    _targetText = text;
-    StopTyping();
-    if (!isAnimation) {
-        WriteLine(text);
-        return;
-    }
-    typingRoutine = StartRoutine(DoSetTextField(text));
+    _replyLine.SetTextField(text, isAnimation);
 }
 
 Engine::Routine LevelBuilder::DoSetTextField(std::u16string text) {
-    const std::u16string current = TextField();
-    if (text.size() < current.size()) {
-        WriteLine(text);
-        co_return;
-    }
-    std::u16string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // A tag shows nothing: it goes in whole, without a pause.
-        std::size_t end = TagEnd(text, i);
-        if (end > i) {
-            --end;
-        } else {
-            end = i;
-            if (i >= current.size() || current[i] != text[i]) {
-                ShowCaret(shown.empty() ? current : shown, i);
-                co_await Engine::WaitSeconds(textFieldSettings().FillTimePerSymbol);
-            }
-        }
-        i = end;
-        shown.assign(text, 0, i + 1);
-        if (i + 1 < current.size()) shown.append(current, i + 1, std::u16string::npos);
-        WriteLine(shown);
-    }
-    HideCaret();
-    co_await Engine::NextFrame();
+    return _replyLine.DoSetTextField(std::move(text));
 }
 
 void LevelBuilder::CompleteTextField() {
-    if (!Typing()) return;
-    StopTyping();
-    WriteLine(_targetText);
+    _replyLine.CompleteTextField();
 }
 
 std::u16string LevelBuilder::WholeReply() const {
-    const LevelsData* conversation = PlayerStatistics::CurLevels();
-    const LevelsData::Message* message =
-        conversation ? conversation->GetMessage(PlayerStatistics::Level()) : nullptr;
-    if (!message) return {};
-    std::u16string text = message->FinalMessage();
-    std::replace(text.begin(), text.end(), u'+', u' ');
-    const Engine::Sprite* pick = nullptr;
-    for (const LevelsData::Words& word : message->message) {
-        if (word.Type == Kind::FinalEmoji && !word.emojies.empty()) pick = word.emojies.front();
-    }
-    int index = -1;
-    if (pick && conversation->EmojiesDictionary) {
-        const auto& sprites = conversation->EmojiesDictionary->Sprites;
-        const auto found = std::find(sprites.begin(), sprites.end(), pick);
-        if (found != sprites.end()) index = static_cast<int>(found - sprites.begin());
-    }
-    const std::u16string link = index >= 0 ? Markup(index) : std::u16string();
-    for (std::size_t at = text.find(u'~'); at != std::u16string::npos;
-         at = text.find(u'~', at + link.size())) {
-        text.replace(at, 1, link);
-    }
-    return text;
+    return _replyLine.WholeReply();
 }
 
 void LevelBuilder::ClearTextField() {
-    StopTyping();
-    _targetText.clear();
-    WriteLine(_targetText);
-    DestroySmiles();
+    _replyLine.ClearTextField();
 }
 
 void LevelBuilder::MakeSmiles(const std::vector<const Engine::Sprite*>& smilesPool) {
-    Engine::Canvas::ForceUpdateCanvases();
-    Engine::Text* label = _textField.Get();
-    if (!label || !SmileTemplate) return;
-    std::vector<int> covered;
-    for (int link = 0; link < label->LinkCount(); ++link) {
-        const std::optional<int> n = LinkNumber(label->LinkId(link));
-        if (!n || *n < 0 || *n >= static_cast<int>(smilesPool.size())) continue;
-        Engine::Image* smile = SmileTemplate.Instantiate(&label->GetGameObject());
-        smile->SetSprite(smilesPool[static_cast<std::size_t>(*n)]);
-        Message::CoverCharacter(*smile, label->CharacterCorners(label->LinkFirstCharacter(link)));
-        covered.push_back(link);
-    }
-    label->SetHiddenLinks(std::move(covered));
+    _replyLine.MakeSmiles(smilesPool);
+}
+
+const std::u16string& LevelBuilder::TextField() const {
+    return _replyLine.TextField();
+}
+
+bool LevelBuilder::Typing() const {
+    return _replyLine.Typing();
 }

@@ -3,8 +3,8 @@
 // playable board (rows of cells with hints and pre-placed letters, answer
 // tiles, the word cell of the emoji-picking puzzles, or the labels and emoji
 // columns of a chain), fits it to the canvas and brings it in with the start
-// animation. It hides the board while the contact is typing. It also owns
-// the reply line above the board.
+// animation. It hides the board while the contact is typing. It also holds
+// the reply line above the board (ReplyLine) and forwards its operations.
 
 #include <optional>
 #include <string>
@@ -18,14 +18,13 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/tween/Sequence.h"
 #include "src/board/Pool.h"
+#include "src/board/ReplyLine.h"
 #include "src/content/LevelsData.h"
 
 namespace Engine {
 class CanvasGroup;
 class GameObject;
-class Image;
 class RectTransform;
-class Text;
 }  // namespace Engine
 
 class AlphabetDictionary;
@@ -49,12 +48,9 @@ public:
     std::vector<Engine::Ref<Engine::RectTransform>> lines;
     // The answer pool: parent of the answer tiles.
     Engine::Ref<Engine::RectTransform> linePool;
-    Engine::Ref<Engine::Text> _textField;
 
     // The current puzzle of the message. Static: it outlives every board.
     static inline int curWord = 0;
-
-    std::u16string _unchangeableChars = u".,!";
 
     // Authored chain parts: the emoji grid (with the ChainController) and
     // the container of the column labels.
@@ -75,13 +71,9 @@ public:
     // Added to curWord to find the reply word the next solved puzzle reveals.
     static inline int AdditionalWordsOffset = 0;
 
-    Engine::Template<Engine::Image> SmileTemplate;
-    // Optional: the caret that stands where the next symbol types in while a
-    // typing run goes, hidden otherwise. Not a child of the line (clearing
-    // the line destroys those).
-    Engine::Ref<Engine::RectTransform> _typingCaret;
-    Engine::RoutineHandle typingRoutine;
-    std::vector<std::u16string> words;
+    // The reply line: its authored parts are set on it.
+    ReplyLine& Reply() { return _replyLine; }
+    const ReplyLine& Reply() const { return _replyLine; }
 
     // Read anew at every use; defaults when no settings asset is loaded.
     static const PuzzleActivateAnimationSettings& animationSettings();
@@ -116,25 +108,22 @@ public:
     static float FittedScale(float width, float canvasWidth);
     void PlayStartAnimation(const std::vector<Engine::Ref<Engine::RectTransform>>& targets);
 
-    // The reply line. InitialSetUp shows the current message's reply with
-    // its words masked; FillTextField reveals one reply word (word n, or
-    // curWord + AdditionalWordsOffset), typed in symbol by symbol, or sets
-    // the chosen final emoji as link markup with its picture over the '~'.
+    // The reply line's operations, forwarded to it. InitialSetUp shows the
+    // current message's reply with its words masked; FillTextField reveals
+    // one reply word (word n, or curWord + AdditionalWordsOffset), typed in
+    // symbol by symbol, or sets the chosen final emoji as link markup with
+    // its picture over the '~'. CompleteTextField ends a running typing run
+    // with the whole text in the line, so that a send reads the complete
+    // reply. WholeReply is the reply as a send would post it once every
+    // puzzle is solved. TextField is the line's text, markup included.
     void InitialSetUp();
     void FillTextField(std::optional<int> wordsCount = std::nullopt, bool isAnimation = true);
     void SetTextField(const std::u16string& text, bool isAnimation = true);
-    // The typing run: one FillTimePerSymbol pause before each symbol that
-    // differs from the line as it was when the run started.
     Engine::Routine DoSetTextField(std::u16string text);
-    // Ends a running typing run with the whole text in the line, so that
-    // what is read for sending is the complete reply.
     void CompleteTextField();
-    // The current message's reply as a send would post it once every puzzle
-    // is solved; a final emoji is the first one its puzzle offers.
     std::u16string WholeReply() const;
     void ClearTextField();
     void MakeSmiles(const std::vector<const Engine::Sprite*>& smilesPool);
-    // The reply line's text, markup included (empty without a line).
     const std::u16string& TextField() const;
     bool Typing() const;
 
@@ -145,14 +134,8 @@ private:
     Engine::Routine TypingWatch();
     ChainController* Chains() const;
     Engine::RectTransform* Line(int n) const;
-    void WriteLine(const std::u16string& text);
-    void StopTyping();
-    void DestroySmiles();
-    void ShowCaret(const std::u16string& line, std::size_t index);
-    void HideCaret();
 
-    // Where the line is heading: every revealed word whole.
-    std::u16string _targetText;
+    ReplyLine _replyLine{*this};
 
     // The hint of letter n of the current puzzle: the one it had when this
     // puzzle was last built, else a new pick from the alphabet.

@@ -277,7 +277,7 @@ void PlayerBot::WatchAdvance() {
     now.sendable = controller && controller->SendEnabled();
     const LevelBuilder* builder = _parts.builder.Get();
     const std::u16string* line =
-        builder && builder->_textField ? &builder->_textField->GetText() : nullptr;
+        builder && builder->Reply()._textField ? &builder->Reply()._textField->GetText() : nullptr;
     if (now != _progress || (line && *line != _replyLine)) {
         _progress = now;
         if (line) _replyLine = *line;

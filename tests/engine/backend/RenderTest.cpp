@@ -14,6 +14,7 @@
 #include "engine/backend/headless/SceneDump.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/GlyphAtlas.h"
+#include "engine/backend/sdl/RenderPass.h"
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SpriteTextures.h"
 #include "engine/backend/sdl/TtfFont.h"
@@ -234,6 +235,39 @@ TEST_F(RenderTest, MaskedRowsOutsideTheClipAreSkippedWhole) {
     // (canvas y 130..140), and nothing else is red.
     EXPECT_EQ(CountInside({30, 60, 130, 70}, IsRed), 100 * 10);
     EXPECT_EQ(CountInside({0, 0, kSize, kSize}, IsRed), 100 * 20 + 100 * 10);
+}
+
+// The one test the walk skips subtrees by and the drawers skip labels and
+// quads by, in output pixels (y down) of a 200x100 output.
+TEST(CullingTest, ABoxIsCulledOnlyWhenNoneOfItCanShow) {
+    const Clip off;
+    const Clip view{true, 50, 20, 150, 80};
+    const Clip empty{true, 60, 20, 60, 80};
+    struct Case {
+        const char* name;
+        Clip clip;
+        float x0, y0, x1, y1;
+        bool culled;
+    };
+    const Case cases[] = {
+        {"inside the output", off, 10, 10, 30, 30, false},
+        {"across the output's left edge", off, -10, 10, 5, 30, false},
+        {"wholly left of the output", off, -30, 10, -1, 30, true},
+        {"ending on the output's left edge", off, -30, 10, 0, 30, true},
+        {"starting on the output's right edge", off, 200, 10, 230, 30, true},
+        {"below the output", off, 10, 100, 30, 130, true},
+        {"larger than the output", off, -50, -50, 400, 400, false},
+        {"inside the clip", view, 60, 30, 70, 40, false},
+        {"in the output but left of the clip", view, 10, 30, 40, 40, true},
+        {"ending on the clip's left edge", view, 30, 30, 50, 40, true},
+        {"a fraction of a pixel into the clip", view, 30, 30, 50.25f, 40, false},
+        {"starting on the clip's bottom edge", view, 60, 80, 70, 90, true},
+        {"around the whole clip", view, 0, 0, 200, 100, false},
+        {"anything, through an empty clip", empty, 0, 0, 200, 100, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Culled(c.clip, 200, 100, c.x0, c.y0, c.x1, c.y1), c.culled) << c.name;
+    }
 }
 
 TEST_F(RenderTest, ImageColourTintAndGroupAlpha) {

@@ -51,7 +51,7 @@ protected:
     // The emoji pictures laid over the line.
     std::vector<Image*> Smiles() const {
         std::vector<Image*> out;
-        Transform& line = builder->_textField->GetTransform();
+        Transform& line = builder->Reply()._textField->GetTransform();
         for (int i = 0; i < line.ChildCount(); ++i) {
             if (auto* image = line.GetChild(i)->GetGameObject().GetComponent<Image>())
                 out.push_back(image);
@@ -72,7 +72,7 @@ protected:
 TEST_F(ReplyLineTest, RevealingAWordTypesItWithOnePausePerMaskedSymbol) {
     StartAt(kSeeYouBob, kReply);
     EXPECT_EQ(Line(), u"___ ___, ___!");
-    EXPECT_EQ(builder->words, (std::vector<std::u16string>{u"___", u"___,", u"___!"}));
+    EXPECT_EQ(builder->Reply().words, (std::vector<std::u16string>{u"___", u"___,", u"___!"}));
 
     builder->FillTextField(1);
     // Nothing shows before the first pause is over; the masked ',' and the
@@ -82,10 +82,11 @@ TEST_F(ReplyLineTest, RevealingAWordTypesItWithOnePausePerMaskedSymbol) {
     const std::u16string steps[] = {u"___ y__, ___!", u"___ yo_, ___!", u"___ you, ___!"};
     for (std::size_t k = 0; k < 3; ++k) {
         // The caret stands before the symbol that types in next.
-        RectTransform* caret = builder->_typingCaret.Get();
+        RectTransform* caret = builder->Reply()._typingCaret.Get();
         ASSERT_TRUE(caret && caret->GetGameObject().ActiveInHierarchy());
-        const CharacterBox next = builder->_textField->CharacterCorners(static_cast<int>(4 + k));
-        const Vec3 expected = builder->_textField->GetTransform().TransformPoint(
+        const CharacterBox next =
+            builder->Reply()._textField->CharacterCorners(static_cast<int>(4 + k));
+        const Vec3 expected = builder->Reply()._textField->GetTransform().TransformPoint(
             {next.bottomLeft.x, next.Center().y, 0});
         EXPECT_NEAR(caret->Position().x, expected.x, 0.01);
         EXPECT_NEAR(caret->Position().y, expected.y, 0.01);
@@ -95,7 +96,7 @@ TEST_F(ReplyLineTest, RevealingAWordTypesItWithOnePausePerMaskedSymbol) {
     // Three pauses, then one frame, and the run is over.
     harness->StepFrames(2);
     EXPECT_FALSE(builder->Typing());
-    EXPECT_FALSE(builder->_typingCaret->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(builder->Reply()._typingCaret->GetGameObject().ActiveSelf());
     EXPECT_EQ(Line(), u"___ you, ___!");
 }
 
@@ -104,7 +105,7 @@ TEST_F(ReplyLineTest, SpacesGraveAccentsAndTheUnchangeableCharactersAreNeverMask
     // Digits are masked like letters; the authored punctuation ('?' among
     // it) shows from the start.
     EXPECT_EQ(Line(), u"__?! __`_ _.__,");
-    EXPECT_EQ(builder->words, (std::vector<std::u16string>{u"__?!", u"__`_", u"_.__,"}));
+    EXPECT_EQ(builder->Reply().words, (std::vector<std::u16string>{u"__?!", u"__`_", u"_.__,"}));
 }
 
 TEST_F(ReplyLineTest, TheRevealedWordFollowsTheCursorUnlessAWordNumberIsGiven) {
@@ -204,23 +205,24 @@ TEST_F(ReplyLineTest, TheChosenFinalEmojiIsSetAsLinkMarkupWithItsPictureOverTheT
         ASSERT_EQ(Line(), u"yes _");
         PickFinal(pick.sprite);
         EXPECT_EQ(Line(), pick.line);
-        EXPECT_EQ(builder->_textField->VisibleText(), u"yes ~");
+        EXPECT_EQ(builder->Reply()._textField->VisibleText(), u"yes ~");
         const std::vector<Image*> smiles = Smiles();
         ASSERT_EQ(static_cast<int>(smiles.size()), pick.pictures);
         if (pick.pictures == 1) {
             EXPECT_EQ(smiles[0]->GetSprite(), Emoji(pick.sprite));
             // Exactly over the '~', as tall as the line, and the '~' not drawn.
-            const CharacterBox tilde = builder->_textField->CharacterCorners(4);
+            const CharacterBox tilde = builder->Reply()._textField->CharacterCorners(4);
             const Vec3 at = smiles[0]->GetTransform().LocalPosition();
             EXPECT_NEAR(at.x, tilde.Center().x, 0.01);
             EXPECT_NEAR(at.y, tilde.Center().y, 0.01);
             const Vec2 size = smiles[0]->GetGameObject().GetRectTransform()->GetRect().Size();
             EXPECT_NEAR(size.y, tilde.topRight.y - tilde.bottomLeft.y, 0.01);
             EXPECT_NEAR(size.x, tilde.topRight.x - tilde.bottomLeft.x, 0.01);
-            for (const TextGlyph& g : builder->_textField->Glyphs()) EXPECT_NE(g.firstUnit, 4);
+            for (const TextGlyph& g : builder->Reply()._textField->Glyphs())
+                EXPECT_NE(g.firstUnit, 4);
         } else {
             // Without a picture the '~' stays.
-            EXPECT_EQ(builder->_textField->Glyphs().back().firstUnit, 4);
+            EXPECT_EQ(builder->Reply()._textField->Glyphs().back().firstUnit, 4);
         }
         PressSend();
         EXPECT_EQ(Replies(), std::vector<std::u16string>{pick.line});
@@ -246,7 +248,7 @@ TEST_F(ReplyLineTest, ClearingLeavesAnEmptyLineWithoutPictures) {
     EXPECT_EQ(Line(), u"");
     EXPECT_TRUE(Smiles().empty());
     harness->StepFrames(1);
-    EXPECT_EQ(builder->_textField->GetTransform().ChildCount(), 0);
+    EXPECT_EQ(builder->Reply()._textField->GetTransform().ChildCount(), 0);
 }
 
 TEST_F(ReplyLineTest, APictureIsLaidOnlyForALinkNumberingAnEntryOfThePool) {

@@ -105,7 +105,7 @@ protected:
         manager = root.AddComponent<GameManager>();
         manager->levelsDataKeyValuePair = content.Table();
         LevelBuilder* builder = root.AddComponent<LevelBuilder>();
-        builder->_textField = scene->CreateObject("ReplyLine", &root).AddComponent<Text>();
+        builder->Reply()._textField = scene->CreateObject("ReplyLine", &root).AddComponent<Text>();
         LevelController* controller = root.AddComponent<LevelController>();
         // The send control starts closed.
         GameObject& send = scene->CreateObject("Send", &root);

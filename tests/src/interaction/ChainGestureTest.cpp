@@ -64,7 +64,9 @@ protected:
         return static_cast<int>(
             builder->Chain->GetGameObject().GetComponentsInChildren<UILineRenderer>(false).size());
     }
-    std::string ReplyText() const { return Harness::TextOf(builder->_textField->GetGameObject()); }
+    std::string ReplyText() const {
+        return Harness::TextOf(builder->Reply()._textField->GetGameObject());
+    }
     bool LabelBlack(int column) const {
         return Chains().cells.at(column)->label->GetColor() == Engine::Color::Black();
     }

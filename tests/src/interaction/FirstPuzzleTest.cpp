@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(RenderToPng(*game.scene, kWidth, kHeight, path, error)) << error;
     }
     std::string Reply() const {
-        return Harness::TextOf(LevelBuilder::Instance()->_textField->GetGameObject());
+        return Harness::TextOf(LevelBuilder::Instance()->Reply()._textField->GetGameObject());
     }
     int SavedLevel() const {
         Prefs reread((dir / "prefs.json").string());

@@ -46,7 +46,9 @@ protected:
         ASSERT_EQ(keys->Focused(), emoji);
         harness->TapKey(Key::Space);
     }
-    std::string ReplyText() const { return Harness::TextOf(builder->_textField->GetGameObject()); }
+    std::string ReplyText() const {
+        return Harness::TextOf(builder->Reply()._textField->GetGameObject());
+    }
 
     App::KeyboardFocus* keys = nullptr;
 };

@@ -89,7 +89,7 @@ protected:
         return out;
     }
     std::string Reply() const {
-        return Harness::TextOf(LevelBuilder::Instance()->_textField->GetGameObject());
+        return Harness::TextOf(LevelBuilder::Instance()->Reply()._textField->GetGameObject());
     }
     std::string SavedFile() const {
         std::ifstream in(dir / "prefs.json");
