@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/bot/Autoplay.h"
 #include "src/content/ContentCheck.h"
@@ -44,6 +45,7 @@ void BM_AutoplayShippedContent(benchmark::State& state) {
     }
     content.MakeResourceRoot();
     Engine::AssetStore::Shared().SetAssetRoot(kAssets);
+    App::LoadSounds(kAssets);
     std::string error;
     if (!Engine::FontLibrary::EnsureShared(error)) {
         state.SkipWithError(error.c_str());

@@ -15,6 +15,7 @@
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/ParticleSystem.h"
+#include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentSet.h"
@@ -38,6 +39,7 @@ struct EffectsScene {
         LoadCheckedContent(assets + "/content", content, problems);
         content.MakeResourceRoot();
         Engine::AssetStore::Shared().SetAssetRoot(assets);
+        App::LoadSounds(assets);
         std::string error;
         Engine::FontLibrary::EnsureShared(error);
         const auto dir = std::filesystem::temp_directory_path() / "wordchat-bench-effects";

@@ -9,6 +9,7 @@
 #include "engine/backend/headless/SceneDump.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@
 #include "src/content/ContentProblem.h"
 #include "src/content/ContentSet.h"
 #include "src/effects/SoundMute.h"
+#include "src/feedback/Sounds.h"
 #include "src/game/ContentReloader.h"
 #include "src/game/GameManager.h"
 #include "src/messenger/ChatHistory.h"
@@ -138,6 +140,7 @@ int OpenSession(const Options& options, Session& session) {
         Engine::Log::Error(fontError);
         return 1;
     }
+    LoadSounds(AssetsDir());
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
     // A killed run's leftovers go before anything writes; the earnings
@@ -228,6 +231,13 @@ std::string AssetsDir() {
 
 std::string ContentDir(const Options& options) {
     return options.contentDir.empty() ? AssetsDir() + "/content" : options.contentDir;
+}
+
+void LoadSounds(const std::string& assetsDir) {
+    for (const std::string& problem :
+         Engine::LoadWavClips(assetsDir + "/sounds", Feedback::SoundNames()))
+        Engine::Log::Warning("cannot load the sound " + problem +
+                             "; rebuild the sounds with tools/make-sounds");
 }
 
 int Run(const Options& options) {

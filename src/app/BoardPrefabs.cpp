@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/core/Time.h"
-#include "engine/core/Utf16.h"
 #include "engine/scene/ContentSizeFitter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
@@ -27,6 +25,7 @@
 #include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
 #include "src/board/Pool.h"
+#include "src/board/SendIconLook.h"
 #include "src/board/TrayLayout.h"
 #include "src/board/WordCell.h"
 #include "src/content/LevelsData.h"
@@ -39,8 +38,7 @@
 #include "src/interaction/ClckAnimHandler.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/interaction/DragAndDropAnimControll.h"
-#include "src/messenger/MessagerController.h"
-#include "src/progress/PlayerStatistics.h"
+#include "src/messenger/TypingNote.h"
 
 using namespace Engine;
 using namespace App::Theme;
@@ -48,49 +46,6 @@ using namespace App::Authoring;
 using TAVU::Animations::TweenAppendSequence;
 
 namespace App {
-
-void SendIconLook::Update() {
-    const Button* target = button.Get();
-    Image* picture = icon.Get();
-    if (!target || !picture) return;
-    const Color wanted = target->IsInteractable() ? kSendIcon : kSendIconDisabled;
-    if (!(picture->GetColor() == wanted)) picture->SetColor(wanted);
-}
-
-void TypingNote::Start() {
-    StartRoutine(Watch());
-}
-
-Engine::Routine TypingNote::Watch() {
-    constexpr float kFade = 0.25f;
-    constexpr float kDotTime = 0.4f;
-    auto typing = [] {
-        const MessagerController* chat = MessagerController::Instance();
-        return chat && chat->EnemyTyping;
-    };
-    for (;;) {
-        if (CanvasGroup* g = group.Get()) g->SetAlpha(0);
-        co_await WaitUntil(typing);
-        const LevelsData* contact = TAVU::PlayerStats::PlayerStatistics::CurLevels();
-        const std::u16string name = contact && !contact->nickName.empty()
-                                        ? ToUpper(contact->nickName) + u" is typing"
-                                        : u"typing";
-        // Fades in while the dots count, and out once the answer is there.
-        float alpha = 0;
-        for (int dots = 1; typing(); dots = dots % 3 + 1) {
-            if (Text* text = label.Get()) text->SetText(name + std::u16string(dots, u'.'));
-            for (float t = 0; t < kDotTime && typing(); t += Time::DeltaTime()) {
-                alpha = std::min(1.0f, alpha + Time::DeltaTime() / kFade);
-                if (CanvasGroup* g = group.Get()) g->SetAlpha(alpha);
-                co_await NextFrame();
-            }
-        }
-        for (; alpha > 0; alpha -= Time::DeltaTime() / kFade) {
-            if (CanvasGroup* g = group.Get()) g->SetAlpha(std::max(0.0f, alpha));
-            co_await NextFrame();
-        }
-    }
-}
 
 namespace {
 
@@ -457,6 +412,8 @@ ReplyFaders BuildReplyBar(Scene& scene, GameObject& area, LevelBuilder& builder,
     button->SetInteractable(false);
     auto* look = send.AddComponent<SendIconLook>();
     look->button = button;
+    look->enabledColor = kSendIcon;
+    look->disabledColor = kSendIconDisabled;
     look->icon = &AddImage(Stretched(scene, "Icon", send, {kSendIconInset, kSendIconInset}),
                            Picture("image:images/send.png"), kSendIconDisabled);
     controller._sentButton = button;

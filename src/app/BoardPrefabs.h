@@ -6,44 +6,11 @@
 // it all under the gameplay screen's board area and hands it to the level
 // builder, the level controller and the unit pool.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-#include "engine/scene/Component.h"
-
 namespace Engine {
-class Button;
-class CanvasGroup;
 class GameObject;
-class Image;
-class Text;
-}  // namespace Engine
+}
 
 namespace App {
-
-// The send control's plane: white on the enabled blue disc, grey on the
-// disabled grey one.
-class SendIconLook final : public Engine::Component {
-public:
-    Engine::Ref<Engine::Button> button;
-    Engine::Ref<Engine::Image> icon;
-
-protected:
-    void Update() override;
-};
-
-// While the contact types, the board area says so ("ZOE is typing", the
-// dots counting up) instead of standing empty; it fades in and out.
-class TypingNote final : public Engine::Component {
-public:
-    Engine::Ref<Engine::Text> label;
-    Engine::Ref<Engine::CanvasGroup> group;
-
-protected:
-    void Start() override;
-
-private:
-    Engine::Routine Watch();
-};
 
 // Animation groups of the answer tile's animator (on its face, Tile/Body/Face).
 inline constexpr int kTilePressAnim = 0;  // tapped

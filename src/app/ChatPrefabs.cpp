@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/scene/Canvas.h"
@@ -24,14 +25,12 @@
 #include "src/app/Authoring.h"
 #include "src/app/Theme.h"
 #include "src/content/AlphabetDictionary.h"
-#include "src/content/LevelsData.h"
 #include "src/content/ResultMessageData.h"
-#include "src/game/GameManager.h"
+#include "src/feedback/ThemeConfetti.h"
 #include "src/messenger/BubbleWidth.h"
 #include "src/messenger/Message.h"
 #include "src/messenger/MessagerController.h"
 #include "src/messenger/TypingDots.h"
-#include "src/progress/PlayerStatistics.h"
 
 using namespace Engine;
 using namespace App::Theme;
@@ -59,17 +58,6 @@ Gradient ConfettiColours(LevelCategories theme) {
             break;
     }
     return five(0xFF5C8A, 0xFF9F1C, 0xFFD23F, 0x3BCEAC, 0x4CC9F0);
-}
-
-void ThemeConfetti::Awake() {
-    GameManager::LevelStarted.Subscribe(*this, [this](int) {
-        const LevelsData* current = TAVU::PlayerStats::PlayerStatistics::CurLevels();
-        const AlphabetDictionary* alphabet = current ? current->LevelsDictinary() : nullptr;
-        const Gradient colours =
-            ConfettiColours(alphabet ? alphabet->LevelCategory() : LevelCategories::animals);
-        for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
-            p->SetStartColorRandom(colours);
-    });
 }
 
 namespace {
@@ -446,7 +434,9 @@ GameObject& BuildResultEffect(Scene& scene, GameObject& chat) {
     ConfettiShape(scene, node, "Ribbons", "image:images/fx_ribbon.png", 22, {24, 42}, 0.45f);
     ConfettiShape(scene, node, "Dots", "image:images/circle.png", 16, {14, 24}, 1);
     ConfettiShape(scene, node, "Sparks", "image:images/fx_spark.png", 12, {30, 46}, 1);
-    node.AddComponent<ThemeConfetti>();
+    auto* theme = node.AddComponent<Feedback::ThemeConfetti>();
+    for (std::size_t i = 0; i < theme->colours.size(); ++i)
+        theme->colours[i] = ConfettiColours(static_cast<LevelCategories>(i));
     return node;
 }
 

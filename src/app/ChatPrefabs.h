@@ -55,13 +55,6 @@ Engine::Template<Message> ResultTemplate();
 // whole colour per piece.
 Engine::Gradient ConfettiColours(LevelCategories theme);
 
-// Paints the particle systems below it in the colours of each conversation
-// as it starts.
-class ThemeConfetti final : public Engine::Component {
-protected:
-    void Awake() override;
-};
-
 // The sticker emoji of each animation state of the result bubble.
 const std::vector<std::string>& StickerStates();
 

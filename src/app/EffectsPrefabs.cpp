@@ -1,5 +1,7 @@
 #include "src/app/EffectsPrefabs.h"
 
+#include <cstddef>
+
 #include "engine/device/Camera.h"
 #include "engine/device/Device.h"
 #include "engine/device/FollowScreenCentre.h"
@@ -13,14 +15,15 @@
 #include "src/analytics/LvlEvents.h"
 #include "src/analytics/SDKInit.h"
 #include "src/app/Authoring.h"
-#include "src/app/GameSounds.h"
 #include "src/app/Theme.h"
-#include "src/content/LevelsData.h"
 #include "src/effects/BackgroundControll.h"
 #include "src/effects/PlacingConfetti.h"
 #include "src/effects/SoundManager.h"
+#include "src/feedback/GameSounds.h"
+#include "src/feedback/MuteButton.h"
+#include "src/feedback/Sounds.h"
+#include "src/feedback/ThemeBackground.h"
 #include "src/game/GameManager.h"
-#include "src/progress/PlayerStatistics.h"
 #include "src/screens/Window_Result.h"
 
 using namespace Engine;
@@ -234,7 +237,7 @@ void BuildMuteControl(Scene& scene, GameObject& header) {
     label->SetAlignment(TextAlignment::MiddleCenter);
     label->SetRaycastTarget(false);
     label->SetColor(Theme::kHeaderText);
-    MuteButton* mute = node.AddComponent<MuteButton>();
+    auto* mute = node.AddComponent<Feedback::MuteButton>();
     mute->_label = label;
 }
 
@@ -271,21 +274,6 @@ const Sprite* ThemeBackgroundSprite(LevelCategories category) {
     return Picture("image:images/bg_animals.png");
 }
 
-void ThemeBackground::Awake() {
-    _token = GameManager::LevelStarted.Subscribe([](int) {
-        const LevelsData* current = TAVU::PlayerStats::PlayerStatistics::CurLevels();
-        const AlphabetDictionary* alphabet = current ? current->LevelsDictinary() : nullptr;
-        if (BackgroundControll* background = BackgroundControll::Instance()) {
-            background->SetBG(ThemeBackgroundSprite(alphabet ? alphabet->LevelCategory()
-                                                             : LevelCategories::animals));
-        }
-    });
-}
-
-void ThemeBackground::OnDestroy() {
-    GameManager::LevelStarted.Unsubscribe(_token);
-}
-
 void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,
                   TAVU::WindowsManager::Window_Result& result) {
     // Analytics listen from creation on, before the first level start.
@@ -299,8 +287,8 @@ void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,
     // Sound: the manager keeps its clones as children of its own node.
     GameObject& sound = scene.CreateObject("SoundManager", nullptr, true);
     SoundManager* manager = sound.AddComponent<SoundManager>();
-    manager->audioSources = LoadSoundTemplates(AssetStore::Shared().AssetRoot());
-    game.AddComponent<GameSounds>();
+    manager->audioSources = Feedback::SoundTemplates();
+    game.AddComponent<Feedback::GameSounds>();
     if (GameObject* header = scene.Find("Canvas/Gameplay/Header")) BuildMuteControl(scene, *header);
 
     GameObject& cameraNode = scene.CreateObject("Main Camera", nullptr, true);
@@ -313,7 +301,9 @@ void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,
             image->SetColor(Color::White());
             image->SetSprite(ThemeBackgroundSprite(LevelCategories::animals));
             game.AddComponent<BackgroundControll>()->_background = image;
-            game.AddComponent<ThemeBackground>();
+            auto* theme = game.AddComponent<Feedback::ThemeBackground>();
+            for (std::size_t i = 0; i < theme->backgrounds.size(); ++i)
+                theme->backgrounds[i] = ThemeBackgroundSprite(static_cast<LevelCategories>(i));
         }
     }
 
@@ -334,7 +324,7 @@ void BuildEffects(Scene& scene, GameObject& game, GameObject& canvas,
         placing->left = &ConfettiEmitter(scene, confetti, "Left", 38).GetGameObject();
         placing->right = &ConfettiEmitter(scene, confetti, "Right", 142).GetGameObject();
         placing->offset = 12;
-        confetti.AddComponent<PlaySoundOnEnable>()->clip = Sounds::Confetti;
+        confetti.AddComponent<Feedback::PlaySoundOnEnable>()->clip = Feedback::Sounds::Confetti;
         result._confetti = &confetti;
     }
 }

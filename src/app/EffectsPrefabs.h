@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/AssetStore.h"
 #include "src/content/AlphabetDictionary.h"
@@ -31,16 +30,5 @@ std::vector<TAVU::Visual::VFXTemplate> EffectTemplates();
 Engine::Gradient DefaultEffectGradient();
 // The background picture of a conversation theme.
 const Engine::Sprite* ThemeBackgroundSprite(LevelCategories category);
-
-// Shows the background of the current conversation's theme whenever play
-// of a conversation starts.
-class ThemeBackground : public Engine::Component {
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    Engine::EventToken _token = 0;
-};
 
 }  // namespace App

@@ -8,7 +8,6 @@
 #include "engine/scene/ScrollRect.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -27,6 +26,7 @@
 #include "src/game/LevelController.h"
 #include "src/interaction/KeyboardFocus.h"
 #include "src/messenger/MessagerController.h"
+#include "src/screens/RiseIn.h"
 #include "src/screens/WindowManager.h"
 #include "src/screens/Window_Gameplay.h"
 #include "src/screens/Window_Result.h"
@@ -53,43 +53,6 @@ constexpr Color kBackdrop = Color::Rgb(0x2B303B);
 constexpr float kResultCardMargin = 24;
 constexpr float kResultCardHeight = 930;
 constexpr float kResultDim = 0.35f;
-
-// Opens the result screen gently: the card rises from below the screen and
-// the dim behind it deepens after it, so the last bubbles stay readable for
-// a moment instead of vanishing at once.
-class RiseIn final : public Component {
-public:
-    Ref<RectTransform> card;
-    Ref<Image> dim;
-    Vec2 rest;
-
-protected:
-    void OnEnable() override {
-        constexpr float kRise = 0.45f;
-        constexpr float kRiseFrom = 240;
-        constexpr float kDimTime = 0.9f;
-        TweenManager& tweens = TweenManager::Default();
-        if (RectTransform* c = card.Get()) {
-            tweens.Kill(c);
-            // From a little below (not from off screen): its controls work at once.
-            c->SetAnchoredPosition(rest - Vec2(0, kRiseFrom));
-            tweens
-                .To(
-                    c, [c] { return c->AnchoredPosition(); },
-                    [c](Vec2 v) { c->SetAnchoredPosition(v); }, rest, kRise)
-                .SetEase(Ease::OutCubic);
-        }
-        if (Image* d = dim.Get()) {
-            tweens.Kill(d);
-            d->SetColor(Color(0, 0, 0, 0));
-            tweens
-                .To(
-                    d, [d] { return d->GetColor().a; },
-                    [d](float a) { d->SetColor(Color(0, 0, 0, a)); }, kResultDim, kDimTime)
-                .SetEase(Ease::InQuad);
-        }
-    }
-};
 
 // A plain panel, or a rounded one; either catches taps.
 Image& AddPanel(GameObject& node, Color color, bool rounded = false) {
@@ -241,6 +204,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     rise->card = card.GetRectTransform();
     rise->dim = result.GetComponent<Image>();
     rise->rest = card.GetRectTransform()->AnchoredPosition();
+    rise->dimAlpha = kResultDim;
     auto top = [&](const char* name, Vec2 size, float fromTop) -> GameObject& {
         GameObject& node = Node(scene, name, card);
         node.GetRectTransform()->Place({0.5f, 1}, size, {0, -fromTop});

@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
-#include "src/effects/SoundManager.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 #include "src/game/PlayEvents.h"
@@ -55,7 +54,6 @@ Engine::Routine LevelController::FinishLevel() {
     else
         PlayEvents::PuzzleFailed.Raise();
     canChangeLetters = false;
-    SoundManager::TryPlay(solved ? "word_right" : "word_wrong");
     if (solved) {
         if (LevelBuilder* builder = LevelBuilder::Instance())
             builder->FillTextField(std::nullopt, true);

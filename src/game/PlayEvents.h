@@ -1,6 +1,7 @@
 #pragma once
 // PlayEvents: what happens on the board and in the flow that the rewards
-// count, raised by the level controller, the chain and the game manager.
+// count and the sounds follow, raised by the level controller, the chain and
+// the game manager.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"

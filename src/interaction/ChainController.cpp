@@ -13,7 +13,6 @@
 #include "engine/ui/UILineRenderer.h"
 #include "src/board/EmojiControllable.h"
 #include "src/board/LevelBuilder.h"
-#include "src/effects/SoundManager.h"
 #include "src/effects/TweenAppendSequence.h"
 #include "src/game/GameManager.h"
 #include "src/game/PlayEvents.h"
@@ -112,7 +111,7 @@ void ChainController::OnPointerDown(Engine::PointerEventData& eventData) {
     emoji->SetSelected(true);
     SetLabel(data.Column, emoji->IsRight());
     if (!IsSelected(emoji)) selected.push_back(data);
-    SoundManager::TryPlay("tap");
+    EmojiLinked.Raise();
     PlaySelect(data);
 }
 
@@ -228,7 +227,7 @@ void ChainController::AttachLineToEmoji(const EmojiData& target) {
     const EmojiControllable* emoji = target.Emoji.Get();
     lines.emplace_back(TakeLine(at, emoji && emoji->IsRight()));
     selected.push_back(target);
-    SoundManager::TryPlay("tap");
+    EmojiLinked.Raise();
     PlaySelect(target);
 }
 
@@ -236,14 +235,12 @@ void ChainController::TryToWin() {
     for (const EmojiData& e : selected) {
         const EmojiControllable* emoji = e.Emoji.Get();
         if (!emoji || !emoji->IsRight()) {
-            SoundManager::TryPlay("word_wrong");
             PlayEvents::PuzzleFailed.Raise();
             _wipe = StartRoutine(DoClear());
             return;
         }
     }
     const int count = static_cast<int>(cells.size()) + Pluses;
-    SoundManager::TryPlay("word_right");
     if (LevelBuilder* builder = LevelBuilder::Instance()) {
         for (int i = 0; i < count; ++i) builder->FillTextField(i, i == count - 1);
     }

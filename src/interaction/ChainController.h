@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -68,6 +69,9 @@ public:
     int Pluses = 0;
     // The part of an emoji's width the finger must reach into to link it.
     static constexpr float kInnerCircle = 0.6f;
+    // An emoji joined the chain: the one pressed to start it, or one linked.
+    // The judgement of a finished chain is PlayEvents' solved or failed.
+    static inline Engine::Event<> EmojiLinked;
 
     // The previous board is gone: forget its emojis, labels and lines
     // (current and Pluses stay as they are).

@@ -8,7 +8,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/effects/SoundManager.h"
 #include "src/effects/VFXController.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -111,7 +110,7 @@ void CoinCounter::Land(int share) {
     --_inFlight;
     _owed -= share;
     Show(std::min(_shown + share, PlayerStatistics::Money() - _owed));
-    SoundManager::TryPlay("coin");
+    CoinLanded.Raise();
     if (Engine::RectTransform* icon = _icon.Get()) {
         Engine::TweenManager& tweens = Engine::TweenManager::Default();
         tweens.Kill(icon);

@@ -30,6 +30,9 @@ public:
     float stagger = 0.08f;
     int maxCoins = 6;  // flying at once for one gain; each carries a share
 
+    // A flying coin reached the counter.
+    static inline Engine::Event<> CoinLanded;
+
     // The number shown now.
     int Shown() const { return _shown; }
     // Coins on their way.

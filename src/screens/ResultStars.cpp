@@ -7,7 +7,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/effects/SoundManager.h"
 #include "src/game/Rewards.h"
 #include "src/progress/PlayerStatistics.h"
 
@@ -85,9 +84,9 @@ void ResultStars::Pop(int index) {
     if (!star) return;
     star->SetColor(filledColor);
     PopScale(star->GetTransform());
-    SoundManager::TryPlay("star");
     ++_filled;
     Rewards::StarShown();
+    StarFilled.Raise();
 }
 
 void StarTotal::Update() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -26,6 +27,9 @@ public:
     Engine::Color filledColor = Engine::Color::White();
     float firstDelay = 0.45f;  // the card settles first
     float perStar = 0.35f;
+
+    // One star of the result filled.
+    static inline Engine::Event<> StarFilled;
 
     int Filled() const { return _filled; }
 

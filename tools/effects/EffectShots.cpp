@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentSet.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     content.MakeResourceRoot();
     Engine::AssetStore::Shared().SetAssetRoot(assets);
+    App::LoadSounds(assets);
     std::string error;
     if (!Engine::FontLibrary::EnsureShared(error)) {
         std::fprintf(stderr, "effect-shots: %s\n", error.c_str());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -100,6 +101,23 @@ std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::strin
     std::vector<float> samples(bytesOut / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     return std::make_unique<AudioClip>(name, format.freq, channels, std::move(samples));
+}
+
+std::vector<std::string> LoadWavClips(const std::string& folder,
+                                      const std::vector<std::string>& names) {
+    std::vector<std::string> problems;
+    AudioClipLibrary& library = AudioClipLibrary::Shared();
+    for (const std::string& name : names) {
+        if (library.Find(name)) continue;
+        const std::string path = folder + "/" + name + ".wav";
+        std::string error;
+        std::unique_ptr<AudioClip> clip = LoadWavClip(path, name, error);
+        if (clip)
+            library.Add(std::move(clip));
+        else
+            problems.push_back(path + " (" + error + ")");
+    }
+    return problems;
 }
 
 }  // namespace Engine

@@ -44,4 +44,11 @@ bool InstallSdlAudio();
 std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::string& name,
                                        std::string& error);
 
+// Start-up: reads FOLDER/NAME.wav for each name into the shared clip
+// library, where the game finds its clips by name (a clip already there is
+// kept). Returns "PATH (reason)" for each file that could not be read; its
+// clip is left out.
+std::vector<std::string> LoadWavClips(const std::string& folder,
+                                      const std::vector<std::string>& names);
+
 }  // namespace Engine

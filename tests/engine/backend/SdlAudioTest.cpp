@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,33 @@ TEST(WavClipTest, ABadFileIsAnErrorNamingIt) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(LoadWavClip(testing::TempDir() + "missing.wav", "x", error), nullptr);
     EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
+}
+
+// Start-up reads the named clips of a folder into the shared library once;
+// what cannot be read is named and left out, the rest still loads.
+TEST(WavClipTest, AFolderOfClipsGoesIntoTheSharedLibrary) {
+    const std::string folder = testing::TempDir() + "wav_folder";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(WriteTextFileAtomic(folder + "/folder_ding.wav", Wav(8000, 1, {1, 2, 3, 4}), error))
+        << error;
+    ASSERT_TRUE(WriteTextFileAtomic(folder + "/folder_buzz.wav", "RIFF garbage", error)) << error;
+    const std::vector<std::string> names{"folder_ding", "folder_buzz", "folder_hum"};
+    std::vector<std::string> problems = LoadWavClips(folder, names);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].rfind(folder + "/folder_buzz.wav (", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[1].rfind(folder + "/folder_hum.wav (", 0), 0u) << problems[1];
+    const AudioClip* ding = AudioClipLibrary::Shared().Find("folder_ding");
+    ASSERT_NE(ding, nullptr);
+    EXPECT_EQ(ding->FrameCount(), 4u);
+    EXPECT_EQ(AudioClipLibrary::Shared().Find("folder_buzz"), nullptr);
+
+    // A second start-up keeps the clips it has (sources may point at them).
+    ASSERT_TRUE(WriteTextFileAtomic(folder + "/folder_ding.wav", Wav(8000, 1, {1, 2}), error));
+    problems = LoadWavClips(folder, {"folder_ding"});
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(AudioClipLibrary::Shared().Find("folder_ding"), ding);
+    EXPECT_EQ(ding->FrameCount(), 4u);
 }
 
 }  // namespace

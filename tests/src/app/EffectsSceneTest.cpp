@@ -31,7 +31,6 @@
 #include "src/app/ChatPrefabs.h"
 #include "src/app/EffectsPrefabs.h"
 #include "src/app/GameScene.h"
-#include "src/app/GameSounds.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/EmojiControllable.h"
@@ -40,6 +39,7 @@
 #include "src/effects/SoundManager.h"
 #include "src/effects/SoundMute.h"
 #include "src/effects/VFXController.h"
+#include "src/feedback/Sounds.h"
 #include "src/game/GameManager.h"
 #include "src/interaction/ChainController.h"
 #include "src/progress/PlayerStatistics.h"
@@ -154,12 +154,13 @@ TEST_F(EffectsSceneTest, AConversationPlayedThroughIsReportedInOrderWithTypedVal
 TEST_F(EffectsSceneTest, EveryClipTheGameAsksForExists) {
     SoundManager* sound = game.scene->FindObjectOfType<SoundManager>();
     ASSERT_NE(sound, nullptr);
-    for (const std::string& name : App::SoundNames()) EXPECT_TRUE(sound->HasClip(name)) << name;
+    for (const std::string& name : Feedback::SoundNames())
+        EXPECT_TRUE(sound->HasClip(name)) << name;
     FinishFirstConversation();
     harness->Tap(Node("Canvas/Result/Card/Close"));
     harness->AdvanceSeconds(3);
-    EXPECT_TRUE(Played(App::Sounds::Button));    // skip and close
-    EXPECT_TRUE(Played(App::Sounds::Confetti));  // the result screen
+    EXPECT_TRUE(Played(Feedback::Sounds::Button));    // skip and close
+    EXPECT_TRUE(Played(Feedback::Sounds::Confetti));  // the result screen
     EXPECT_EQ(log->Count("no audio required"), 0);
     EXPECT_EQ(log->CountContaining(LogLevel::Warning, "cannot load the sound"), 0);
 }
@@ -180,10 +181,10 @@ TEST_F(EffectsSceneTest, TilesSoundWhenLiftedAndSetDownAndTheWordWhenJudged) {
         harness->Drag(tile->GetGameObject(), cell->GetGameObject());
         harness->AdvanceSeconds(0.4);
     }
-    EXPECT_TRUE(Played(App::Sounds::TileLift));
-    EXPECT_TRUE(Played(App::Sounds::TilePlace));
-    EXPECT_TRUE(Played(App::Sounds::WordRight));
-    EXPECT_FALSE(Played(App::Sounds::WordWrong));
+    EXPECT_TRUE(Played(Feedback::Sounds::TileLift));
+    EXPECT_TRUE(Played(Feedback::Sounds::TilePlace));
+    EXPECT_TRUE(Played(Feedback::Sounds::WordRight));
+    EXPECT_FALSE(Played(Feedback::Sounds::WordWrong));
     EXPECT_EQ(log->Count("no audio required"), 0);
 }
 
@@ -315,7 +316,7 @@ TEST_F(EffectsSceneTest, SoundsComeWithWhatTheyStandFor) {
     }
     ASSERT_EQ(ChatProbe::Count(chat, "ResultBubble"), 1);
     harness->StepFrames(1);
-    stickerOnArrival = playing(App::Sounds::Sticker);
+    stickerOnArrival = playing(Feedback::Sounds::Sticker);
     EXPECT_TRUE(stickerOnArrival);
     for (int i = 0; i < 100 && !Node("Canvas/Result").ActiveSelf(); ++i)
         harness->AdvanceSeconds(0.1);
@@ -325,25 +326,25 @@ TEST_F(EffectsSceneTest, SoundsComeWithWhatTheyStandFor) {
     // Its first message arrives with the received sound, not the sticker's.
     for (int i = 0; i < 400 && ChatProbe::Count(chat, "AnswerBubble") == 0; ++i) {
         harness->StepFrames(1);
-        EXPECT_FALSE(playing(App::Sounds::Sticker));
+        EXPECT_FALSE(playing(Feedback::Sounds::Sticker));
     }
     harness->StepFrames(1);
-    EXPECT_TRUE(playing(App::Sounds::MessageReceived));
+    EXPECT_TRUE(playing(Feedback::Sounds::MessageReceived));
     harness->AdvanceSeconds(1);
 
     // Skipped: the player's reply dots show with no typing sound of the contact.
     harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
     for (int i = 0; i < 40; ++i) {
         harness->StepFrames(1);
-        EXPECT_FALSE(playing(App::Sounds::Typing));
+        EXPECT_FALSE(playing(Feedback::Sounds::Typing));
     }
     harness->AdvanceSeconds(4);  // the chain board
     ChainController* chains = ChainController::Instance();
     ASSERT_NE(chains, nullptr);
     ASSERT_FALSE(chains->currentEmojies.empty());
     harness->AdvanceSeconds(1);
-    EXPECT_FALSE(playing(App::Sounds::Tap));
+    EXPECT_FALSE(playing(Feedback::Sounds::Tap));
     harness->PressAt(chains->currentEmojies.front().Emoji->GetGameObject());
-    EXPECT_TRUE(playing(App::Sounds::Tap));
+    EXPECT_TRUE(playing(Feedback::Sounds::Tap));
     harness->Release();
 }

@@ -24,6 +24,7 @@
 #include "engine/text/Font.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
+#include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/board/Cell.h"
 #include "src/board/LevelBuilder.h"
@@ -49,6 +50,8 @@ protected:
         } else {
             Engine::Text::SetDefaultFonts(&fonts);
         }
+        // What the game's start-up loads before it builds the scene.
+        App::LoadSounds(Engine::AssetStore::Shared().AssetRoot());
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent(contentDir, content, problems));
         content.MakeResourceRoot();

@@ -1,15 +1,21 @@
 // The rewards on the real game scene, played through the pointer: stars on
 // the result card from the wrong moves of a conversation, a coin per solved
 // puzzle flying to the header's counter, and the hint that spends coins to
-// play one step of each kind of puzzle.
+// play one step of each kind of puzzle; and each of them heard as it happens.
 //
 // With WORDCHAT_SHOTS=DIR the scenes are drawn with the real fonts and a
 // screenshot of each moment worth a look is written into DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Log.h"
@@ -18,6 +24,8 @@
 #include "engine/ui/Image.h"
 #include "src/board/ControlableLetter.h"
 #include "src/board/EmojiControllable.h"
+#include "src/effects/SoundManager.h"
+#include "src/feedback/Sounds.h"
 #include "src/game/HintControl.h"
 #include "src/game/PlayEvents.h"
 #include "src/game/Rewards.h"
@@ -30,8 +38,41 @@
 using namespace Engine;
 using TAVU::PlayerStats::PlayerStatistics;
 using TAVU::PlayerStats::RewardsStore;
+namespace Sounds = Feedback::Sounds;
 
 namespace {
+
+// Listens as a player would: the clips the sound manager starts, in order,
+// seen at the end of each frame. A clone heard again starts from its
+// beginning; an overlapping play is a clone of its own.
+class SoundsHeard final : public Component {
+public:
+    Ref<SoundManager> sounds;
+    std::vector<std::string> clips;
+
+    int Count(std::string_view clip) const {
+        return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
+    }
+
+protected:
+    void LateUpdate() override {
+        for (const auto& ref : sounds->instantiatedAudioSources) {
+            const AudioSource* source = ref.Get();
+            if (!source) continue;
+            const auto last = _at.find(source);
+            if (!source->IsPlaying()) {
+                if (last != _at.end()) _at.erase(last);
+                continue;
+            }
+            if (last == _at.end() || source->Time() < last->second)
+                clips.push_back(source->Clip()->Name());
+            _at[source] = source->Time();
+        }
+    }
+
+private:
+    std::map<const AudioSource*, float> _at;  // how far into its clip, last frame
+};
 
 TEST(RewardsStars, FromWrongMovesAndSkippedMessages) {
     struct Case {
@@ -190,6 +231,21 @@ protected:
     static LevelBuilder* builder() { return LevelBuilder::Instance(); }
     ChainController& Chain() {
         return *LevelBuilder::Instance()->Chain->GetGameObject().GetComponent<ChainController>();
+    }
+    GameObject& Emoji(int column, bool right) {
+        for (const auto& e : Chain().currentEmojies)
+            if (e.Column == column && e.Emoji->IsRight() == right) return e.Emoji->GetGameObject();
+        ADD_FAILURE() << "no emoji in column " << column;
+        return Chain().GetGameObject();
+    }
+    // From now on, what is heard.
+    SoundsHeard& Listen() {
+        SoundManager* manager = game.scene->FindObjectOfType<SoundManager>();
+        game.scene->BeginBuild();
+        auto* heard = manager->GetGameObject().AddComponent<SoundsHeard>();
+        heard->sounds = manager;
+        game.scene->EndBuild();
+        return *heard;
     }
 
     static constexpr int kWidth = 540;
@@ -454,6 +510,68 @@ TEST_F(RewardsSceneTest, TheHintWaitsWhileTheBoardIsLocked) {
     EXPECT_EQ(Text("Canvas/Gameplay/Hint/Reason"), "Wait for the board");
     WaitForBoard();
     EXPECT_TRUE(Hint().Available());
+}
+
+// Each judgement and reward is heard once, when it happens: the wrong
+// board's sound at its judgement, the right one's, the coin when it lands
+// on the counter (not when it is won), each star as it fills.
+TEST_F(RewardsSceneTest, EachJudgementAndRewardIsHeardAsItHappens) {
+    StartAt("conversations/quiz");
+    SoundsHeard& heard = Listen();
+    TapIn("TAC");
+    EXPECT_EQ(heard.Count(Sounds::TilePlace), 3);
+    EXPECT_EQ(heard.Count(Sounds::WordWrong), 1);
+    WaitForBoard();
+    EXPECT_EQ(heard.Count(Sounds::WordRight), 0);
+    EXPECT_EQ(heard.Count(Sounds::Coin), 0) << "a wrong board earns nothing";
+
+    heard.clips.clear();
+    TapIn("CAT");
+    EXPECT_EQ(heard.Count(Sounds::WordRight), 1);
+    EXPECT_EQ(heard.Count(Sounds::Coin), 0) << "the coin is still on its way";
+    const CoinCounter& counter = *Node("Canvas/Gameplay/Header").GetComponent<CoinCounter>();
+    harness->AdvanceSeconds(counter.flightSeconds + 0.1);
+    EXPECT_EQ(heard.Count(Sounds::Coin), 1);
+    Send();
+    EXPECT_EQ(heard.Count(Sounds::Send), 1);
+
+    WaitForBoard();
+    TapIn("DOG");
+    Send();
+    WaitForResult();
+    heard.clips.clear();
+    harness->AdvanceSeconds(Stars().firstDelay + 3 * Stars().perStar);
+    EXPECT_EQ(Stars().Filled(), 2);
+    EXPECT_EQ(heard.Count(Sounds::Star), 2);
+    EXPECT_EQ(heard.Count(Sounds::WordWrong) + heard.Count(Sounds::WordRight), 0);
+}
+
+// A chain is heard link by link, the first press included, then judged as
+// the cells' boards are.
+TEST_F(RewardsSceneTest, AChainIsHeardLinkByLinkAndThenJudged) {
+    StartAt("conversations/kinds", 2, 10);
+    SoundsHeard& heard = Listen();
+    harness->PressAt(Emoji(0, true));
+    EXPECT_EQ(heard.Count(Sounds::Tap), 1);
+    harness->MoveTo(Emoji(1, false));
+    EXPECT_EQ(heard.Count(Sounds::Tap), 2);
+    EXPECT_EQ(heard.Count(Sounds::WordWrong), 0);
+    harness->MoveTo(Emoji(2, true));
+    harness->Release();
+    EXPECT_EQ(heard.Count(Sounds::Tap), 3);
+    EXPECT_EQ(heard.Count(Sounds::WordWrong), 1);
+    harness->AdvanceSeconds(0.7);  // the wrong chain is wiped
+
+    heard.clips.clear();
+    harness->PressAt(Emoji(0, true));
+    harness->MoveTo(Emoji(1, true));
+    harness->MoveTo(Emoji(2, true));
+    harness->Release();
+    EXPECT_EQ(heard.Count(Sounds::Tap), 3);
+    EXPECT_EQ(heard.Count(Sounds::WordRight), 1);
+    EXPECT_EQ(heard.Count(Sounds::WordWrong), 0);
+    harness->AdvanceSeconds(1);
+    EXPECT_EQ(heard.Count(Sounds::Coin), 1);
 }
 
 }  // namespace

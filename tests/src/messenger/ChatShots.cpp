@@ -16,6 +16,7 @@
 #include "engine/scene/ScrollRect.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/content/ContentLoader.h"
 #include "src/content/ContentSet.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "screenshots";
     std::filesystem::create_directories(out);
     AssetStore::Shared().SetAssetRoot("assets");
+    App::LoadSounds("assets");
     std::string error;
     if (!FontLibrary::EnsureShared(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

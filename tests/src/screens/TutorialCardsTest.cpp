@@ -26,6 +26,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenManager.h"
+#include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/board/Cell.h"
 #include "src/board/ControlableLetter.h"
@@ -56,6 +57,7 @@ protected:
         std::string error;
         ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
         AssetStore::Shared().SetAssetRoot("assets");
+        App::LoadSounds("assets");
         std::vector<ContentProblem> problems;
         ASSERT_TRUE(LoadContent("tests/data/content_tutorials", content, problems));
         content.MakeResourceRoot();

@@ -1,22 +1,23 @@
-#include "src/app/GameSounds.h"
+#include "src/feedback/GameSounds.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/backend/sdl/SdlAudio.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
-#include "engine/storage/Json.h"
 #include "engine/ui/Button.h"
 #include "src/effects/SoundMute.h"
+#include "src/feedback/Sounds.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
+#include "src/game/PlayEvents.h"
 #include "src/interaction/ChainCell.h"
+#include "src/interaction/ChainController.h"
 #include "src/interaction/DragAndDrop.h"
 #include "src/messenger/MessagerController.h"
+#include "src/screens/CoinCounter.h"
+#include "src/screens/ResultStars.h"
 
-namespace App {
+namespace Feedback {
 
 namespace {
 // Quieter clips for the ones heard most often.
@@ -25,37 +26,23 @@ float VolumeOf(const std::string& name) {
     return 1.0f;
 }
 
+// On the scene's sound manager, if it has one.
+void PlayGameSound(const char* clip) {
+    SoundManager::TryPlay(clip);
+}
+
 // Answer tiles are the dragged ones (chain emojis are linked, not dragged).
 bool IsTile(const Engine::GameObject& object) {
     return object.GetComponent<DragAndDrop>() != nullptr;
 }
 }  // namespace
 
-const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names{
-        Sounds::Tap,       Sounds::TileLift, Sounds::TilePlace,       Sounds::WordRight,
-        Sounds::WordWrong, Sounds::Send,     Sounds::MessageReceived, Sounds::Typing,
-        Sounds::Sticker,   Sounds::Confetti, Sounds::Button,          Sounds::Star,
-        Sounds::Coin};
-    return names;
-}
-
-std::vector<AudioSourceTemplate> LoadSoundTemplates(const std::string& assetsDir) {
+std::vector<AudioSourceTemplate> SoundTemplates() {
     std::vector<AudioSourceTemplate> templates;
-    Engine::AudioClipLibrary& library = Engine::AudioClipLibrary::Shared();
+    const Engine::AudioClipLibrary& library = Engine::AudioClipLibrary::Shared();
     for (const std::string& name : SoundNames()) {
         const Engine::AudioClip* clip = library.Find(name);
-        if (!clip) {
-            const std::string path = assetsDir + "/sounds/" + name + ".wav";
-            std::string error;
-            std::unique_ptr<Engine::AudioClip> loaded = Engine::LoadWavClip(path, name, error);
-            if (!loaded) {
-                Engine::Log::Warning("cannot load the sound " + path + " (" + error +
-                                     "); rebuild the sounds with tools/make-sounds");
-                continue;
-            }
-            clip = library.Add(std::move(loaded));
-        }
+        if (!clip) continue;
         AudioSourceTemplate t;
         t.clip = clip;
         t.volume = VolumeOf(name);
@@ -64,42 +51,24 @@ std::vector<AudioSourceTemplate> LoadSoundTemplates(const std::string& assetsDir
     return templates;
 }
 
-void PlayGameSound(const char* clip) {
-    SoundManager::TryPlay(clip);
-}
-
 void PlaySoundOnEnable::OnEnable() {
     if (!clip.empty()) PlayGameSound(clip.c_str());
 }
 
-void MuteButton::Awake() {
-    if (auto* button = GetGameObject().GetComponent<Engine::Button>())
-        button->AddListener([] { SoundMute::Toggle(); });
-    _changedToken = SoundMute::Changed().Subscribe([this](bool) { Refresh(); });
-    Refresh();
-}
-
-void MuteButton::OnDestroy() {
-    SoundMute::Changed().Unsubscribe(_changedToken);
-}
-
-void MuteButton::Refresh() {
-    if (Engine::Text* label = _label.Get())
-        label->SetText(SoundMute::IsMuted() ? "\U0001F507" : "\U0001F50A");
-}
-
 void GameSounds::Awake() {
-    _pointerToken = Engine::EventSystem::Delivering().Subscribe(
-        [this](Engine::PointerEventKind kind, Engine::GameObject& target) {
+    Engine::EventSystem::Delivering().Subscribe(
+        *this, [this](Engine::PointerEventKind kind, Engine::GameObject& target) {
             OnPointerEvent(kind, target);
         });
-    _finishedToken =
-        GameManager::LevelFinished.Subscribe([this](bool, int, int) { _conversationEnded = true; });
-}
-
-void GameSounds::OnDestroy() {
-    Engine::EventSystem::Delivering().Unsubscribe(_pointerToken);
-    GameManager::LevelFinished.Unsubscribe(_finishedToken);
+    GameManager::LevelFinished.Subscribe(*this,
+                                         [this](bool, int, int) { _conversationEnded = true; });
+    // Both boards judge through these: the cells' and the chain's.
+    PlayEvents::PuzzleSolved.Subscribe(*this,
+                                       [](Engine::Vec3) { PlayGameSound(Sounds::WordRight); });
+    PlayEvents::PuzzleFailed.Subscribe(*this, [] { PlayGameSound(Sounds::WordWrong); });
+    ChainController::EmojiLinked.Subscribe(*this, [] { PlayGameSound(Sounds::Tap); });
+    CoinCounter::CoinLanded.Subscribe(*this, [] { PlayGameSound(Sounds::Coin); });
+    ResultStars::StarFilled.Subscribe(*this, [] { PlayGameSound(Sounds::Star); });
 }
 
 void GameSounds::OnPointerEvent(Engine::PointerEventKind kind, Engine::GameObject& target) {
@@ -149,4 +118,4 @@ void GameSounds::Update() {
     _wasTyping = typing;
 }
 
-}  // namespace App
+}  // namespace Feedback

@@ -1,0 +1,12 @@
+#include "src/board/SendIconLook.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+void SendIconLook::Update() {
+    const Engine::Button* target = button.Get();
+    Engine::Image* picture = icon.Get();
+    if (!target || !picture) return;
+    const Engine::Color wanted = target->IsInteractable() ? enabledColor : disabledColor;
+    if (!(picture->GetColor() == wanted)) picture->SetColor(wanted);
+}

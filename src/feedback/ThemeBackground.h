@@ -1,0 +1,28 @@
+#pragma once
+// Shows the background picture of the current conversation's theme
+// whenever play of a conversation starts.
+
+#include <array>
+
+#include "engine/scene/Component.h"
+#include "src/content/AlphabetDictionary.h"
+
+namespace Engine {
+struct Sprite;
+}
+
+namespace Feedback {
+
+class ThemeBackground : public Engine::Component {
+public:
+    // Authored: the picture of each theme, by LevelCategories.
+    std::array<const Engine::Sprite*, kLevelCategoriesNames.size()> backgrounds{};
+
+    // The picture of a theme.
+    const Engine::Sprite* BackgroundOf(LevelCategories category) const;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace Feedback
