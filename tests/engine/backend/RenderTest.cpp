@@ -476,6 +476,19 @@ TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
     EXPECT_GT(CountInside({10, 40, 160, 190}, IsDark), 100);
 }
 
+// The 24x24 scene `art` on a clear background, saved as PNG under root
+// and loaded back as a sprite.
+const Sprite* SavedSprite(AssetStore& assets, const std::string& root, const char* file,
+                          Scene& art) {
+    std::filesystem::create_directories(root);
+    OffscreenTarget target(24, 24, FontLibrary::Shared(), assets);
+    target.Renderer().SetClearColor(Color(0, 0, 0, 0));
+    target.Render(art);
+    std::string error;
+    EXPECT_TRUE(target.SavePng(root + "/" + file, error)) << error;
+    return assets.GetSprite(std::string("image:") + file);
+}
+
 // A 24x24 sprite saved as PNG: a 6 px frame with half-transparent red
 // corners around a white middle; with a stripe, the middle is not flat.
 const Sprite* FrameSprite(AssetStore& assets, const std::string& root, const char* file,
@@ -494,13 +507,7 @@ const Sprite* FrameSprite(AssetStore& assets, const std::string& root, const cha
     for (float x : {0.0f, 20.0f})
         for (float y : {0.0f, 20.0f}) piece("Corner", x, y, 4, 4, Color(1, 0, 0, 0.5f));
     if (stripe) piece("Stripe", 11, 6, 2, 12, Color::Black());
-    std::filesystem::create_directories(root);
-    OffscreenTarget target(24, 24, FontLibrary::Shared(), assets);
-    target.Renderer().SetClearColor(Color(0, 0, 0, 0));
-    target.Render(art);
-    std::string error;
-    EXPECT_TRUE(target.SavePng(root + "/" + file, error)) << error;
-    return assets.GetSprite(std::string("image:") + file);
+    return SavedSprite(assets, root, file, art);
 }
 
 // Sliced sprites are drawn into the surface by the renderer itself (corners
@@ -572,13 +579,7 @@ const Sprite* BandSprite(AssetStore& assets, const std::string& root, const char
         dot.GetRectTransform()->Place({0, 0}, {3, 3}, {3.0f + 5 * i, 1});
         dot.AddComponent<Image>()->SetColor(Color::Black());
     }
-    std::filesystem::create_directories(root);
-    OffscreenTarget target(24, 24, FontLibrary::Shared(), assets);
-    target.Renderer().SetClearColor(Color(0, 0, 0, 0));
-    target.Render(art);
-    std::string error;
-    EXPECT_TRUE(target.SavePng(root + "/" + file, error)) << error;
-    return assets.GetSprite(std::string("image:") + file);
+    return SavedSprite(assets, root, file, art);
 }
 
 // An opaque picture stretched (a background) is copied from what SDL's
