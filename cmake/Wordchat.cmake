@@ -15,8 +15,9 @@ if(WORDCHAT_FUZZ)
 endif()
 
 # wordchat_library(NAME [PUBLIC_DEPS ...] SOURCES ... [DEPS ...]) : one static
-# library per folder. DEPS link PRIVATE; PUBLIC_DEPS are the ones its public
-# headers include, passed on to whoever links it.
+# library per folder (or per group of folders that call each other, each
+# adding its sources with target_sources). DEPS link PRIVATE; PUBLIC_DEPS are
+# the ones its public headers include, passed on to whoever links it.
 function(wordchat_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -1,7 +1,7 @@
-// The rewards.json text. Properties: whatever the input, it reads as a state
-// whose own text reads back to the same state and the same text without a
-// warning; that text grows no faster than the input (no input makes memory
-// balloon); log lines stay short.
+// The earnings text (the "Rewards" value of prefs.json). Properties:
+// whatever the input, it reads as a state whose own text reads back to the
+// same state and the same text without a warning; that text grows no faster
+// than the input (no input makes memory balloon); log lines stay short.
 #include <cstddef>
 #include <cstdint>
 #include <string>

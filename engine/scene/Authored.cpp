@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace Engine {
 
@@ -16,6 +17,17 @@ std::string PathOf(const GameObject& object) {
     std::string path = object.Name();
     for (const GameObject* o = object.Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
     return path;
+}
+
+void CollectUnwired(const GameObject& object, std::vector<std::string>& out) {
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive()) continue;
+        for (const std::string& field : component->UnwiredParts())
+            out.push_back(PathOf(object) + ": " + component->TypeName() + "." + field);
+    }
+    for (const auto& child : object.Children()) {
+        if (!child->IsDestroyed()) CollectUnwired(*child, out);
+    }
 }
 
 }  // namespace
@@ -33,6 +45,26 @@ void Detail::ReportUnwired(const Component& owner, const char* field) {
     Log::Error(
         owner.TypeName() + " on " + PathOf(object) + ": authored field " + field + " is not set",
         &owner);
+}
+
+std::vector<std::string> Unwired(std::initializer_list<AuthoredPart> parts) {
+    return Unwired({}, parts);
+}
+
+std::vector<std::string> Unwired(std::vector<std::string> found,
+                                 std::initializer_list<AuthoredPart> parts) {
+    for (const AuthoredPart& part : parts) {
+        if (!part.wired) found.emplace_back(part.field);
+    }
+    return found;
+}
+
+std::vector<std::string> UnwiredPartsOf(const Scene& scene) {
+    std::vector<std::string> out;
+    for (const auto& root : scene.Roots()) {
+        if (!root->IsDestroyed()) CollectUnwired(*root, out);
+    }
+    return out;
 }
 
 }  // namespace Engine

@@ -55,6 +55,11 @@ public:
     // may sleep otherwise.
     virtual bool NeedsFrames() const { return false; }
 
+    // The authored parts this component needs that read none: the fields a
+    // template or the scene should have wired but left out (dump-scene
+    // lists them). A part that is optional by design is never listed.
+    virtual std::vector<std::string> UnwiredParts() const { return {}; }
+
     // Class name without namespace, as shown by dump-scene.
     std::string TypeName() const;
     // The demangled name with its namespaces ("TAVU::Visual::VFX").

@@ -137,6 +137,11 @@ public:
     static std::uint64_t StructureGeneration() { return _structureGeneration; }
     static void StructureChanged() { ++_structureGeneration; }
 
+    // Changes whenever the layout recalculates this node's sizes (or may
+    // have): with SubtreeStamp, a layout group's key to the sizes it read
+    // from this child.
+    std::uint64_t LayoutInputsStamp() const { return _layoutState.pass; }
+
 private:
     void MarkSubtreeChanged(std::uint64_t stamp) {
         // Parents already carrying this stamp were marked by the same change.

@@ -13,11 +13,24 @@ Axis ToAxis(int axis) {
 }
 }  // namespace
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child,
-                                                        int axis) const {
+void HorizontalOrVerticalLayoutGroup::SizeInputs(int axis) {
+    std::vector<ChildInputs>& cache = _childInputs[axis];
+    if (cache.size() < static_cast<std::size_t>(ChildCount()))
+        cache.resize(static_cast<std::size_t>(ChildCount()));
+}
+
+LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(int index, const RectTransform& child,
+                                                        int axis) {
     LayoutSizes s;
     if (_controlSize[axis]) {
-        s = LayoutUtility::GetSizes(child.GetGameObject(), ToAxis(axis));
+        ChildInputs& entry = _childInputs[axis][static_cast<std::size_t>(index)];
+        const GameObject& node = child.GetGameObject();
+        if (entry.node != &node || entry.subtree != node.SubtreeStamp() ||
+            entry.inputs != node.LayoutInputsStamp()) {
+            entry = {&node, node.SubtreeStamp(), node.LayoutInputsStamp(),
+                     LayoutUtility::GetSizes(node, ToAxis(axis))};
+        }
+        s = entry.sizes;
     } else {
         // An uncontrolled child counts with the size it has.
         const Vec2 size = child.Size();
@@ -35,11 +48,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis) {
     const bool across = _vertical != (axis == 1);
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     const int count = ChildCount();
+    SizeInputs(axis);
     int laid = 0;
     for (int i = 0; i < count; ++i) {
         const RectTransform* child = ChildAt(i);
         if (!child) continue;
-        const LayoutSizes s = ChildSizes(*child, axis);
+        const LayoutSizes s = ChildSizes(i, *child, axis);
         if (across) {
             totalMin = std::max(s.min + padding, totalMin);
             totalPreferred = std::max(s.preferred + padding, totalPreferred);
@@ -66,17 +80,20 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     const bool across = _vertical != (axis == 1);
     const float padding = axis == 0 ? Padding().Horizontal() : Padding().Vertical();
     const int count = ChildCount();
+    SizeInputs(axis);
 
     if (across) {
         const float inner = size - padding;
+        // StartOffset, with what is the same for every child read once.
+        const float edge = axis == 0 ? Padding().left : Padding().top;
         for (int i = 0; i < count; ++i) {
             RectTransform* child = ChildAt(i);
             if (!child) continue;
-            const LayoutSizes s = ChildSizes(*child, axis);
+            const LayoutSizes s = ChildSizes(i, *child, axis);
             // Fill the inner size, between min and (preferred unless flexible).
             const float upper = s.flexible > 0 ? size : s.preferred;
             const float required = std::max(s.min, std::min(inner, upper));
-            const float start = StartOffset(axis, required);
+            const float start = edge + (size - (required + padding)) * alignment;
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);
             } else {
@@ -106,7 +123,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         const int i = _reverse ? count - 1 - k : k;
         RectTransform* child = ChildAt(i);
         if (!child) continue;
-        const LayoutSizes s = ChildSizes(*child, axis);
+        const LayoutSizes s = ChildSizes(i, *child, axis);
         const float childSize =
             Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
         if (control) {

@@ -3,6 +3,9 @@
 // with spacing; optionally sized by the group (control child size) and
 // stretched over the free space (force expand).
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/LayoutUtility.h"
 
@@ -33,7 +36,19 @@ protected:
     void SetChildrenAlongAxis(int axis);
 
 private:
-    LayoutSizes ChildSizes(const RectTransform& child, int axis) const;
+    // Room in the cache below for every child, before a loop over them.
+    void SizeInputs(int axis);
+    LayoutSizes ChildSizes(int index, const RectTransform& child, int axis);
+
+    // What a controlled child's elements said at the last read, kept while
+    // neither the layout nor anything in the child's subtree changed it:
+    // a long list reads only its new or changed children.
+    struct ChildInputs {
+        const GameObject* node = nullptr;
+        std::uint64_t subtree = 0, inputs = 0;
+        LayoutSizes sizes;
+    };
+    std::vector<ChildInputs> _childInputs[2];
 
     bool _vertical;
     float _spacing = 0;

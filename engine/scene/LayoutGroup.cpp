@@ -19,13 +19,33 @@ void LayoutGroup::SetDirty() {
 }
 
 void LayoutGroup::CollectChildren() {
-    _rectChildren.clear();
-    for (const auto& child : GetGameObject().Children()) {
+    // Kept up to the first child that differs: a list that grows at its end
+    // (a chat) copies no references of the children before.
+    std::size_t kept = 0, index = 0;
+    const auto& children = GetGameObject().Children();
+    if (_ignores.size() < children.size()) _ignores.resize(children.size());
+    for (const auto& child : children) {
         if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
         RectTransform* rt = child->GetRectTransform();
-        if (!rt || LayoutUtility::IgnoresLayout(*child)) continue;
+        if (!rt || Ignores(index++, *child)) continue;
+        if (kept < _rectChildren.size() && _rectChildren[kept].Get() == rt) {
+            ++kept;
+            continue;
+        }
+        _rectChildren.resize(kept);
         _rectChildren.emplace_back(rt);
+        ++kept;
     }
+    _rectChildren.resize(kept);
+}
+
+bool LayoutGroup::Ignores(std::size_t index, const GameObject& child) {
+    SeenChild& seen = _ignores[index];
+    if (seen.node != &child || seen.subtree != child.SubtreeStamp() ||
+        seen.inputs != child.LayoutInputsStamp())
+        seen = {&child, child.SubtreeStamp(), child.LayoutInputsStamp(),
+                LayoutUtility::IgnoresLayout(child)};
+    return seen.ignores;
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
@@ -73,14 +93,19 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     Vec2 sizeDelta = child.SizeDelta(), anchored = child.AnchoredPosition();
     const Vec2 pivot = child.Pivot();
     if (axis == 0) {
+        const float x = pos + size * pivot.x;
+        // Most children of a long list are where they were: no setter calls.
+        if (anchorMin.x == 0 && anchorMax.x == 0 && sizeDelta.x == size && anchored.x == x) return;
         anchorMin.x = anchorMax.x = 0;
         sizeDelta.x = size;
-        anchored.x = pos + size * pivot.x;
+        anchored.x = x;
     } else {
         // y is up, so "pos below the top edge" is negative.
+        const float y = -pos - size * (1 - pivot.y);
+        if (anchorMin.y == 1 && anchorMax.y == 1 && sizeDelta.y == size && anchored.y == y) return;
         anchorMin.y = anchorMax.y = 1;
         sizeDelta.y = size;
-        anchored.y = -pos - size * (1 - pivot.y);
+        anchored.y = y;
     }
     child.SetAnchors(anchorMin, anchorMax);
     child.SetSizeDelta(sizeDelta);

@@ -3,6 +3,8 @@
 // (horizontal, vertical, grid). It keeps the padding and child alignment,
 // collects the children it drives and reports its own sizes from theirs.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -78,9 +80,20 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos);
 
 private:
+    // Whether the child with this index among the node's children ignores
+    // layout, asked again only once it or the layout changed it (CollectChildren
+    // makes the room).
+    bool Ignores(std::size_t index, const GameObject& child);
+    struct SeenChild {
+        const GameObject* node = nullptr;
+        std::uint64_t subtree = 0, inputs = 0;
+        bool ignores = false;
+    };
+
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
     std::vector<Ref<RectTransform>> _rectChildren;
+    std::vector<SeenChild> _ignores;
     float _totalMin[2] = {0, 0};
     float _totalPreferred[2] = {0, 0};
     float _totalFlexible[2] = {0, 0};

@@ -50,6 +50,9 @@ void RunControllers(GameObject& node, Axis axis, bool self) {
 Vec2 SizeOf(const GameObject& node) {
     const RectTransform* rt = node.GetRectTransform();
     if (!rt) return {};
+    // Placed by a group (anchors together): the size is the size delta,
+    // without working out the parents' rects.
+    if (rt->AnchorMin() == rt->AnchorMax()) return rt->SizeDelta();
     const Rect r = rt->GetRect();
     return {r.width, r.height};
 }

@@ -382,6 +382,10 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool WriteTextFileAtomic(const std::string& givenPath, std::string_view text, std::string& error) {
     // A rename over a link would replace the link: write its target instead.
     const std::string path = ResolveLinks(givenPath);

@@ -38,6 +38,9 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
 
 // True if anything (file, folder, ...) is at path.
 bool PathExists(const std::string& path);
+// Removes the file (a link itself, never what it points at); true when
+// nothing is at path afterwards.
+bool RemoveFile(const std::string& path);
 // Makes the folder and its parents as needed, private to the user (0700);
 // false with the reason (also when something that is not a folder is in the
 // way).

@@ -102,22 +102,31 @@ std::vector<std::string> Prefs::Keys() const {
 
 bool Prefs::ReleaseWrites() {
     _held = false;
-    if (!_changedWhileHeld) return true;
-    _changedWhileHeld = false;
-    return Save();
+    return _unsaved ? Save() : true;
+}
+
+bool Prefs::EndBatch() {
+    if (_batchDepth > 0) --_batchDepth;
+    return _unsaved ? Save() : true;
 }
 
 bool Prefs::Save() {
-    if (_held) {
-        _changedWhileHeld = true;
+    if (_held || _batchDepth > 0) {
+        _unsaved = true;
         return true;
     }
+    _unsaved = false;
     if (_readOnly) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : _values) doc[key] = value;
     std::string text = doc.dump(2) + "\n";
+    // The same bytes as our last finished write are on disk already, synced:
+    // most moves of a game set a value to what it was.
+    if (!_onDisk.empty() && text == _onDisk) return true;
     std::string error;
     if (!WriteTextFileAtomic(_path, text, error)) {
+        // A write that failed late may have replaced the file after all.
+        _onDisk.clear();
         // A full disk fails every write; say it once, not once per move.
         if (error != _lastWriteError) {
             Log::Error("Prefs: could not save " + _path + " (" + error +
@@ -129,6 +138,7 @@ bool Prefs::Save() {
     }
     if (!_lastWriteError.empty()) Log::Info("Prefs: saved " + _path + " again");
     _lastWriteError.clear();
+    _onDisk = std::move(text);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
 
     bool HasKey(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
-    // Both write the whole store to disk before returning. On failure the
+    // Both write the whole store to disk before returning (nothing when the
+    // file already holds exactly that from this store's last write). On failure the
     // change still holds in memory for this run, the file on disk is as it
     // was, one error is logged (not repeated while the same failure goes on)
     // and the result is false. Invalid UTF-8 is stored as U+FFFD.
@@ -40,6 +41,13 @@ public:
     bool ReleaseWrites();
     bool WritesHeld() const { return _held; }
 
+    // Changes made between BeginBatch and the matching EndBatch reach the
+    // disk in one write, at the outermost EndBatch (if anything changed):
+    // values that belong together are never on disk one without the other.
+    // Batches nest.
+    void BeginBatch() { ++_batchDepth; }
+    bool EndBatch();
+
     // Sorted.
     std::vector<std::string> Keys() const;
     const std::string& Path() const { return _path; }
@@ -52,9 +60,13 @@ private:
     std::string _path;
     std::map<std::string, std::string> _values;
     std::string _lastWriteError;
+    // What our last finished write left in the file; empty when unknown.
+    std::string _onDisk;
     bool _readOnly = false;
     bool _held = false;
-    bool _changedWhileHeld = false;
+    int _batchDepth = 0;
+    // Changes kept in memory while held or inside a batch.
+    bool _unsaved = false;
 };
 
 }  // namespace Engine

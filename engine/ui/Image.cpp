@@ -1,7 +1,10 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
 
@@ -15,15 +18,37 @@ bool HasSize(const Sprite* sprite) {
 
 }  // namespace
 
+// What the layout reads of the node the image sits on. Only a live image
+// counts there; a disabled one is judged by its own sizes, since enabling it
+// later asks for no layout.
+std::array<float, 6> Image::LayoutFootprint() const {
+    const GameObject* node = Owner();
+    if (!node || !IsActiveAndEnabled()) return {PreferredWidth(), PreferredHeight(), 0, 0, 0, 0};
+    const LayoutSizes w = LayoutUtility::GetSizes(*node, Axis::Horizontal);
+    const LayoutSizes h = LayoutUtility::GetSizes(*node, Axis::Vertical);
+    return {w.min, w.preferred, w.flexible, h.min, h.preferred, h.flexible};
+}
+
 void Image::SetSprite(const Sprite* sprite) {
     if (sprite == _sprite) return;
+    const Sprite* old = _sprite;
     const float width = PreferredWidth(), height = PreferredHeight();
     _sprite = sprite;
-    // A sprite of the same size moves nothing (a read mark's swap, say).
-    if (PreferredWidth() == width && PreferredHeight() == height)
-        SetVisualDirty();
-    else
+    // A sprite of the same size moves nothing (a read mark's swap, say), and
+    // neither does one whose size another element of the node overrides (a
+    // read mark of fixed size whose next picture is not loaded yet).
+    bool moves = PreferredWidth() != width || PreferredHeight() != height;
+    if (moves) {
+        const std::array<float, 6> now = LayoutFootprint();
+        _sprite = old;
+        const std::array<float, 6> was = LayoutFootprint();
+        _sprite = sprite;
+        moves = now != was;
+    }
+    if (moves)
         SetLayoutDirty();
+    else
+        SetVisualDirty();
 }
 
 void Image::SetType(ImageType type) {

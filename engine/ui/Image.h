@@ -3,6 +3,7 @@
 // it has none. Sliced images stretch the middle of the sprite and keep its
 // borders (chat bubbles, rounded tiles).
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     float PreferredHeight() const override;
 
 private:
+    std::array<float, 6> LayoutFootprint() const;
+
     Rect DrawnRect() const;
     void SlicedQuads(const Rect& rect, std::vector<ImageQuad>& out) const;
 

@@ -10,10 +10,10 @@ namespace TAVU::Analytics {
 void LvlEvents::Awake() {
     if (levelFinished) {
         _finishToken = levelFinished->Subscribe(
-            [this](bool won, int place, int level) { LevelFinished(won, place, level); });
+            *this, [this](bool won, int place, int level) { LevelFinished(won, place, level); });
     }
     if (levelStarted)
-        _startToken = levelStarted->Subscribe([this](int level) { LevelStart(level); });
+        _startToken = levelStarted->Subscribe(*this, [this](int level) { LevelStart(level); });
 }
 
 // The listener lives as long as the scene; the events are static, so it

@@ -143,10 +143,9 @@ int OpenSession(const Options& options, Session& session) {
     LoadSounds(AssetsDir());
 
     Engine::Device::Desktop()->SetDataDirectory(dataDir);
-    // A killed run's leftovers go before anything writes; the earnings
-    // file is opened only when first used, after the first record write.
+    // What a killed run of an earlier version left of its earnings file.
     Engine::RemoveStaleTempFiles(dataDir + "/" +
-                                 std::string(TAVU::PlayerStats::RewardsStore::FileName));
+                                 std::string(TAVU::PlayerStats::RewardsStore::LegacyFileName));
     session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
     if (session.readOnly) session.prefs->HoldWrites();
     session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
@@ -318,7 +317,7 @@ int Run(const Options& options) {
         }
         case Command::Autoplay: {
             // Stopped from outside, a headless run still quits cleanly (the
-            // session event is written); the window has its own handlers.
+            // session event is written); the window loop installs the same guard.
             Engine::QuitSignalGuard signals;
             SetUpHeadless(session, options);
             Bot::AutoplaySettings settings;

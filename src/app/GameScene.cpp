@@ -226,7 +226,7 @@ GameScene BuildGameScene(const ContentSet& content) {
     GameObject& restart = Node(scene, "Restart", card);
     restart.GetRectTransform()->Place({0.5f, 0}, {420, 90}, {0, 40});
     AddButton(scene, restart, "RESTART", Color(0, 0, 0, 0), kSubtleText)
-        .AddListener([resultWindow] { resultWindow->RestartLevel(); });
+        .AddListener(*resultWindow, [resultWindow] { resultWindow->RestartLevel(); });
 
     // Tutorial overlays: close at the next tap.
     BuildTutorialOverlays(canvasNode, *windows, kBoardHeight);

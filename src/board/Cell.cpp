@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -173,4 +174,8 @@ void Cell::OnDrop(ControlableLetter* letter, DragAndDrop* drag) {
     PlaceTile(letter);
     SetCellLetter(nullptr);
     Hold(letter);
+}
+
+std::vector<std::string> Cell::UnwiredParts() const {
+    return Engine::Unwired({{"_letterHolder", _letterHolder}, {"_emojiHolder", _emojiHolder}});
 }

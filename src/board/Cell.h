@@ -53,6 +53,7 @@ public:
     void SetHoldedLetter(ControlableLetter* letter);
 
     static const std::vector<Engine::Ref<Cell>>& Cells();
+    std::vector<std::string> UnwiredParts() const override;
     // The last cell of Cells that holds nothing, or none: the first empty
     // cell in reading order (Cells lists them last first).
     static Cell* GetEmpty();

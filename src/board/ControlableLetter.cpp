@@ -95,3 +95,11 @@ void ControlableLetter::DropToPool(Engine::Transform* parent) {
 void ControlableLetter::DestroyCell() {
     GetScene().Destroy(&GetGameObject());
 }
+
+std::vector<std::string> ControlableLetter::UnwiredParts() const {
+    return Engine::Unwired({{"_letterHolder", _letterHolder},
+                            {"_redOutline", _redOutline},
+                            {"_greenOutline", _greenOutline},
+                            {"_emojiHolder", _emojiHolder},
+                            {"_animator", _animator}});
+}

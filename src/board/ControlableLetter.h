@@ -59,6 +59,7 @@ public:
     void Drop(Engine::Transform* parent, Engine::Vec3 ancoredPosition);
     void DropToPool(Engine::Transform* parent);
     void DestroyCell();
+    std::vector<std::string> UnwiredParts() const override;
 
 private:
     Engine::Ref<Engine::RectTransform> _rectNode;

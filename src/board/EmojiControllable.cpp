@@ -1,5 +1,6 @@
 #include "src/board/EmojiControllable.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 
@@ -19,4 +20,8 @@ void EmojiControllable::SetSelected(bool selected) {
         background->SetSprite(Normal);
     else
         background->SetSprite(_isRight ? SelectedRight : SelectedWrong);
+}
+
+std::vector<std::string> EmojiControllable::UnwiredParts() const {
+    return Engine::Unwired({{"Icon", Icon}, {"Background", Background}});
 }

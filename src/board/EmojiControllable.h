@@ -27,6 +27,7 @@ public:
 
     void Set(const Engine::Sprite* sprite, bool isRight);
     void SetSelected(bool selected);
+    std::vector<std::string> UnwiredParts() const override;
 
 private:
     bool _isRight = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
@@ -93,6 +94,7 @@ void LevelBuilder::BuildLevel(int levelNumber) {
         return;
     }
 
+    ++boardsBuilt;
     const std::u16string f = word.finalWord();
     std::u16string lettersLeft = f;
     std::vector<const Engine::Sprite*> lettersLeftEmoju(f.size(), nullptr);
@@ -472,4 +474,18 @@ const std::u16string& LevelBuilder::TextField() const {
 
 bool LevelBuilder::Typing() const {
     return _replyLine.Typing();
+}
+
+std::vector<std::string> LevelBuilder::UnwiredParts() const {
+    std::vector<std::string> parts =
+        Engine::Unwired({{"linePool", linePool},
+                         {"Chain", Chain},
+                         {"ChainCells", ChainCells},
+                         {"Center", Center},
+                         {"Reply()._textField", _replyLine._textField}});
+    if (lines.empty()) parts.emplace_back("lines");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) parts.push_back("lines[" + std::to_string(i) + "]");
+    }
+    return parts;
 }

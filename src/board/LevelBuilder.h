@@ -51,6 +51,9 @@ public:
 
     // The current puzzle of the message. Static: it outlives every board.
     static inline int curWord = 0;
+    // Counts the boards built: a new value is a fresh board (the same
+    // puzzle built again after a wrong try is one too).
+    static inline int boardsBuilt = 0;
 
     // Authored chain parts: the emoji grid (with the ChainController) and
     // the container of the column labels.
@@ -74,6 +77,8 @@ public:
     // The reply line: its authored parts are set on it.
     ReplyLine& Reply() { return _replyLine; }
     const ReplyLine& Reply() const { return _replyLine; }
+
+    std::vector<std::string> UnwiredParts() const override;
 
     // Read anew at every use; defaults when no settings asset is loaded.
     static const PuzzleActivateAnimationSettings& animationSettings();

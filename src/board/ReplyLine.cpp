@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -88,7 +89,8 @@ bool ReplyLine::Typing() const {
 }
 
 void ReplyLine::WriteLine(const std::u16string& text) {
-    if (_textField) _textField->SetText(std::u16string_view(text));
+    if (Engine::Text* line = Engine::Authored(_textField, _owner, "Reply()._textField"))
+        line->SetText(std::u16string_view(text));
 }
 
 void ReplyLine::StopTyping() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HorizontalOrVerticalLayoutGroup.h"
 
@@ -164,6 +165,10 @@ bool TrayLayout::FitRows() {
 void TrayLayout::LateUpdate() {
     const bool rowsChanged = FitRows();
     if (FollowCells() || rowsChanged) SetDirty();
+}
+
+std::vector<std::string> TrayLayout::UnwiredParts() const {
+    return Engine::Unwired({{"cells", cells}, {"rows", rows}, {"center", center}});
 }
 
 }  // namespace App

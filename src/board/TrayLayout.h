@@ -29,6 +29,7 @@ public:
     static std::vector<int> Spread(int count, int lines);
     // The scale tiles take now.
     float TileScale() const { return _scale; }
+    std::vector<std::string> UnwiredParts() const override;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

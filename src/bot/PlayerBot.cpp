@@ -81,7 +81,7 @@ double Uniform(Engine::RandomGenerator& rng, double low, double high) {
 PlayerBot::PlayerBot(Engine::Scene& scene, Settings settings)
     : _scene(scene), _rng(settings.seed), _habits(settings.habits) {
     _levelStarted = GameManager::LevelStarted.Subscribe(
-        [this](int levelToShow) { OnLevelStarted(levelToShow); });
+        *this, [this](int levelToShow) { OnLevelStarted(levelToShow); });
     Engine::Input::SetPointerPosition(kFingerAway);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "src/bot/GameParts.h"
 #include "src/bot/PointerGesture.h"
@@ -51,7 +52,8 @@ struct ConversationRecord {
     int sceneObjects = -1;
 };
 
-class PlayerBot {
+// An Object so that its handlers are bound to its life.
+class PlayerBot : public Engine::Object {
 public:
     struct Settings {
         std::uint64_t seed = 1;
@@ -59,9 +61,7 @@ public:
     };
 
     PlayerBot(Engine::Scene& scene, Settings settings);
-    ~PlayerBot();
-    PlayerBot(const PlayerBot&) = delete;
-    PlayerBot& operator=(const PlayerBot&) = delete;
+    ~PlayerBot() override;
 
     void BeforeFrame();
     void AfterFrame();

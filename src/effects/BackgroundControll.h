@@ -13,4 +13,5 @@ public:
 
     // Shows bg unless it is shown already.
     void SetBG(const Engine::Sprite* bg);
+    std::vector<std::string> UnwiredParts() const override;
 };

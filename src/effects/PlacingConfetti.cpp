@@ -1,6 +1,7 @@
 #include "src/effects/PlacingConfetti.h"
 
 #include "engine/device/Device.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Transform.h"
 
@@ -28,6 +29,10 @@ void PlacingConfetti::OnEnable() {
             cam, Engine::Vec3(rect.x + rect.width, rect.y + static_cast<float>(H - H / 7), d));
         r->GetTransform().SetPosition(at + Engine::Vec3(offset, 0, 0) + forward);
     }
+}
+
+std::vector<std::string> PlacingConfetti::UnwiredParts() const {
+    return Engine::Unwired({{"left", left}, {"right", right}});
 }
 
 }  // namespace TAVU::Visual

@@ -17,6 +17,8 @@ public:
     Engine::Ref<Engine::GameObject> right;
     float offset = 0;  // world units outwards
 
+    std::vector<std::string> UnwiredParts() const override;
+
 protected:
     void OnEnable() override;
 };

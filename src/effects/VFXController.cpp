@@ -1,6 +1,7 @@
 #include "src/effects/VFXController.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Transform.h"
 
 namespace TAVU::Visual {
@@ -72,6 +73,10 @@ VFX* VFXController::createVFXPool(VFXtypes::VFXTypes type) {
     }
     Engine::Log::Error("VFX Controller doesn`t hold prefab of type: " + VFXtypes::Name(type));
     return nullptr;
+}
+
+std::vector<std::string> VFXController::UnwiredParts() const {
+    return Engine::Unwired({{"VFXPullHolder", VFXPullHolder}});
 }
 
 }  // namespace TAVU::Visual

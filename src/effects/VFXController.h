@@ -35,6 +35,7 @@ public:
     Engine::Gradient currentGradient;
 
     void SetVFX(Engine::Vec3 _position, VFXtypes::VFXTypes type);
+    std::vector<std::string> UnwiredParts() const override;
     void SetColor(const Engine::Gradient& gradient);
     void SetColor(Engine::Color color);
     Engine::Routine active(Engine::Ref<VFX> vfx);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -19,8 +20,10 @@
 #include "src/content/LevelsData.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelController.h"
+#include "src/game/Rewards.h"
 #include "src/interaction/ChainController.h"
 #include "src/interaction/ClckAnimHandler.h"
+#include "src/interaction/DragAndDrop.h"
 #include "src/progress/PlayerStatistics.h"
 #include "src/screens/WindowManager.h"
 
@@ -159,13 +162,57 @@ std::u16string HintControl::Reason() const {
 bool HintControl::Buy() {
     if (!Available()) return false;
     const LevelsData::Words* puzzle = CurrentPuzzle();
-    PlayerStatistics::RemoveMoney(price);
+    const bool chain = puzzle->Type == MessageType::Chain;
+    int step = 0;
+    if (chain) {
+        // The column it links to: a wrong or empty chain starts over from the first.
+        const ChainController* c = Chain();
+        step = std::max(c ? ChainReach(*c) : 0, 0) + 1;
+    } else {
+        const std::vector<Cell*> cells = CellsInReadingOrder();
+        step = static_cast<int>(std::find_if(cells.begin(), cells.end(),
+                                             [](const Cell* c) { return !HoldsRight(*c); }) -
+                                cells.begin());
+    }
+    // Kept with the spending: a board built again gets the step back.
+    Rewards::HintBought(price, step);
     ++_bought;
-    if (puzzle->Type == MessageType::Chain)
+    if (chain)
         ChainStep();
     else
         _step = StartRoutine(CellStep());
     return true;
+}
+
+void HintControl::RestoreBought() {
+    const std::vector<int> steps = Rewards::HintsOfCurrentPuzzle();
+    if (steps.empty()) return;
+    const LevelsData::Words* puzzle = CurrentPuzzle();
+    if (!puzzle) return;
+    if (puzzle->Type == MessageType::Chain) {
+        const int column = *std::max_element(steps.begin(), steps.end());
+        // One link per step, as the hints drew them.
+        for (int i = 0; i <= column; ++i) {
+            const ChainController* chain = Chain();
+            if (!chain || ChainReach(*chain) >= column) break;
+            ChainStep();
+        }
+        return;
+    }
+    const std::vector<Cell*> cells = CellsInReadingOrder();
+    for (const int step : steps) {
+        if (step < 0 || step >= static_cast<int>(cells.size())) continue;
+        Cell* cell = cells[static_cast<std::size_t>(step)];
+        if (cell->isHolding()) continue;
+        for (ControlableLetter* tile : GetScene().FindObjectsOfType<ControlableLetter>()) {
+            if (tile->Cell || tile->CorrespondingLetter() != cell->_correctLetter ||
+                !Playable(tile->GetGameObject()))
+                continue;
+            // As a tap puts it there, without the tap's wait.
+            cell->OnDrop(tile, tile->GetComponent<DragAndDrop>(), false);
+            break;
+        }
+    }
 }
 
 bool HintControl::TapTile(ControlableLetter& tile) {
@@ -220,19 +267,20 @@ Engine::Routine HintControl::CellStep() {
     _stepping = false;
 }
 
+int HintControl::ChainReach(const ChainController& chain) {
+    int reached = -1;
+    for (const ChainController::EmojiData& e : chain.selected) {
+        const EmojiControllable* emoji = e.Emoji.Get();
+        if (!emoji || !emoji->IsRight() || e.Column != reached + 1) return -1;
+        reached = e.Column;
+    }
+    return reached;
+}
+
 void HintControl::ChainStep() {
     ChainController* chain = Chain();
     if (!chain) return;
-    // How far the chain is right from its first column.
-    int reached = -1;
-    for (const ChainController::EmojiData& e : chain->selected) {
-        const EmojiControllable* emoji = e.Emoji.Get();
-        if (!emoji || !emoji->IsRight() || e.Column != reached + 1) {
-            reached = -1;
-            break;
-        }
-        reached = e.Column;
-    }
+    int reached = ChainReach(*chain);
     if (reached < 0) {
         // Wrong or empty: start over from the right first emoji.
         EmojiControllable* first = RightEmojiOf(*chain, 0);
@@ -254,6 +302,15 @@ void HintControl::ChainStep() {
 }
 
 void HintControl::Update() {
+    // A fresh board of a puzzle that hints were bought for gets them back
+    // once it can be played and has come to rest (a cell still sliding in
+    // would seat its tile off the cell).
+    const LevelBuilder* builder = LevelBuilder::Instance();
+    if (LevelBuilder::boardsBuilt != _restoredBoard && builder && !builder->sequence.IsActive() &&
+        BoardReason().empty()) {
+        _restoredBoard = LevelBuilder::boardsBuilt;
+        RestoreBought();
+    }
     if (Engine::Input::GetKeyDown(Engine::Key::H)) Buy();
     const std::u16string reason = Reason();
     const bool ready = reason.empty();
@@ -275,4 +332,8 @@ void HintControl::Update() {
         const std::u16string shown = quiet ? std::u16string() : reason;
         if (label->GetText() != shown) label->SetText(shown);
     }
+}
+
+std::vector<std::string> HintControl::UnwiredParts() const {
+    return Engine::Unwired({{"_button", _button}, {"_reason", _reason}, {"_look", _look}});
 }

@@ -126,3 +126,8 @@ void LevelController::OnDestroy() {
     _subscriptions.clear();
     Engine::ComponentSingleton<LevelController>::OnDestroy();
 }
+
+std::vector<std::string> LevelController::UnwiredParts() const {
+    return Engine::Unwired(
+        {{"_sentButton", _sentButton}, {"_tweenAppendSequence", _tweenAppendSequence}});
+}

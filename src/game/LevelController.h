@@ -6,6 +6,7 @@
 // send control and the switch that freezes tiles between boards. A wrong
 // row waits out the tiles' shake and a short cue before it is rebuilt.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 
     // The send control is there and interactable.
     bool SendEnabled() const;
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void OnDestroy() override;

@@ -12,6 +12,7 @@
 using TAVU::PlayerStats::ConversationEarnings;
 using TAVU::PlayerStats::PlayerStatistics;
 using TAVU::PlayerStats::RewardsStore;
+using Step = PlayerStatistics::WriteBatch;
 
 int Rewards::StarsFor(int wrongMoves, int messages, int skipped) {
     const int base = wrongMoves <= 0 ? 3 : wrongMoves <= 2 ? 2 : 1;
@@ -62,30 +63,27 @@ void Rewards::OnDestroy() {
     Engine::ComponentSingleton<Rewards>::OnDestroy();
 }
 
-void Rewards::LateUpdate() {
-    // Writes held by a preview go out once it is released.
-    RewardsStore::Flush();
-}
-
 void Rewards::OnSolved(Engine::Vec3 position) {
+    // Paid and its coin in one write: a kill never leaves one without the other.
+    Step step;
     Sync();
     ConversationEarnings& e = RewardsStore::Current();
     const std::pair<int, int> puzzle{PlayerStatistics::Level(), LevelBuilder::curWord};
     if (std::find(e.paid.begin(), e.paid.end(), puzzle) != e.paid.end()) return;
     e.paid.push_back(puzzle);
-    // Stored as paid first: a crash in between loses a coin rather than
-    // paying it twice.
     RewardsStore::Save();
     PlayerStatistics::AddMoney(coinsPerPuzzle, position);
 }
 
 void Rewards::OnFailed() {
+    Step step;
     Sync();
     ++RewardsStore::Current().wrongMoves;
     RewardsStore::Save();
 }
 
 void Rewards::OnSkipped(int message) {
+    Step step;
     Sync();
     std::vector<int>& skipped = RewardsStore::Current().skipped;
     if (std::find(skipped.begin(), skipped.end(), message) != skipped.end()) return;
@@ -96,6 +94,7 @@ void Rewards::OnSkipped(int message) {
 void Rewards::OnFinished() {
     const LevelsData* current = PlayerStatistics::CurLevels();
     if (!current) return;
+    Step step;
     Sync();
     ConversationEarnings& e = RewardsStore::Current();
     _lastStars =
@@ -106,7 +105,6 @@ void Rewards::OnFinished() {
         e.awarded = true;
         e.stars = _lastStars;
     }
-    // As with coins: stored as given before the total grows.
     RewardsStore::Save();
     if (_lastCounted && _lastStars > 0) {
         _starsNotShown = _lastStars;
@@ -120,6 +118,31 @@ void Rewards::Restarting() {
     ConversationEarnings& e = RewardsStore::Current();
     e.wrongMoves = 0;
     e.skipped.clear();
+    e.hints.clear();
     e.replay = true;
     RewardsStore::Save();
+}
+
+void Rewards::HintBought(int price, int step) {
+    Step write;
+    Sync();
+    RewardsStore::Current().hints.push_back(
+        {PlayerStatistics::Level(), LevelBuilder::curWord, step});
+    RewardsStore::Save();
+    PlayerStatistics::RemoveMoney(price);
+}
+
+std::vector<int> Rewards::HintsOfCurrentPuzzle() {
+    std::vector<int> steps;
+    const LevelsData* current = PlayerStatistics::CurLevels();
+    const ConversationEarnings& e = RewardsStore::Current();
+    // Hints of another play (the state not synced yet) are not this board's.
+    if (!current || e.conversation != current->Id() ||
+        e.pass != PlayerStatistics::CurCategorieInSequence())
+        return steps;
+    for (const ConversationEarnings::Hint& h : e.hints) {
+        if (h.message == PlayerStatistics::Level() && h.puzzle == LevelBuilder::curWord)
+            steps.push_back(h.step);
+    }
+    return steps;
 }

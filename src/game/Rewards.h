@@ -3,8 +3,10 @@
 // puzzle earns a coin (AddMoney with the board's position), once per puzzle
 // of a pass through a conversation; each finished conversation earns 1 to 3
 // stars from its wrong moves (AddStars), once, also across RESTART and a
-// reopened game. What the conversation has earned so far is kept in the
-// RewardsStore file.
+// reopened game. What the conversation has earned so far is kept beside
+// the record (RewardsStore), written with it in one write per step.
+
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -38,9 +40,16 @@ public:
     // starts again: a fresh play of it, whose stars were already given.
     void Restarting();
 
+    // A hint bought for the current puzzle: spends its price and keeps the
+    // step it gave (a cell in reading order, a chain column) in one write.
+    static void HintBought(int price, int step);
+    // The steps the hints bought for the current puzzle in this play gave,
+    // in order of purchase: a board built again (after a wrong try, or in a
+    // reopened game) gets them back for free.
+    static std::vector<int> HintsOfCurrentPuzzle();
+
 protected:
     void Awake() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

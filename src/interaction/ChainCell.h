@@ -18,4 +18,5 @@ public:
 
     void Set(std::u16string_view word);
     void SetSelected(bool selected);
+    std::vector<std::string> UnwiredParts() const override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/Transform.h"
@@ -12,7 +13,7 @@
 namespace App {
 
 void ChainColumnsFit::Fit() {
-    Engine::GridLayoutGroup* grid = emojis.Get();
+    Engine::GridLayoutGroup* grid = Engine::Authored(emojis, *this, "emojis");
     if (!grid) return;
     const int columns = std::max(1, grid->ConstraintCount());
     const float width = columns * grid->CellSize().x + (columns - 1) * grid->Spacing().x;
@@ -20,7 +21,7 @@ void ChainColumnsFit::Fit() {
         if (rt && rt->SizeDelta().x != width) rt->SetSizeDelta({width, rt->SizeDelta().y});
     };
     fitWidth(grid->GetRectTransform());
-    if (Engine::GridLayoutGroup* row = labels.Get()) {
+    if (Engine::GridLayoutGroup* row = Engine::Authored(labels, *this, "labels")) {
         row->SetConstraintCount(columns);
         row->SetCellSize({grid->CellSize().x, row->CellSize().y});
         row->SetSpacing({grid->Spacing().x, row->Spacing().y});
@@ -45,6 +46,10 @@ void ChainColumnsFit::FitLabels(Engine::RectTransform& row) {
         }
         if (std::abs(size - label->FontSize()) > 0.01f) label->SetFontSize(size);
     }
+}
+
+std::vector<std::string> ChainColumnsFit::UnwiredParts() const {
+    return Engine::Unwired({{"emojis", emojis}, {"labels", labels}});
 }
 
 }  // namespace App

@@ -24,6 +24,7 @@ public:
 
     // Now rather than before the next layout (after a board is built).
     void Fit();
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void LateUpdate() override { Fit(); }

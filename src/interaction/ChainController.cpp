@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Camera.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/GridLayoutGroup.h"
 #include "engine/scene/Transform.h"
@@ -322,4 +323,8 @@ void ChainController::PlaySelect(const EmojiData& data) {
     if (!emoji || emoji->GetTransform().ChildCount() == 0) return;
     Engine::GameObject& first = emoji->GetTransform().GetChild(0)->GetGameObject();
     if (auto* animation = first.GetComponent<TweenAppendSequence>()) animation->PlayAnim(1);
+}
+
+std::vector<std::string> ChainController::UnwiredParts() const {
+    return Engine::Unwired({{"Container", Container}});
 }

@@ -92,6 +92,7 @@ public:
     void OnEndDrag(Engine::PointerEventData& eventData) override;
     // A press let go without a drag.
     void OnPointerClick(Engine::PointerEventData& eventData) override;
+    std::vector<std::string> UnwiredParts() const override;
 
     // Ends the open line at target and opens a new one from it.
     void AttachLineToEmoji(const EmojiData& target);

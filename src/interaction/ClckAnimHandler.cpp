@@ -1,5 +1,6 @@
 #include "src/interaction/ClckAnimHandler.h"
 
+#include "engine/scene/Authored.h"
 #include "src/effects/TweenAppendSequence.h"
 
 void ClckAnimHandler::OnPointerClick(Engine::PointerEventData& /*eventData*/) {
@@ -7,7 +8,13 @@ void ClckAnimHandler::OnPointerClick(Engine::PointerEventData& /*eventData*/) {
 }
 
 Engine::Routine ClckAnimHandler::Wait() {
-    if (auto* animator = _animator.Get()) animator->PlayAnim(OnClickAnimIndex);
+    if (auto* animator = Engine::Authored(_animator, *this, "_animator"))
+        animator->PlayAnim(OnClickAnimIndex);
     co_await Engine::WaitSeconds(_waitTime);
-    if (auto* animator = _animator.Get()) animator->PlayAnim(OnAfterTpIndex);
+    if (auto* animator = Engine::Authored(_animator, *this, "_animator"))
+        animator->PlayAnim(OnAfterTpIndex);
+}
+
+std::vector<std::string> ClckAnimHandler::UnwiredParts() const {
+    return Engine::Unwired({{"_animator", _animator}});
 }

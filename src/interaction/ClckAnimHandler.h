@@ -25,4 +25,5 @@ public:
 
     void OnPointerClick(Engine::PointerEventData& eventData) override;
     Engine::Routine Wait();
+    std::vector<std::string> UnwiredParts() const override;
 };

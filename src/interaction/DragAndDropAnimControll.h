@@ -21,4 +21,5 @@ public:
 
     void OnBeginDrag(Engine::PointerEventData& eventData) override;
     void OnEndDrag(Engine::PointerEventData& eventData) override;
+    std::vector<std::string> UnwiredParts() const override;
 };

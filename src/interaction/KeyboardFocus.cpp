@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -251,6 +252,11 @@ void KeyboardFocus::LateUpdate() {
     const Vec2 size{r.width / scale.x, r.height / scale.y};
     if (frame->AnchoredPosition() != local) frame->SetAnchoredPosition(local);
     if (frame->SizeDelta() != size) frame->SetSizeDelta(size);
+}
+
+std::vector<std::string> KeyboardFocus::UnwiredParts() const {
+    return Engine::Unwired(
+        {{"ring", ring}, {"resultScreen", resultScreen}, {"resultClose", resultClose}});
 }
 
 }  // namespace App

@@ -36,6 +36,7 @@ public:
 
     // The focused pool tile or chain emoji; none when there is none.
     Engine::GameObject* Focused() const { return _focus.Get(); }
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Update() override;

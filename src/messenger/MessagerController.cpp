@@ -1,6 +1,7 @@
 #include "src/messenger/MessagerController.h"
 
 #include "engine/device/Device.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/ui/ParticleSystem.h"
 #include "src/content/LevelsData.h"
@@ -117,10 +118,10 @@ Engine::Routine MessagerController::DelayBeforeAnswer(std::vector<std::u16string
     co_await Engine::WaitUntil([this] { return !_isTyping; });
     co_await Engine::WaitSeconds(_delayBeforeAnswer);
     co_await Engine::WaitSeconds(_delayBeforeMessage);
-    ShowIndicator(_typing.Get(), true);
+    ShowIndicator(Engine::Authored(_typing, *this, "_typing"), true);
     FixLayout();
     co_await Engine::WaitSeconds(_timeForTypingAnim);
-    ShowIndicator(_typing.Get(), false);
+    ShowIndicator(Engine::Authored(_typing, *this, "_typing"), false);
     EnemyTyping = false;
     if (picture) {
         if (Message* bubble = Clone(_answerPictureTemplate, _answerPivot.Get())) {
@@ -144,10 +145,10 @@ Engine::Routine MessagerController::DelayBeforeReply(std::u16string text,
     shownResult = false;
     _isTyping = true;
     co_await Engine::WaitSeconds(_delayBeforeMessage);
-    ShowIndicator(_playerTyping.Get(), true);
+    ShowIndicator(Engine::Authored(_playerTyping, *this, "_playerTyping"), true);
     FixLayout();
     co_await Engine::WaitSeconds(_timeForTypingAnim);
-    ShowIndicator(_playerTyping.Get(), false);
+    ShowIndicator(Engine::Authored(_playerTyping, *this, "_playerTyping"), false);
     if (Message* bubble = Clone(_replyTemplate, _replyPivot.Get())) {
         bubble->SetUp(text, nullptr, smilesPool, CurrentAvatar());
         _postedReplies.push_back(text);
@@ -162,10 +163,10 @@ Engine::Routine MessagerController::DelayBeforeResult(const ResultMessageData* r
     co_await Engine::WaitUntil([this] { return !_isTyping; });
     co_await Engine::WaitSeconds(_delayBeforeAnswer);
     co_await Engine::WaitSeconds(_delayBeforeMessage);
-    ShowIndicator(_typing.Get(), true);
+    ShowIndicator(Engine::Authored(_typing, *this, "_typing"), true);
     FixLayout();
     co_await Engine::WaitSeconds(_timeForTypingAnim);
-    ShowIndicator(_typing.Get(), false);
+    ShowIndicator(Engine::Authored(_typing, *this, "_typing"), false);
     PlayVFX(_vfxSForResult);
     if (Message* bubble = Clone(_finalMessage, _answerPivot.Get())) {
         if (resultMessage) bubble->SetUp(*resultMessage);
@@ -198,4 +199,13 @@ void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObjec
              node->GetComponentsInChildren<Engine::ParticleSystem>(false))
             particles->Play();
     }
+}
+
+std::vector<std::string> MessagerController::UnwiredParts() const {
+    return Engine::Unwired({{"_answerPivot", _answerPivot},
+                            {"_replyPivot", _replyPivot},
+                            {"_scroll", _scroll},
+                            {"_transform", _transform},
+                            {"_typing", _typing},
+                            {"_playerTyping", _playerTyping}});
 }

@@ -57,6 +57,7 @@ public:
                     bool waitTyping = true);
     void SendReply(const std::u16string& text, const SpritePool* smilesPool);
     void SendResult(const ResultMessageData* resultMessage);
+    std::vector<std::string> UnwiredParts() const override;
     // Shows the chat of the current conversation as the shared history
     // kept it (already read, scrolled to the bottom); true when that
     // includes the current message's answer, which then needs no posting.

@@ -274,15 +274,19 @@ void PlayerStatistics::SaveData() {
     SaveUtil::SetObjectValue(DataKeyText(), &s.data);
 }
 
-PlayerStatistics::WriteBatch::WriteBatch() {
+PlayerStatistics::WriteBatch::WriteBatch() : _store(SaveUtil::Store()) {
     ++S().batchDepth;
+    if (_store) _store->BeginBatch();
 }
 
 PlayerStatistics::WriteBatch::~WriteBatch() {
     State& s = S();
-    if (--s.batchDepth > 0 || !s.writeHeld) return;
-    s.writeHeld = false;
-    SaveData();
+    if (--s.batchDepth == 0 && s.writeHeld) {
+        s.writeHeld = false;
+        SaveData();
+    }
+    // The record and the earnings set during the step go out together.
+    if (_store) _store->EndBatch();
 }
 
 // Every setter writes the whole record at once, unless a batch holds it.

@@ -46,17 +46,22 @@ public:
                              bool* repaired = nullptr);
     };
 
-    // Holds the record's writes while one step of the game runs (a message
-    // or a conversation finished, a skip, a restart): a kill between the
-    // changes of one step must not leave a record no player could reach.
-    // The outermost batch writes the whole record once at its end, if
-    // anything was set meanwhile. Batches nest.
+    // Holds the writes of the preferences store while one step of the game
+    // runs (a puzzle solved or failed, a hint bought, a message or a
+    // conversation finished, a skip, a restart): a kill between the changes
+    // of one step must not leave a record no player could reach, nor
+    // earnings (RewardsStore) that disagree with it. The outermost batch
+    // writes the whole store once at its end, if anything was set
+    // meanwhile. Batches nest.
     class WriteBatch {
     public:
         WriteBatch();
         ~WriteBatch();
         WriteBatch(const WriteBatch&) = delete;
         WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        Engine::Prefs* _store;
     };
 
     using ConversationLookup = std::function<const LevelsData*(int instanceID)>;

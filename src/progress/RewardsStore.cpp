@@ -18,11 +18,7 @@ using Json = nlohmann::json;
 
 struct State {
     bool loaded = false;
-    bool pathSet = false;
-    std::string path;
     ConversationEarnings earnings;
-    bool pending = false;
-    std::string lastWriteError;
 };
 
 State& S() {
@@ -86,35 +82,46 @@ void ReadArray(const Json& doc, const char* key, const std::string& source, Take
         Warn(source, std::string("member '") + key + "' has bad entries; they are left out");
 }
 
-std::string DefaultPath() {
-    const Engine::Prefs* store = SaveUtil::Store();
-    if (!store) return {};
-    const std::string& prefs = store->Path();
+const std::string& DataKeyText() {
+    static const std::string key(RewardsStore::DataKey);
+    return key;
+}
+
+// The file an earlier version kept the state in, beside prefs.json.
+std::string LegacyPath(const Engine::Prefs& store) {
+    const std::string& prefs = store.Path();
     const auto slash = prefs.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string() : prefs.substr(0, slash + 1);
-    return dir + std::string(RewardsStore::FileName);
+    return dir + std::string(RewardsStore::LegacyFileName);
 }
 
 void Load() {
     State& s = S();
     s.loaded = true;
     s.earnings = {};
-    const std::string path = RewardsStore::Path();
-    if (path.empty()) return;
-    // Left by writes a killed run cut off.
-    Engine::RemoveStaleTempFiles(path);
-    if (!Engine::PathExists(path)) return;
+    const Engine::Prefs* store = SaveUtil::Store();
+    if (!store) return;
+    const std::string legacy = LegacyPath(*store);
+    if (store->HasKey(DataKeyText())) {
+        // Loaded from disk: an earlier version's file is only a stale copy now.
+        Engine::RemoveFile(legacy);
+        const std::string text = store->GetString(DataKeyText());
+        const std::string source = store->Path() + " \"" + DataKeyText() + "\"";
+        if (text.size() > RewardsStore::kMaxBytes) {
+            Warn(source, "longer than " + std::to_string(RewardsStore::kMaxBytes) +
+                             " bytes; the earnings of this conversation start from 0");
+            return;
+        }
+        s.earnings = ConversationEarnings::FromJson(text, source);
+        return;
+    }
+    if (!Engine::PathExists(legacy)) return;
     std::string text, error;
-    if (!Engine::ReadTextFile(path, text, error, RewardsStore::kMaxFileBytes)) {
+    if (!Engine::ReadTextFile(legacy, text, error, RewardsStore::kMaxBytes)) {
         Engine::Log::Warning(error + "; the earnings of this conversation start from 0");
         return;
     }
-    s.earnings = ConversationEarnings::FromJson(text, path);
-}
-
-bool Held() {
-    const Engine::Prefs* store = SaveUtil::Store();
-    return store && store->WritesHeld();
+    s.earnings = ConversationEarnings::FromJson(text, legacy);
 }
 
 }  // namespace
@@ -128,6 +135,9 @@ std::string ConversationEarnings::ToJson() const {
     nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
     for (const auto& [message, puzzle] : paid) pairs.push_back({message, puzzle});
     doc["paid"] = std::move(pairs);
+    nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+    for (const Hint& h : hints) bought.push_back({h.message, h.puzzle, h.step});
+    doc["hints"] = std::move(bought);
     doc["awarded"] = awarded;
     doc["stars"] = stars;
     doc["replay"] = replay;
@@ -163,6 +173,15 @@ ConversationEarnings ConversationEarnings::FromJson(std::string_view text,
         out.paid.emplace_back(e[0].get<int>(), e[1].get<int>());
         return true;
     });
+    if (doc.contains("hints")) {
+        ReadArray(doc, "hints", source, [&out](const Json& e) {
+            if (!e.is_array() || e.size() != 3 || !IsCount(e[0]) || !IsCount(e[1]) ||
+                !IsCount(e[2]))
+                return false;
+            out.hints.push_back({e[0].get<int>(), e[1].get<int>(), e[2].get<int>()});
+            return true;
+        });
+    }
     ReadBool(doc, "awarded", out.awarded, source);
     ReadCount(doc, "stars", out.stars, source);
     if (out.stars > 3) {
@@ -173,43 +192,13 @@ ConversationEarnings ConversationEarnings::FromJson(std::string_view text,
     return out;
 }
 
-void RewardsStore::SetPath(std::string path) {
-    State& s = S();
-    s.path = std::move(path);
-    s.pathSet = true;
-    s.loaded = false;
-}
-
-std::string RewardsStore::Path() {
-    const State& s = S();
-    return s.pathSet ? s.path : DefaultPath();
-}
-
 ConversationEarnings& RewardsStore::Current() {
     if (!S().loaded) Load();
     return S().earnings;
 }
 
 void RewardsStore::Save() {
-    Current();
-    S().pending = true;
-    Flush();
-}
-
-void RewardsStore::Flush() {
-    State& s = S();
-    if (!s.pending || Held()) return;
-    s.pending = false;
-    const std::string path = Path();
-    if (path.empty()) return;
-    std::string error;
-    if (Engine::WriteTextFileAtomic(path, s.earnings.ToJson(), error)) {
-        s.lastWriteError.clear();
-        return;
-    }
-    // Said once while the same failure goes on; the state holds in memory.
-    if (error != s.lastWriteError) Engine::Log::Error("cannot save the earnings: " + error);
-    s.lastWriteError = error;
+    SaveUtil::SetString(DataKeyText(), Current().ToJson());
 }
 
 void RewardsStore::Reset() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -119,4 +120,8 @@ void CoinCounter::Land(int share) {
             icon, [icon] { return icon->LocalScale(); },
             [icon](Engine::Vec3 s) { icon->SetLocalScale(s); }, Engine::Vec3(1, 1, 1), kPopSeconds);
     }
+}
+
+std::vector<std::string> CoinCounter::UnwiredParts() const {
+    return Engine::Unwired({{"_label", _label}, {"_icon", _icon}, {"_flights", _flights}});
 }

@@ -5,6 +5,7 @@
 // down at once.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -37,6 +38,7 @@ public:
     int Shown() const { return _shown; }
     // Coins on their way.
     int InFlight() const { return _inFlight; }
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Awake() override;

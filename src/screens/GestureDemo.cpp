@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UILineRenderer.h"
 
@@ -52,6 +53,10 @@ void GestureDemo::Pose(float phase) {
         line->SetPoints({from - trailOffset, at - trailOffset});
         line->SetEnabled(phase >= 0.08f && phase < 0.9f);
     }
+}
+
+std::vector<std::string> GestureDemo::UnwiredParts() const {
+    return Engine::Unwired({{"hand", hand}});
 }
 
 }  // namespace App

@@ -24,6 +24,8 @@ public:
     Engine::Vec2 to{};
     float period = 2.2f;
 
+    std::vector<std::string> UnwiredParts() const override;
+
 protected:
     void OnEnable() override;
     void Update() override;

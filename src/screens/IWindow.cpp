@@ -16,4 +16,8 @@ void IWindow::Hide() {
 
 void IWindow::SetUp(const Engine::Sprite*, const std::u16string&) {}
 
+std::vector<std::string> IWindow::UnwiredParts() const {
+    return Engine::Unwired({{"_WindowHolder", _WindowHolder}});
+}
+
 }  // namespace TAVU::WindowsManager

@@ -4,6 +4,7 @@
 // name.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -18,6 +19,7 @@ public:
     virtual void Show();
     virtual void Hide();
     virtual void SetUp(const Engine::Sprite* image, const std::u16string& name);
+    std::vector<std::string> UnwiredParts() const override;
 
     WindowStates state = WindowStates::disabled;
     Windows window = Windows::Menu;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -96,4 +97,17 @@ void StarTotal::Update() {
     _shown = total;
     if (Engine::Text* label = _label.Get()) label->SetText(std::to_string(total));
     if (Engine::Transform* icon = _icon.Get(); icon && grew) PopScale(*icon);
+}
+
+std::vector<std::string> ResultStars::UnwiredParts() const {
+    std::vector<std::string> parts = Engine::Unwired({{"_title", _title}, {"_note", _note}});
+    if (_stars.empty()) parts.emplace_back("_stars");
+    for (std::size_t i = 0; i < _stars.size(); ++i) {
+        if (!_stars[i]) parts.push_back("_stars[" + std::to_string(i) + "]");
+    }
+    return parts;
+}
+
+std::vector<std::string> StarTotal::UnwiredParts() const {
+    return Engine::Unwired({{"_label", _label}, {"_icon", _icon}});
 }

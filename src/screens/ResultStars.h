@@ -32,6 +32,7 @@ public:
     static inline Engine::Event<> StarFilled;
 
     int Filled() const { return _filled; }
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void OnEnable() override;
@@ -50,6 +51,8 @@ public:
     // Authored.
     Engine::Ref<Engine::Text> _label;
     Engine::Ref<Engine::Transform> _icon;  // pops when the total grows
+
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Update() override;

@@ -24,7 +24,8 @@ void Window_Gameplay::SetUp(const Engine::Sprite* image, const std::u16string& n
 void Window_Gameplay::Show() {
     IWindow::Show();
     // Bound once: showing the screen again does not bind a second time.
-    if (auto* button = _skipLevelButton.Get(); button && _skipBinding == 0) {
+    if (auto* button = Engine::Authored(_skipLevelButton, *this, "_skipLevelButton");
+        button && _skipBinding == 0) {
         _skipBinding = button->AddListener(*this, [this] { SkipLevel(); });
     }
     RefreshLevelLabel();
@@ -59,6 +60,13 @@ int Window_Gameplay::LevelOnScreen() {
 void Window_Gameplay::RefreshLevelLabel() {
     if (auto* label = Engine::Authored(_text, *this, "_text"))
         label->SetText("LEVEL " + std::to_string(static_cast<long long>(LevelOnScreen()) + 1));
+}
+
+std::vector<std::string> Window_Gameplay::UnwiredParts() const {
+    return Engine::Unwired(IWindow::UnwiredParts(), {{"_skipLevelButton", _skipLevelButton},
+                                                     {"_text", _text},
+                                                     {"_avatar", _avatar},
+                                                     {"_nickName", _nickName}});
 }
 
 }  // namespace TAVU::WindowsManager

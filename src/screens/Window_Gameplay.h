@@ -26,6 +26,7 @@ public:
     void Show() override;
     void Hide() override;
     void SkipLevel();
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Update() override;

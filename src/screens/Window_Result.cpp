@@ -45,9 +45,17 @@ void Window_Result::CloseResult() {
 }
 
 void Window_Result::RestartLevel() {
-    // Before the replay starts: its stars were given already.
+    // Before the replay starts: its stars were given already. One write for both.
+    TAVU::PlayerStats::PlayerStatistics::WriteBatch step;
     if (Rewards* rewards = Rewards::Instance()) rewards->Restarting();
     if (GameManager* manager = GameManager::Instance()) manager->ReplayFinished();
+}
+
+std::vector<std::string> Window_Result::UnwiredParts() const {
+    return Engine::Unwired(IWindow::UnwiredParts(), {{"_confetti", _confetti},
+                                                     {"_closeResult", _closeResult},
+                                                     {"_avatar", _avatar},
+                                                     {"_name", _name}});
 }
 
 }  // namespace TAVU::WindowsManager

@@ -27,6 +27,7 @@ public:
     void Hide() override;
     void CloseResult();
     void RestartLevel();
+    std::vector<std::string> UnwiredParts() const override;
 };
 
 }  // namespace TAVU::WindowsManager

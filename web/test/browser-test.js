@@ -1,7 +1,9 @@
 // The browser build played in headless Chromium as a player would: load the
 // page, see the first frame, solve the first message's puzzles with real
 // mouse and touch input (a drag onto a cell, taps for the rest), send the
-// reply, reload, and find the progress still there.
+// reply, reload, and find the progress still there; then close it (pagehide)
+// and send it to the background (visibilitychange), and find what was not
+// saved yet flushed to IndexedDB.
 //
 //   node browser-test.js URL CONTENT_DIR FONT_CHARACTERS OUT_DIR
 //
@@ -225,6 +227,26 @@ async function savedFiles(page) {
             errors: Module.wordchat.syncErrors};
   });
 }
+// A file of the data folder as IndexedDB holds it (IDBFS keeps one record
+// per path in the database named after the mount point), or null.
+async function storedFile(page, file) {
+  return page.evaluate(file => new Promise(resolve => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      try {
+        const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
+        get.onsuccess = () => {
+          const v = get.result;
+          db.close();
+          resolve(v && v.contents ? new TextDecoder().decode(v.contents) : null);
+        };
+        get.onerror = () => { db.close(); resolve(null); };
+      } catch (e) { db.close(); resolve(null); }
+    };
+  }), file);
+}
 function playerData(prefs) {
   try { return JSON.parse(JSON.parse(prefs).PlayerData); } catch (e) { return null; }
 }
@@ -381,6 +403,36 @@ async function main() {
           `${wide.width}x${wide.height} CSS px, ${wide.pixelWidth}x${wide.pixelHeight} pixels`);
     await sleep(300);
     await page.screenshot({path: path.join(outDir, 'browser-wide.png')});
+
+    // 8. A page closed or sent to the background flushes what only the next
+    // save would have taken to IndexedDB (the analytics lines are appended,
+    // never replaced). A file the game has not saved stands for them.
+    for (const [event, fire] of [
+      ['pagehide', () => window.dispatchEvent(new Event('pagehide'))],
+      ['visibilitychange', () => {
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+        delete document.visibilityState;
+      }]]) {
+      const probe = '/data/flush-' + event;
+      await page.evaluate(p => Module.FS.writeFile(p, 'unsaved'), probe);
+      await sleep(500);
+      const quiet = await storedFile(page, probe) === null;
+      const syncs = (await savedFiles(page)).syncs;
+      await page.evaluate(fire);
+      const flushed = await waitFor(page, 'the flush on ' + event + ' to reach IndexedDB', async () => {
+        const f = await savedFiles(page);
+        return !f.pending && await storedFile(page, probe) === 'unsaved' ? f : null;
+      });
+      const analytics = await page.evaluate(() => {
+        try { return Module.FS.readFile('/data/analytics.jsonl', {encoding: 'utf8'}); } catch (e) { return ''; }
+      });
+      check(quiet && flushed.syncs > syncs && flushed.errors === 0 &&
+            ((await storedFile(page, '/data/analytics.jsonl')) || '') === analytics,
+            event + ' takes the unsaved files and the analytics lines to IndexedDB',
+            `${analytics.split('\n').length - 1} analytics lines`);
+      await page.evaluate(p => Module.FS.unlink(p), probe);
+    }
 
     check(errors.length === 0, 'no page errors', errors.join('; '));
   } catch (e) {

@@ -72,6 +72,13 @@ Json DumpNode(const GameObject& object, int height) {
         const Color c = g->EffectiveColor();
         node["color"] = ColorHex(c.r, c.g, c.b, c.a);
     }
+    Json unwired = Json::array();
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive()) continue;
+        for (const std::string& field : component->UnwiredParts())
+            unwired.push_back(component->TypeName() + "." + field);
+    }
+    if (!unwired.empty()) node["unwired"] = std::move(unwired);
     Json children = Json::array();
     for (const auto& child : object.Children()) {
         if (!child->IsDestroyed()) children.push_back(DumpNode(*child, height));

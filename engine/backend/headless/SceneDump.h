@@ -7,7 +7,9 @@
 //    rect is a zero-size rect at its position), "components": [class names,
 //    the transform left out], then "text" (a Text's visible text), "sprite"
 //    (an Image's sprite name), "color" ("#RRGGBBAA", the colour drawn: colour
-//    times tint and CanvasGroup alpha) where they apply, and "children"}.
+//    times tint and CanvasGroup alpha) where they apply, "unwired" (only on
+//    a node with a component missing authored parts: "Type.field" each, see
+//    Component::UnwiredParts), and "children"}.
 // Numbers are whole where the value is whole, else rounded to 1/100.
 
 #include <string>

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "engine/backend/sdl/SdlRuntime.h"
 #include "engine/backend/sdl/SurfacePresenter.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignal.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -33,33 +33,12 @@
 namespace Engine {
 
 namespace {
-volatile std::sig_atomic_t gQuitSignal = 0;
+// RequestQuit's flag; SIGINT and SIGTERM come through the core's QuitSignal.
+bool gQuitRequested = false;
 
-#ifndef __EMSCRIPTEN__
-extern "C" void OnQuitSignal(int) {
-    gQuitSignal = 1;
+bool QuitAsked() {
+    return gQuitRequested || QuitSignal() != 0;
 }
-
-// Installs our SIGINT/SIGTERM handlers for the loop's lifetime.
-class SignalGuard {
-public:
-    SignalGuard() {
-        gQuitSignal = 0;
-        _int = std::signal(SIGINT, OnQuitSignal);
-        _term = std::signal(SIGTERM, OnQuitSignal);
-    }
-    ~SignalGuard() {
-        std::signal(SIGINT, _int == SIG_ERR ? SIG_DFL : _int);
-        std::signal(SIGTERM, _term == SIG_ERR ? SIG_DFL : _term);
-    }
-    SignalGuard(const SignalGuard&) = delete;
-    SignalGuard& operator=(const SignalGuard&) = delete;
-
-private:
-    void (*_int)(int);
-    void (*_term)(int);
-};
-#endif
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -251,7 +230,7 @@ public:
             if (_presenter) Resurface();
             FollowDrawableSize(_scene, Target());
         }
-        if (_pump->QuitRequested() || gQuitSignal) return false;
+        if (_pump->QuitRequested() || QuitAsked()) return false;
         if (_options.beforeFrame && _options.beforeFrame()) input = true;
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -274,7 +253,7 @@ public:
         if (_options.maxFrames > 0 && _frame >= _options.maxFrames) return false;
         // Input goes on (a finger held down, keys): the next frame at once.
         _busy = input || Input::PointerHeld() || _options.maxFrames > 0;
-        return !gQuitSignal;
+        return !QuitAsked();
     }
 
     // The window manager keeps the minimum size, if there is one: without
@@ -406,7 +385,8 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
     WindowLoop loop(scene, options, std::move(onQuit));
     std::string reason;
     if (!loop.Open(reason)) return Fail(reason, error);
-    SignalGuard signals;
+    QuitSignalGuard signals;
+    gQuitRequested = false;
     while (true) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!loop.Step()) break;
@@ -429,7 +409,7 @@ int RunLoop(Scene& scene, const WindowOptions& options, std::function<void()> on
 }  // namespace
 
 void RequestQuit() {
-    gQuitSignal = 1;
+    gQuitRequested = true;
 }
 
 int RunWindowed(Scene& scene, const WindowOptions& options, std::function<void()> onQuit,

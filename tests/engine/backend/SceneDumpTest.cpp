@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -11,8 +12,15 @@
 #include "engine/ui/Text.h"
 
 namespace dumptest {
-// A game-side component: the dump names it without its namespace.
-class Blinker final : public Engine::Component {};
+// A game-side component: the dump names it without its namespace. Its light
+// is an authored part.
+class Blinker final : public Engine::Component {
+public:
+    Engine::Ref<Engine::GameObject> light;
+    std::vector<std::string> UnwiredParts() const override {
+        return Engine::Unwired({{"light", light}});
+    }
+};
 }  // namespace dumptest
 
 using namespace Engine;
@@ -34,7 +42,7 @@ protected:
         Text* text = title.AddComponent<Text>();
         text->SetText("Hi <b>there</b> <link=\"cat\">\xF0\x9F\x90\xB1</link>");
         text->SetColor(Color::Black());
-        title.AddComponent<dumptest::Blinker>();
+        title.AddComponent<dumptest::Blinker>()->light = &title;
 
         GameObject& icon = _scene.CreateObject("Icon", &canvasNode);
         icon.GetRectTransform()->Place({1, 0}, {30, 30}, {-5, 5});
@@ -154,6 +162,24 @@ TEST_F(SceneDumpTest, DestroyedNodesAreLeftOut) {
     const auto& children = dump["children"][0]["children"];
     ASSERT_EQ(children.size(), 3u);
     for (const auto& child : children) EXPECT_NE(child["name"], "Tile");
+}
+
+// A component missing an authored part says so on its node, just before
+// the children; nodes with every part wired carry no such key (above).
+TEST_F(SceneDumpTest, ANodeWithUnwiredPartsListsThem) {
+    _scene.Find("Canvas/Title")->GetComponent<dumptest::Blinker>()->light.Reset();
+    const auto dump = DumpScene(_scene, 200, 100);
+    const auto& title = dump["children"][0]["children"][0];
+    EXPECT_EQ(title["unwired"], nlohmann::ordered_json::array({"Blinker.light"}));
+    std::vector<std::string> keys;
+    for (const auto& item : title.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "active", "rect", "components", "text",
+                                              "color", "unwired", "children"}));
+    for (const auto& other : dump["children"][0]["children"]) {
+        if (other["name"] != "Title") {
+            EXPECT_FALSE(other.contains("unwired")) << other["name"];
+        }
+    }
 }
 
 TEST(ColorHexTest, RoundsAndClampsChannels) {

@@ -15,7 +15,10 @@ namespace {
 class Badge : public Component {
 public:
     Ref<GameObject> label;
+    Ref<GameObject> ribbon;  // optional
     int shown = 0;
+
+    std::vector<std::string> UnwiredParts() const override { return Unwired({{"label", label}}); }
 
 protected:
     void Update() override {
@@ -46,4 +49,21 @@ TEST(AuthoredTest, AMissingPartLogsOnceForEachObjectThatLacksIt) {
     EXPECT_EQ(wired->shown, 3);
     EXPECT_EQ(log.Count("Badge on Screen/Badge: authored field label is not set"), 2);
     EXPECT_EQ(log.Entries().size(), 2u);
+}
+
+// The same fault is found before anything reads the part: in inactive
+// objects too, by path, and a destroyed part counts as unwired.
+TEST(AuthoredTest, UnwiredPartsOfTheSceneNameEachObjectAndField) {
+    Scene scene;
+    GameObject& screen = scene.CreateObject("Screen");
+    Badge* wired = BadgeTemplate(true).Instantiate(&screen);
+    GameObject& hidden = scene.CreateObject("Hidden", &screen);
+    hidden.SetActive(false);
+    BadgeTemplate(false).Instantiate(&hidden);
+    EXPECT_EQ(UnwiredPartsOf(scene), std::vector<std::string>{"Screen/Hidden/Badge: Badge.label"});
+
+    scene.Destroy(wired->label.Get());
+    EXPECT_EQ(UnwiredPartsOf(scene),
+              (std::vector<std::string>{"Screen/Badge: Badge.label",
+                                        "Screen/Hidden/Badge: Badge.label"}));
 }

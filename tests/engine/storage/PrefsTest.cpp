@@ -139,6 +139,41 @@ TEST_F(PrefsTest, HeldWritesStayInMemoryUntilReleased) {
     EXPECT_EQ(std::filesystem::last_write_time(_path), stamp);
 }
 
+TEST_F(PrefsTest, ABatchWritesOnceAtItsOutermostEndAndNeverWhileHeld) {
+    int writes = 0;
+    SetAtomicWriteHook([&](AtomicWriteStage stage, const std::string&) {
+        writes += stage == AtomicWriteStage::Renamed ? 1 : 0;
+        return AtomicWriteFault::None;
+    });
+    Prefs prefs(_path);
+    prefs.BeginBatch();
+    prefs.BeginBatch();
+    prefs.SetString("PlayerData", "record");
+    prefs.SetString("Rewards", "earnings");
+    ASSERT_TRUE(prefs.EndBatch());
+    EXPECT_EQ(writes, 0) << "an inner batch writes nothing";
+    ASSERT_TRUE(prefs.EndBatch());
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Prefs(_path).GetString("Rewards"), "earnings");
+
+    prefs.BeginBatch();
+    ASSERT_TRUE(prefs.EndBatch());
+    EXPECT_EQ(writes, 1) << "a batch that changed nothing writes nothing";
+
+    // A preview's hold outlasts a batch, and a batch outlasts a release.
+    prefs.HoldWrites();
+    prefs.BeginBatch();
+    prefs.SetString("PlayerData", "preview");
+    prefs.EndBatch();
+    EXPECT_EQ(writes, 1);
+    prefs.BeginBatch();
+    prefs.ReleaseWrites();
+    EXPECT_EQ(writes, 1);
+    prefs.EndBatch();
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(Prefs(_path).GetString("PlayerData"), "preview");
+}
+
 TEST_F(PrefsTest, InvalidUtf8IsStoredAsReplacement) {
     Prefs prefs(_path);
     ASSERT_TRUE(prefs.SetString("k",
@@ -306,6 +341,36 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndCleansUp) {
         EXPECT_EQ(reread.GetString("Sound"), "off");
         SaveOld();
     }
+}
+
+TEST_F(PrefsTest, UnchangedStoreIsNotWrittenAgainUnlessTheLastWriteFailed) {
+    int writes = 0;
+    bool failNext = false;
+    SetAtomicWriteHook([&](AtomicWriteStage at, const std::string&) {
+        if (at != AtomicWriteStage::TempWritten) return AtomicWriteFault::None;
+        ++writes;
+        if (!failNext) return AtomicWriteFault::None;
+        failNext = false;
+        return AtomicWriteFault::Fail;
+    });
+    Prefs prefs(_path);
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    ASSERT_TRUE(prefs.DeleteKey("Missing"));
+    EXPECT_EQ(writes, 1);
+    // Set and put back: the bytes on disk are the same again.
+    ASSERT_TRUE(prefs.SetString("PlayerData", "b"));
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    EXPECT_EQ(writes, 3);
+
+    // After a failure nobody knows what the file holds: the same store is
+    // written again, and an edit by hand meanwhile is overwritten.
+    failNext = true;
+    EXPECT_FALSE(prefs.SetString("PlayerData", "c"));
+    Put(_path, "{}");
+    ASSERT_TRUE(prefs.SetString("PlayerData", "a"));
+    EXPECT_EQ(writes, 5);
+    EXPECT_EQ(Prefs(_path).GetString("PlayerData"), "a");
 }
 
 TEST_F(PrefsTest, CrashMidWriteLeavesAWholeFile) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Canvas.h"
+#include "engine/scene/LayoutElement.h"
 #include "engine/scene/LayoutSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -111,6 +112,50 @@ TEST_F(ImageTest, EveryVisibleChangeBumpsTheVersionOnce) {
         change.apply();
         EXPECT_EQ(image->Version(), version);
         EXPECT_FALSE(_scene.Layout().HasDirty());
+    }
+}
+
+// A swap asks for layout only when what the layout reads of the node moves:
+// another element of the node may fix the size (a read mark), but only on
+// the axes it sets, and a disabled image is judged by its own size.
+TEST_F(ImageTest, SpriteSwapAsksForLayoutOnlyWhenTheNodeSizesMove) {
+    const Sprite* small = MakeSprite("small.png", 20, 10);
+    const Sprite* big = MakeSprite("big.png", 40, 30);
+    const Sprite* twin = MakeSprite("twin.png", 20, 10);
+    const Sprite* unloaded = _store.GetSprite("image:unloaded.png");
+    struct Case {
+        const char* what;
+        const Sprite* to;
+        float fixedWidth, fixedHeight;  // a LayoutElement's preferred size, -1: none
+        bool enabled;
+        bool layout;
+    };
+    const Case cases[] = {
+        {"same size", twin, -1, -1, true, false},
+        {"other size", big, -1, -1, true, true},
+        {"not loaded", unloaded, -1, -1, true, true},
+        {"both axes fixed", big, 16, 10, true, false},
+        {"both axes fixed, not loaded", unloaded, 16, 10, true, false},
+        {"only the width fixed", big, 16, -1, true, true},
+        {"disabled, other size", big, 16, 10, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image* image = MakeImage();
+        image->SetSprite(small);
+        if (c.fixedWidth >= 0 || c.fixedHeight >= 0) {
+            auto* fixed = image->GetGameObject().AddComponent<LayoutElement>();
+            fixed->SetPreferredWidth(c.fixedWidth);
+            fixed->SetPreferredHeight(c.fixedHeight);
+        }
+        image->SetEnabled(c.enabled);
+        _scene.UpdateLayout();
+        ASSERT_FALSE(_scene.Layout().HasDirty());
+        const auto version = image->Version();
+        image->SetSprite(c.to);
+        EXPECT_GT(image->Version(), version);
+        EXPECT_EQ(_scene.Layout().HasDirty(), c.layout);
+        _scene.UpdateLayout();
     }
 }
 

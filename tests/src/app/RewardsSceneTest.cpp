@@ -466,6 +466,41 @@ TEST_F(RewardsSceneTest, AHintPicksTheRightEmojiAndLinksTheChain) {
     EXPECT_EQ(PlayerStatistics::Money(), 2);
 }
 
+TEST_F(RewardsSceneTest, AHintBoughtComesBackWithItsBoardAfterAWrongTryAndAReopen) {
+    StartAt("conversations/kinds", 0, 10);  // ABA
+    TapIn("B");
+    TapHint();
+    ASSERT_EQ(Held(), "A..");
+    WrongBoard("AB");
+    EXPECT_EQ(Held(), "A..") << "the board built again keeps the hint";
+    Reopen();  // quit just after buying: the message starts over
+    Shot("hint-after-reopen");
+    ASSERT_EQ(Held(), "A..");
+    const Cell* first = Cells()[0];
+    EXPECT_TRUE(first->GetGameObject().GetRectTransform()->WorldRect().Contains(
+        first->HoldedLetter()->GetGameObject().GetRectTransform()->WorldRect().Center()))
+        << "the tile sits in its cell, not where the cell was while it slid in";
+    EXPECT_EQ(PlayerStatistics::Money(), 7) << "paid once";
+    EXPECT_EQ(Hint().Bought(), 0);
+    TapIn("BA");
+    harness->AdvanceSeconds(1);
+    EXPECT_EQ(builder()->TextField(), u"aba");
+    EXPECT_EQ(PlayerStatistics::Money(), 8);
+}
+
+TEST_F(RewardsSceneTest, TheLinksAHintDrewComeBackInAReopenedGame) {
+    StartAt("conversations/kinds", 2, 9);  // the chain
+    TapHint();
+    ASSERT_EQ(Chain().selected.size(), 2u);
+    Reopen();
+    ASSERT_EQ(Chain().selected.size(), 2u);
+    for (const auto& e : Chain().selected) EXPECT_TRUE(e.Emoji->IsRight());
+    EXPECT_EQ(PlayerStatistics::Money(), 6);
+    TapHint();  // the last link: solved
+    harness->AdvanceSeconds(1);
+    EXPECT_EQ(builder()->TextField(), u"ice cream cake");
+}
+
 // The control is greyed out, says why, and neither a tap nor H buys anything.
 void RewardsSceneTest::ExpectRefused(const char* reason, int money) {
     harness->StepFrames(1);

@@ -333,8 +333,9 @@ TEST_F(GameManagerTest, AStoredLevelPastTheEndStartsTheConversationOver) {
 }
 
 // A kill can land between any two writes, so every record the flow writes
-// must be one a player could reach: each step is one write, and the record
-// never names a conversation the finished count does not lead to.
+// must be one a player could reach: each step is at most one write (none
+// when the record stays as it was), and the record never names a
+// conversation the finished count does not lead to.
 TEST_F(GameManagerTest, EachStepOfTheFlowIsOneWriteOfAReachableRecord) {
     std::vector<nlohmann::json> written;
     const std::string path = (dir / "prefs.json").string();
@@ -366,8 +367,14 @@ TEST_F(GameManagerTest, EachStepOfTheFlowIsOneWriteOfAReachableRecord) {
         SCOPED_TRACE(step.name);
         written.clear();
         step.run();
-        ASSERT_EQ(written.size(), 1u);
-        const nlohmann::json& record = written[0];
+        ASSERT_LE(written.size(), 1u);
+        std::string text, error;
+        ASSERT_TRUE(ReadTextFile(path, text, error)) << error;
+        const nlohmann::json record =
+            nlohmann::json::parse(nlohmann::json::parse(text).at("PlayerData").get<std::string>());
+        if (!written.empty()) {
+            EXPECT_EQ(written[0], record);
+        }
         EXPECT_EQ(record["level"], step.level);
         EXPECT_EQ(record["curCategoryInSequence"], step.finished);
         EXPECT_EQ(record["levelToShow"], step.finished);

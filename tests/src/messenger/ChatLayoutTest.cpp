@@ -170,8 +170,12 @@ TEST_F(ChatLayoutTest, StepByStepLayoutMatchesTheWholeChatLaidOutAgain) {
     content->SetAnchoredPosition(p);
     Frames(1);
     ExpectSameAsFullLayout("scrolled");
+    // The marks turn to a picture not drawn yet, so of no known size: the
+    // mark's own fixed size holds, nothing moves and nothing is laid out.
     const int tick = static_cast<int>((App::kSeenTime + 0.2f) / kStep);
+    const auto beforeFirstTick = scene->Layout().RebuildCount();
     Frames(tick);
+    EXPECT_EQ(scene->Layout().RebuildCount(), beforeFirstTick);
     ExpectSameAsFullLayout("ticked");
 
     // Once the read mark's picture is loaded, a mark that turns is a sprite

@@ -268,7 +268,8 @@ TEST_F(Progress, EveryPropertyWriteIsOneWriteOfTheStore) {
         {"UpLevel", [](const LevelsData*) { PlayerStatistics::UpLevel(); }, 1},
         {"UpCategorie", [](const LevelsData*) { PlayerStatistics::UpCategorie(); }, 2},
         {"AddMoney", [](const LevelsData*) { PlayerStatistics::AddMoney(3, {}); }, 2},
-        {"RemoveMoney", [](const LevelsData*) { PlayerStatistics::RemoveMoney(1); }, 2},
+        // Its second set (the clamp at 0) leaves the bytes as they are: no write.
+        {"RemoveMoney", [](const LevelsData*) { PlayerStatistics::RemoveMoney(1); }, 1},
         {"AddKey at three", [](const LevelsData*) { PlayerStatistics::AddKey(); }, 0},
         {"AddStars", [](const LevelsData*) { PlayerStatistics::AddStars(1); }, 1},
     };

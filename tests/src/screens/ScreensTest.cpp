@@ -147,21 +147,30 @@ TEST_F(ScreensTest, ANegativeFinishedCountStartsTheTableAgain) {
     EXPECT_NE(PlayerStatistics::CurLevels(), nullptr);
 }
 
-// The result screen's binding goes with the screen: with the screen
-// destroyed, its close control does nothing instead of calling into freed
-// memory.
-TEST_F(ScreensTest, ABindingOfADestroyedScreenDoesNothing) {
-    CloseTutorial();
-    harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
-    harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.05);
-    ASSERT_TRUE(Shown("Canvas/Result"));
-    game.scene->Destroy(game.scene->FindObjectOfType<TAVU::WindowsManager::Window_Result>());
-    harness->StepFrames(1);
-    const std::string before = Label("Canvas/Gameplay/Header/NickName");
-    harness->Tap(Node("Canvas/Result/Card/Close"));
-    harness->AdvanceSeconds(1);
-    EXPECT_TRUE(Shown("Canvas/Result"));
-    // The next conversation did not start.
-    EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), before);
-    EXPECT_EQ(before, "DAD");
+// The result screen's bindings go with the screen: with the screen
+// destroyed, its controls do nothing instead of calling into freed memory.
+TEST_F(ScreensTest, TheBindingsOfADestroyedScreenDoNothing) {
+    for (const char* control : {"Canvas/Result/Card/Close", "Canvas/Result/Card/Restart"}) {
+        SCOPED_TRACE(control);
+        EndScene();
+        Open("tests/data/content_good", "screens");
+        Build(2);
+        CloseTutorial();
+        harness->Tap(Node("Canvas/Gameplay/Header/Skip"));
+        harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.05);
+        ASSERT_TRUE(Shown("Canvas/Result"));
+        harness->AdvanceSeconds(0.6);  // the card has risen into place
+        game.scene->Destroy(game.scene->FindObjectOfType<TAVU::WindowsManager::Window_Result>());
+        harness->StepFrames(1);
+        int started = 0;
+        GameManager::LevelStarted.Subscribe([&started](int) { ++started; });
+        const std::string before = Label("Canvas/Gameplay/Header/NickName");
+        harness->Tap(Node(control));
+        harness->AdvanceSeconds(1);
+        EXPECT_TRUE(Shown("Canvas/Result"));
+        // Neither the next conversation nor a replay of the last one started.
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(Label("Canvas/Gameplay/Header/NickName"), before);
+        EXPECT_EQ(before, "DAD");
+    }
 }
