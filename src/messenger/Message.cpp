@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Utf16.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Transform.h"
 #include "src/content/ResultMessageData.h"
@@ -112,4 +113,26 @@ Engine::Routine Message::DoSeen(float delay) {
 
 void Message::MarkSeen() {
     if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
+}
+
+std::vector<std::string> Message::UnwiredParts() const {
+    using Kind = ChatBubble::Kind;
+    std::vector<std::string> parts = Engine::Unwired({{"_text", _text}});
+    switch (kind) {
+        case Kind::Answer:
+            return Engine::Unwired(std::move(parts),
+                                   {{"_avatar", _avatar}, {"SmileTemplate", SmileTemplate}});
+        case Kind::Picture:
+            return Engine::Unwired(
+                std::move(parts),
+                {{"_avatar", _avatar}, {"IconHolder", IconHolder}, {"Icon", Icon}});
+        case Kind::Reply:
+            return Engine::Unwired(std::move(parts), {{"SmileTemplate", SmileTemplate},
+                                                      {"seenCheckmark", seenCheckmark},
+                                                      {"seenStage1", seenStage1},
+                                                      {"seenStage2", seenStage2}});
+        case Kind::Sticker:
+            return Engine::Unwired(std::move(parts), {{"_emojiHolder", _emojiHolder}});
+    }
+    return parts;
 }

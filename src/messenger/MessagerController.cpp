@@ -202,7 +202,11 @@ void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObjec
 }
 
 std::vector<std::string> MessagerController::UnwiredParts() const {
-    return Engine::Unwired({{"_answerPivot", _answerPivot},
+    return Engine::Unwired({{"_answerTemplate", _answerTemplate},
+                            {"_answerPictureTemplate", _answerPictureTemplate},
+                            {"_replyTemplate", _replyTemplate},
+                            {"_finalMessage", _finalMessage},
+                            {"_answerPivot", _answerPivot},
                             {"_replyPivot", _replyPivot},
                             {"_scroll", _scroll},
                             {"_transform", _transform},
