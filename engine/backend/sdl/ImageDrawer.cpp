@@ -17,6 +17,22 @@ namespace Engine {
 
 using namespace Draw;
 
+bool ImageDrawer::DrawStretchedDirect(SDL_Texture* texture, SDL_Surface* source,
+                                      const SDL_Rect& src, const SDL_Rect& dst, Color color) {
+    // Untinted, scaled and wholly inside the clip: SDL clips a stretch by
+    // moving its source rect, which may sample other pixels than the whole.
+    if (!_blitter.Surface() || !source || (src.w == dst.w && src.h == dst.h)) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return false;
+    const SDL_Color c = ToSdl(color);
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    if (!_blitter.WhollyInside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return false;
+    const SDL_Surface* stretched = _stretches.Get(source, src, dst.w, dst.h, _sprites.Generation());
+    if (!stretched) return false;
+    _blitter.CopyOpaque(stretched, dst.x, dst.y);
+    return true;
+}
+
 bool ImageDrawer::DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
                                    const Image& image, Color color) {
     if (!_blitter.Surface() || picture.placeholder) return false;
@@ -160,6 +176,15 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
         const SDL_Rect snapped{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
                                static_cast<int>(std::lround(dst.y + dst.h)) - y0};
         if (snapped.w <= 0 || snapped.h <= 0) continue;
+        if (DrawStretchedDirect(texture,
+                                scaled       ? scaled->pixels
+                                : level == 0 ? picture->pixels
+                                             : nullptr,
+                                src, snapped, color)) {
+            ++_pass.stats.images;
+            ++_pass.stats.stretched;
+            continue;
+        }
         SDL_RenderCopy(_pass.renderer, texture, &src, &snapped);
         _blitter.SdlDrew();
         ++_pass.stats.images;
