@@ -1,8 +1,9 @@
 // The chat of N bubbles as the game builds it (the real bubble templates),
 // alternating sides, with the texts the peer benchmark shows (row i shows
 // line i of bench/data/chat_texts.txt) and an avatar every third row, in a
-// 540x960 window filled by the chat, restored as read (no read ticks pending). Each iteration is
-// one frame:
+// 540x960 window filled by the chat. The bubbles are read already, as a
+// chat restored from the history is (no read ticks pending). Each
+// iteration is one frame:
 //   ChatScrollLogic/N  scrolling 7 px a frame, logic and layout only;
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
