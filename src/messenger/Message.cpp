@@ -1,6 +1,7 @@
 #include "src/messenger/Message.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/core/Utf16.h"
 #include "engine/scene/Authored.h"
@@ -54,8 +55,12 @@ void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
     if (Engine::GameObject* holder = IconHolder.Get()) holder->SetActive(icon != nullptr);
     if (Engine::Image* image = Icon.Get()) image->SetSprite(icon);
     if (Engine::Image* seen = seenCheckmark.Get()) {
-        seen->SetSprite(seenStage1);
-        StartRoutine(DoSeen(seenTime));
+        if (_seen) {
+            seen->SetSprite(seenStage2);
+        } else {
+            seen->SetSprite(seenStage1);
+            _seenTick = StartRoutine(DoSeen(seenTime));
+        }
     }
     if (SmileTemplate && label && !label->GetText().empty()) MakeSmiles(smilesPool);
     if (Engine::Image* image = _avatar.Get()) {
@@ -109,9 +114,12 @@ void Message::CoverCharacter(Engine::Image& picture, const Engine::CharacterBox&
 Engine::Routine Message::DoSeen(float delay) {
     co_await Engine::WaitSeconds(delay);
     if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
+    _seenTick = {};
 }
 
 void Message::MarkSeen() {
+    _seen = true;
+    if (_seenTick.IsValid()) StopRoutine(std::exchange(_seenTick, {}));
     if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
 }
 

@@ -55,7 +55,9 @@ public:
     // Centres picture on a character's box, a square as tall as its line.
     static void CoverCharacter(Engine::Image& picture, const Engine::CharacterBox& box);
     Engine::Routine DoSeen(float delay);
-    // Shows the read checkmark at once (a bubble brought back from the history).
+    // Shows the read checkmark at once (a bubble brought back from the
+    // history). Called before SetUp, no read tick is scheduled at all: a
+    // restored chat of a thousand bubbles wakes nothing later.
     void MarkSeen();
 
     // The parts its kind needs that are not set: every kind its label; a
@@ -67,4 +69,8 @@ public:
 
     // The length of the text with every "<...>" run removed.
     static int VisibleLength(std::u16string_view text);
+
+private:
+    bool _seen = false;
+    Engine::RoutineHandle _seenTick;
 };
