@@ -24,8 +24,9 @@ public:
 private:
     MappedFile() = default;
 
-    void* _map = nullptr;  // the mapping, if mapped
-    std::size_t _mapSize = 0;
+    // The mapping, if mapped (never in the browser, which reads instead).
+    [[maybe_unused]] void* _map = nullptr;
+    [[maybe_unused]] std::size_t _mapSize = 0;
     std::string _read;  // the bytes, if read instead
     std::string_view _bytes;
 };
