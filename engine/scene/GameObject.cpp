@@ -20,10 +20,6 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
-GameObject* GameObject::Parent() const {
-    return (_parent && _parent->_parent) ? _parent : nullptr;  // the hidden root has no parent
-}
-
 int GameObject::SiblingIndex() const {
     if (!_parent) return 0;
     const auto& siblings = _parent->_children;

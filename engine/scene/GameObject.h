@@ -44,7 +44,9 @@ public:
 
     // Hierarchy. The hidden scene root is not a parent: Parent() reads none
     // for top-level objects.
-    GameObject* Parent() const;
+    // None at the top: the hidden root is nobody's parent. Inline, as layout
+    // marks walk every ancestor.
+    GameObject* Parent() const { return (_parent && _parent->_parent) ? _parent : nullptr; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     GameObject* Child(int index) const {
         return _children.at(static_cast<std::size_t>(index)).get();
