@@ -1,7 +1,9 @@
 // The chat of N bubbles as the game builds it (the real bubble templates),
 // alternating sides, with the texts the peer benchmark shows (row i shows
 // line i of bench/data/chat_texts.txt) and an avatar every third row, in a
-// 540x960 window filled by the chat. Each iteration is one frame:
+// 540x960 window filled by the chat. The bubbles are read already, as a
+// chat restored from the history is (no read ticks pending). Each
+// iteration is one frame:
 //   ChatScrollLogic/N  scrolling 7 px a frame, logic and layout only;
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
@@ -77,6 +79,8 @@ Chat BuildChat(int count) {
         const auto& bubble =
             mine ? chat.controller->_replyTemplate : chat.controller->_answerTemplate;
         Message* m = bubble.Instantiate(&chat.content->GetGameObject());
+        // A chat this long is one brought back from the history: read already.
+        m->MarkSeen();
         const std::u16string& text =
             texts.empty() ? std::u16string(u"Hello there") : texts[i % texts.size()];
         m->SetUp(text, nullptr, nullptr, i % 3 == 0 ? avatar : nullptr);

@@ -6,6 +6,7 @@
 // Component::UnwiredParts says the same before anything reads the part:
 // Unwired() builds its answer, UnwiredPartsOf() collects a whole scene's.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
+
+template <typename T>
+class Template;
 
 namespace Detail {
 void ReportUnwired(const Component& owner, const char* field);
@@ -26,11 +30,17 @@ T* Authored(const Ref<T>& ref, const Component& owner, const char* field) {
     return nullptr;
 }
 
-// One authored part for UnwiredParts: its field name and whether it is set.
+// One authored part for UnwiredParts: its field name and whether it is set
+// (a reference, a plain pointer such as a sprite, or a template).
 struct AuthoredPart {
     template <typename T>
     AuthoredPart(const char* field, const Ref<T>& ref)
         : field(field), wired(ref.Get() != nullptr) {}
+    template <typename T>
+    AuthoredPart(const char* field, const T* pointer) : field(field), wired(pointer != nullptr) {}
+    template <typename T>
+    AuthoredPart(const char* field, const Template<T>& recipe)
+        : field(field), wired(static_cast<bool>(recipe)) {}
     const char* field;
     bool wired;
 };
@@ -40,6 +50,18 @@ struct AuthoredPart {
 std::vector<std::string> Unwired(std::initializer_list<AuthoredPart> parts);
 std::vector<std::string> Unwired(std::vector<std::string> found,
                                  std::initializer_list<AuthoredPart> parts);
+
+// Adds a list's entries that read none to found, as "field[i]", and the
+// field itself when the list is empty and may not be.
+template <typename T>
+std::vector<std::string> UnwiredEntries(std::vector<std::string> found, const char* field,
+                                        const std::vector<Ref<T>>& list, bool mayBeEmpty = false) {
+    if (list.empty() && !mayBeEmpty) found.emplace_back(field);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) found.push_back(std::string(field) + "[" + std::to_string(i) + "]");
+    }
+    return found;
+}
 
 class Scene;
 // Every component's unwired parts in the scene, its inactive objects too, as

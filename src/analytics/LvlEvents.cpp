@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/scene/Authored.h"
 #include "src/analytics/EventsManager.h"
 
 namespace TAVU::Analytics {
@@ -21,6 +22,10 @@ void LvlEvents::Awake() {
 void LvlEvents::OnDestroy() {
     if (levelFinished) levelFinished->Unsubscribe(_finishToken);
     if (levelStarted) levelStarted->Unsubscribe(_startToken);
+}
+
+std::vector<std::string> LvlEvents::UnwiredParts() const {
+    return Engine::Unwired({{"levelStarted", levelStarted}, {"levelFinished", levelFinished}});
 }
 
 void LvlEvents::LevelStart(int Level) {

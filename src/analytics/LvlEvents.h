@@ -4,6 +4,9 @@
 // scene hands it the two events to listen to (the game manager's static
 // LevelStarted and LevelFinished); it subscribes when it is created.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -18,6 +21,7 @@ public:
 
     void LevelStart(int Level);
     void LevelFinished(bool won, int place, int level);
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Awake() override;

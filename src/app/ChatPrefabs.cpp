@@ -152,6 +152,7 @@ Template<Image> SmileTemplate() {
 
 Message* BuildAnswer(Scene& scene, GameObject* parent) {
     Message& message = BubbleRow(scene, parent, "AnswerBubble", false);
+    message.kind = ChatBubble::Kind::Answer;
     GameObject& row = message.GetGameObject();
     message._avatar = &Avatar(scene, row);
     GameObject& body = BubbleBody(scene, row, kContactBubble);
@@ -164,6 +165,7 @@ Message* BuildAnswer(Scene& scene, GameObject* parent) {
 
 Message* BuildAnswerPicture(Scene& scene, GameObject* parent) {
     Message& message = BubbleRow(scene, parent, "AnswerPictureBubble", false);
+    message.kind = ChatBubble::Kind::Picture;
     GameObject& row = message.GetGameObject();
     message._avatar = &Avatar(scene, row);
     GameObject& body = BubbleBody(scene, row, kContactBubble);
@@ -188,6 +190,7 @@ Message* BuildAnswerPicture(Scene& scene, GameObject* parent) {
 
 Message* BuildReply(Scene& scene, GameObject* parent) {
     Message& message = BubbleRow(scene, parent, "ReplyBubble", true);
+    message.kind = ChatBubble::Kind::Reply;
     GameObject& row = message.GetGameObject();
     GameObject& body = BubbleBody(scene, row, kPlayerBubble);
     message._messageHolder = &body;
@@ -333,6 +336,7 @@ SequenceHandle StickerMotionFor(std::string_view state, GameObject& node, TweenM
 Message* BuildResult(Scene& scene, GameObject* parent) {
     // The sticker's motion reaches past its row, so this row is not masked.
     Message& message = BubbleRow(scene, parent, "ResultBubble", false, false);
+    message.kind = ChatBubble::Kind::Sticker;
     GameObject& row = message.GetGameObject();
     AvatarSpace(scene, row);
     GameObject& column = Node(scene, "Column", row);

@@ -23,5 +23,9 @@ void EmojiControllable::SetSelected(bool selected) {
 }
 
 std::vector<std::string> EmojiControllable::UnwiredParts() const {
-    return Engine::Unwired({{"Icon", Icon}, {"Background", Background}});
+    return Engine::Unwired({{"Icon", Icon},
+                            {"Background", Background},
+                            {"Normal", Normal},
+                            {"SelectedRight", SelectedRight},
+                            {"SelectedWrong", SelectedWrong}});
 }

@@ -478,11 +478,16 @@ bool LevelBuilder::Typing() const {
 
 std::vector<std::string> LevelBuilder::UnwiredParts() const {
     std::vector<std::string> parts =
-        Engine::Unwired({{"linePool", linePool},
+        Engine::Unwired({{"_finalCellTemplate", _finalCellTemplate},
+                         {"_letterTemplate", _letterTemplate},
+                         {"chainTemplate", chainTemplate},
+                         {"chainCellTemplate", chainCellTemplate},
+                         {"linePool", linePool},
                          {"Chain", Chain},
                          {"ChainCells", ChainCells},
                          {"Center", Center},
-                         {"Reply()._textField", _replyLine._textField}});
+                         {"Reply()._textField", _replyLine._textField},
+                         {"Reply().SmileTemplate", _replyLine.SmileTemplate}});
     if (lines.empty()) parts.emplace_back("lines");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i]) parts.push_back("lines[" + std::to_string(i) + "]");

@@ -1,5 +1,6 @@
 #include "src/effects/VFX.h"
 
+#include "engine/scene/Authored.h"
 #include "src/effects/VFXtypes.h"
 
 namespace TAVU::Visual {
@@ -42,6 +43,12 @@ void VFX::SetGradient(const Engine::Gradient& _color) {
 void VFX::ResetVFX() {
     GetGameObject().SetActive(false);
     inUse = false;
+}
+
+std::vector<std::string> VFX::UnwiredParts() const {
+    // An effect that takes no colour paints nothing.
+    return Engine::UnwiredEntries(Engine::UnwiredEntries({}, "PS", PS), "paintable", paintable,
+                                  true);
 }
 
 }  // namespace TAVU::Visual

@@ -3,6 +3,7 @@
 // played, the particle systems it starts and those whose start colour
 // follows the controller's tint.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,6 +25,9 @@ public:
     std::vector<Engine::Ref<Engine::ParticleSystem>> paintable;
 
     bool inUse = false;
+
+    // Its systems (one at least) and the painted ones; VFXI is not consulted.
+    std::vector<std::string> UnwiredParts() const override;
 
     // Switches the object on, then starts every system of PS in order.
     void play();

@@ -76,7 +76,12 @@ VFX* VFXController::createVFXPool(VFXtypes::VFXTypes type) {
 }
 
 std::vector<std::string> VFXController::UnwiredParts() const {
-    return Engine::Unwired({{"VFXPullHolder", VFXPullHolder}});
+    std::vector<std::string> parts = Engine::Unwired({{"VFXPullHolder", VFXPullHolder}});
+    if (VFXs.empty()) parts.emplace_back("VFXs");
+    for (std::size_t i = 0; i < VFXs.size(); ++i) {
+        if (!VFXs[i].prefab) parts.push_back("VFXs[" + std::to_string(i) + "].prefab");
+    }
+    return parts;
 }
 
 }  // namespace TAVU::Visual

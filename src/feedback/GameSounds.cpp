@@ -51,6 +51,11 @@ std::vector<AudioSourceTemplate> SoundTemplates() {
     return templates;
 }
 
+std::vector<std::string> PlaySoundOnEnable::UnwiredParts() const {
+    if (clip.empty()) return {"clip"};
+    return {};
+}
+
 void PlaySoundOnEnable::OnEnable() {
     if (!clip.empty()) PlayGameSound(clip.c_str());
 }

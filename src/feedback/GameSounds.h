@@ -41,6 +41,9 @@ class PlaySoundOnEnable : public Engine::Component {
 public:
     std::string clip;
 
+    // An empty clip plays nothing.
+    std::vector<std::string> UnwiredParts() const override;
+
 protected:
     void OnEnable() override;
 };

@@ -1,5 +1,6 @@
 #include "src/feedback/MuteButton.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "src/effects/SoundMute.h"
@@ -14,8 +15,12 @@ void MuteButton::Awake() {
 }
 
 void MuteButton::Refresh() {
-    if (Engine::Text* label = _label.Get())
+    if (Engine::Text* label = Engine::Authored(_label, *this, "_label"))
         label->SetText(SoundMute::IsMuted() ? "\U0001F507" : "\U0001F50A");
+}
+
+std::vector<std::string> MuteButton::UnwiredParts() const {
+    return Engine::Unwired({{"_label", _label}});
 }
 
 }  // namespace Feedback

@@ -14,6 +14,15 @@ const Engine::Sprite* ThemeBackground::BackgroundOf(LevelCategories category) co
     return backgrounds[index < backgrounds.size() ? index : 0];
 }
 
+std::vector<std::string> ThemeBackground::UnwiredParts() const {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < backgrounds.size(); ++i) {
+        if (!backgrounds[i])
+            parts.push_back(std::string("backgrounds[") + kLevelCategoriesNames[i] + "]");
+    }
+    return parts;
+}
+
 void ThemeBackground::Awake() {
     GameManager::LevelStarted.Subscribe(*this, [this](int) {
         const LevelsData* current = TAVU::PlayerStats::PlayerStatistics::CurLevels();

@@ -3,6 +3,8 @@
 // whenever play of a conversation starts.
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "src/content/AlphabetDictionary.h"
@@ -20,6 +22,8 @@ public:
 
     // The picture of a theme.
     const Engine::Sprite* BackgroundOf(LevelCategories category) const;
+    // A theme without a picture, as backgrounds[THEME].
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Awake() override;

@@ -326,5 +326,6 @@ void ChainController::PlaySelect(const EmojiData& data) {
 }
 
 std::vector<std::string> ChainController::UnwiredParts() const {
-    return Engine::Unwired({{"Container", Container}});
+    return Engine::Unwired(
+        {{"LineRendererTemplate", LineRendererTemplate}, {"Container", Container}});
 }

@@ -1,8 +1,10 @@
 #include "src/messenger/Message.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/core/Utf16.h"
+#include "engine/scene/Authored.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Transform.h"
 #include "src/content/ResultMessageData.h"
@@ -53,8 +55,12 @@ void Message::SetUp(std::u16string_view text, const Engine::Sprite* icon,
     if (Engine::GameObject* holder = IconHolder.Get()) holder->SetActive(icon != nullptr);
     if (Engine::Image* image = Icon.Get()) image->SetSprite(icon);
     if (Engine::Image* seen = seenCheckmark.Get()) {
-        seen->SetSprite(seenStage1);
-        StartRoutine(DoSeen(seenTime));
+        if (_seen) {
+            seen->SetSprite(seenStage2);
+        } else {
+            seen->SetSprite(seenStage1);
+            _seenTick = StartRoutine(DoSeen(seenTime));
+        }
     }
     if (SmileTemplate && label && !label->GetText().empty()) MakeSmiles(smilesPool);
     if (Engine::Image* image = _avatar.Get()) {
@@ -108,8 +114,33 @@ void Message::CoverCharacter(Engine::Image& picture, const Engine::CharacterBox&
 Engine::Routine Message::DoSeen(float delay) {
     co_await Engine::WaitSeconds(delay);
     if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
+    _seenTick = {};
 }
 
 void Message::MarkSeen() {
+    _seen = true;
+    if (_seenTick.IsValid()) StopRoutine(std::exchange(_seenTick, {}));
     if (Engine::Image* seen = seenCheckmark.Get()) seen->SetSprite(seenStage2);
+}
+
+std::vector<std::string> Message::UnwiredParts() const {
+    using Kind = ChatBubble::Kind;
+    std::vector<std::string> parts = Engine::Unwired({{"_text", _text}});
+    switch (kind) {
+        case Kind::Answer:
+            return Engine::Unwired(std::move(parts),
+                                   {{"_avatar", _avatar}, {"SmileTemplate", SmileTemplate}});
+        case Kind::Picture:
+            return Engine::Unwired(
+                std::move(parts),
+                {{"_avatar", _avatar}, {"IconHolder", IconHolder}, {"Icon", Icon}});
+        case Kind::Reply:
+            return Engine::Unwired(std::move(parts), {{"SmileTemplate", SmileTemplate},
+                                                      {"seenCheckmark", seenCheckmark},
+                                                      {"seenStage1", seenStage1},
+                                                      {"seenStage2", seenStage2}});
+        case Kind::Sticker:
+            return Engine::Unwired(std::move(parts), {{"_emojiHolder", _emojiHolder}});
+    }
+    return parts;
 }

@@ -3,8 +3,8 @@
 // or the closing sticker). Set up once right after cloning: it wraps its
 // text, shows its picture, lays emoji images over the emoji links of the
 // text, switches its read checkmark after a delay and shows the avatar.
-// Each authored part is optional except the label; a missing one only skips
-// the step that uses it.
+// Which parts a bubble needs depends on its kind (UnwiredParts lists them);
+// a part its kind does without only skips the step that uses it.
 
 #include <string>
 #include <string_view>
@@ -19,12 +19,14 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/messenger/ChatHistory.h"
 
 class ResultMessageData;
 
 class Message : public Engine::Component {
 public:
     // Authored on the template.
+    ChatBubble::Kind kind = ChatBubble::Kind::Answer;
     Engine::Ref<Engine::Text> _text;
     Engine::Ref<Engine::Image> Icon;
     Engine::Ref<Engine::GameObject> IconHolder;
@@ -53,9 +55,22 @@ public:
     // Centres picture on a character's box, a square as tall as its line.
     static void CoverCharacter(Engine::Image& picture, const Engine::CharacterBox& box);
     Engine::Routine DoSeen(float delay);
-    // Shows the read checkmark at once (a bubble brought back from the history).
+    // Shows the read checkmark at once (a bubble brought back from the
+    // history). Called before SetUp, no read tick is scheduled at all: a
+    // restored chat of a thousand bubbles wakes nothing later.
     void MarkSeen();
+
+    // The parts its kind needs that are not set: every kind its label; a
+    // contact's bubble its avatar; a text bubble (the contact's or the
+    // player's) the emoji template; a picture its icon and holder; the
+    // player's the read checkmark and both its pictures; the sticker its
+    // animator.
+    std::vector<std::string> UnwiredParts() const override;
 
     // The length of the text with every "<...>" run removed.
     static int VisibleLength(std::u16string_view text);
+
+private:
+    bool _seen = false;
+    Engine::RoutineHandle _seenTick;
 };

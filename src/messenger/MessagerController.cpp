@@ -48,21 +48,27 @@ bool MessagerController::RestoreChat(const SpritePool* smilesPool) {
     if (!history || !current) return false;
     const int level = PlayerStatistics::Level();
     bool answered = false;
+    // Read already: marked before set up, so no read tick is scheduled.
+    auto restored = [](Message* bubble) {
+        if (bubble) bubble->MarkSeen();
+        return bubble;
+    };
     for (const ChatBubble& b : history->Restore(current->Id(), level)) {
         Message* bubble = nullptr;
         switch (b.kind) {
             case ChatBubble::Kind::Picture:
                 if (const Engine::Sprite* picture =
                         Engine::AssetStore::Shared().FindSprite(b.picture);
-                    picture && (bubble = Clone(_answerPictureTemplate, _answerPivot.Get())))
+                    picture &&
+                    (bubble = restored(Clone(_answerPictureTemplate, _answerPivot.Get()))))
                     bubble->SetUp(u"", picture, nullptr, CurrentAvatar());
                 break;
             case ChatBubble::Kind::Answer:
-                if ((bubble = Clone(_answerTemplate, _answerPivot.Get())))
+                if ((bubble = restored(Clone(_answerTemplate, _answerPivot.Get()))))
                     bubble->SetUp(b.text, nullptr, smilesPool, CurrentAvatar());
                 break;
             case ChatBubble::Kind::Reply:
-                if ((bubble = Clone(_replyTemplate, _replyPivot.Get()))) {
+                if ((bubble = restored(Clone(_replyTemplate, _replyPivot.Get())))) {
                     bubble->SetUp(b.text, nullptr, smilesPool, CurrentAvatar());
                     _postedReplies.push_back(b.text);
                 }
@@ -71,7 +77,6 @@ bool MessagerController::RestoreChat(const SpritePool* smilesPool) {
                 break;  // only a finished conversation has one, and that is never restored
         }
         if (!bubble) continue;
-        bubble->MarkSeen();
         if (b.kind != ChatBubble::Kind::Reply) EndRunAt(*bubble);
         answered |= b.message == level;
     }
@@ -202,7 +207,11 @@ void MessagerController::PlayVFX(const std::vector<Engine::Ref<Engine::GameObjec
 }
 
 std::vector<std::string> MessagerController::UnwiredParts() const {
-    return Engine::Unwired({{"_answerPivot", _answerPivot},
+    return Engine::Unwired({{"_answerTemplate", _answerTemplate},
+                            {"_answerPictureTemplate", _answerPictureTemplate},
+                            {"_replyTemplate", _replyTemplate},
+                            {"_finalMessage", _finalMessage},
+                            {"_answerPivot", _answerPivot},
                             {"_replyPivot", _replyPivot},
                             {"_scroll", _scroll},
                             {"_transform", _transform},

@@ -1,5 +1,6 @@
 #include "src/messenger/TypingDots.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 
@@ -30,6 +31,10 @@ void TypingDots::OnDisable() {
             dot->SetAnchoredPosition({dot->AnchoredPosition().x, 0});
         }
     }
+}
+
+std::vector<std::string> TypingDots::UnwiredParts() const {
+    return Engine::UnwiredEntries({}, "dots", dots);
 }
 
 }  // namespace App

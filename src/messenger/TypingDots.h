@@ -2,6 +2,7 @@
 // TypingDots: three dots hopping one after the other while the typing
 // indicator is shown.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -16,6 +17,8 @@ namespace App {
 class TypingDots final : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::RectTransform>> dots;
+
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void OnEnable() override;

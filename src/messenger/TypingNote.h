@@ -2,6 +2,9 @@
 // While the contact types, the board area says so ("ZOE is typing", the
 // dots counting up) instead of standing empty; it fades in and out.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
@@ -16,6 +19,8 @@ public:
     // Authored.
     Engine::Ref<Engine::Text> label;
     Engine::Ref<Engine::CanvasGroup> group;
+
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #include "src/screens/RiseIn.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
@@ -11,7 +12,7 @@ void RiseIn::OnEnable() {
     constexpr float kRiseFrom = 240;
     constexpr float kDimTime = 0.9f;
     Engine::TweenManager& tweens = Engine::TweenManager::Default();
-    if (Engine::RectTransform* c = card.Get()) {
+    if (Engine::RectTransform* c = Engine::Authored(card, *this, "card")) {
         tweens.Kill(c);
         // From a little below (not from off screen): its controls work at once.
         c->SetAnchoredPosition(rest - Vec2(0, kRiseFrom));
@@ -21,7 +22,7 @@ void RiseIn::OnEnable() {
                 [c](Vec2 v) { c->SetAnchoredPosition(v); }, rest, kRise)
             .SetEase(Engine::Ease::OutCubic);
     }
-    if (Engine::Image* d = dim.Get()) {
+    if (Engine::Image* d = Engine::Authored(dim, *this, "dim")) {
         tweens.Kill(d);
         d->SetColor(Color(0, 0, 0, 0));
         tweens
@@ -30,4 +31,8 @@ void RiseIn::OnEnable() {
                 [d](float a) { d->SetColor(Color(0, 0, 0, a)); }, dimAlpha, kDimTime)
             .SetEase(Engine::Ease::InQuad);
     }
+}
+
+std::vector<std::string> RiseIn::UnwiredParts() const {
+    return Engine::Unwired({{"card", card}, {"dim", dim}});
 }

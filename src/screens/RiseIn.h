@@ -3,6 +3,9 @@
 // the dim behind it deepens after it, so the last bubbles stay readable for
 // a moment instead of vanishing at once.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -19,6 +22,8 @@ public:
     Engine::Ref<Engine::Image> dim;
     Engine::Vec2 rest;       // where the card comes to rest
     float dimAlpha = 0.35f;  // how dark the dim gets
+
+    std::vector<std::string> UnwiredParts() const override;
 
 protected:
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "src/screens/WindowManager.h"
 
+#include "engine/scene/Authored.h"
 #include "engine/scene/Scene.h"
 
 namespace TAVU::WindowsManager {
@@ -53,6 +54,10 @@ void WindowManager::Hide(Windows window) {
             w->Hide();
         }
     }
+}
+
+std::vector<std::string> WindowManager::UnwiredParts() const {
+    return Engine::UnwiredEntries({}, "_windows", _windows);
 }
 
 }  // namespace TAVU::WindowsManager

@@ -27,6 +27,8 @@ public:
     // Authored: the screens, in the order they are visited.
     std::vector<Engine::Ref<IWindow>> _windows;
 
+    std::vector<std::string> UnwiredParts() const override;
+
 protected:
     void Start() override;
 

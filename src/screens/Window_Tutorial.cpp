@@ -1,6 +1,9 @@
 #include "src/screens/Window_Tutorial.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/scene/Authored.h"
 
 #include "src/game/GameManager.h"
 #include "src/progress/PlayerStatistics.h"
@@ -27,10 +30,22 @@ void Window_Tutorial::Show() {
         if (card.kind == kind && card.node) chosen = &card;
     }
     if (!chosen && !cards.empty()) chosen = &cards.front();
-    for (const Card& card : cards) {
-        if (Engine::GameObject* node = card.node.Get()) node->SetActive(&card == chosen);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const Card& card = cards[i];
+        const std::string field = "cards[" + std::to_string(i) + "].node";
+        if (Engine::GameObject* node = Engine::Authored(card.node, *this, field.c_str()))
+            node->SetActive(&card == chosen);
     }
     Window_Menu::Show();
+}
+
+std::vector<std::string> Window_Tutorial::UnwiredParts() const {
+    std::vector<std::string> parts = IWindow::UnwiredParts();
+    if (cards.empty()) parts.emplace_back("cards");
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i].node) parts.push_back("cards[" + std::to_string(i) + "].node");
+    }
+    return parts;
 }
 
 Engine::GameObject* Window_Tutorial::ShownCard() const {

@@ -4,6 +4,7 @@
 // counts decide when it opens; on each show it picks the card of the board
 // on screen: the current puzzle of the current message, past any Gap.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -25,6 +26,8 @@ public:
     std::vector<Card> cards;
 
     void Show() override;
+    // The holder's, no cards, and each card without its node.
+    std::vector<std::string> UnwiredParts() const override;
 
     // The kind of board on screen at puzzle `word` of message `message`:
     // the first puzzle from there that is not a Gap (Default when none).

@@ -44,10 +44,14 @@ GlyphAtlas::Page* GlyphAtlas::NewPage() {
                                              SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    // A fresh texture holds garbage on some renderers: clear it.
-    std::vector<Uint32> zero(
-        static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
-    SDL_UpdateTexture(texture, nullptr, zero.data(), _pageSize * 4);
+    // A fresh texture holds garbage on some renderers: clear it. The
+    // software renderer's are surfaces, which SDL makes cleared.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        std::vector<Uint32> zero(
+            static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
+        SDL_UpdateTexture(texture, nullptr, zero.data(), _pageSize * 4);
+    }
     const auto area = static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize);
     _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), 0, 0, 0});
     return &_pages.back();

@@ -17,19 +17,62 @@ namespace Engine {
 
 using namespace Draw;
 
+namespace {
+
+// Off the clip (grown by margin on each side): counted as culled.
+bool Culled(RenderPass& pass, const SDL_FRect& r, float margin = 0) {
+    if (!pass.Outside(r.x - margin, r.y - margin, r.x + r.w + margin, r.y + r.h + margin))
+        return false;
+    ++pass.stats.culled;
+    return true;
+}
+
+// Output pixels per sprite pixel of a sliced image: its borders keep their pixels.
+float SlicedPerPixel(const Placement& place, const Image& image) {
+    return std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f);
+}
+
+// The copy made for an image drawn at perPixel of its full scale; none at
+// full scale or when that copy was not made.
+const Picture::Scaled* ScaledCopy(const Picture& picture, float perPixel) {
+    const int scale = AssetStore::ImageScaleFor(perPixel);
+    if (scale >= AssetStore::kImageScales) return nullptr;
+    const Picture::Scaled& scaled = picture.scaled[static_cast<std::size_t>(scale - 1)];
+    return scaled.texture ? &scaled : nullptr;
+}
+
+// The quad's part of a w x h picture, in its pixels (top-down).
+SDL_Rect SourceRect(const ImageQuad& q, float w, float h) {
+    return {static_cast<int>(std::lround(q.uv.x * w)),
+            static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
+            std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
+            std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
+}
+
+}  // namespace
+
+bool ImageDrawer::DrawStretchedDirect(SDL_Texture* texture, SDL_Surface* source,
+                                      const SDL_Rect& src, const SDL_Rect& dst, Color color) {
+    // Untinted, scaled and wholly inside the clip: SDL clips a stretch by
+    // moving its source rect, which may sample other pixels than the whole.
+    if (!_blitter.Surface() || !source || (src.w == dst.w && src.h == dst.h)) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeLinear) return false;
+    const SDL_Color c = ToSdl(color);
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    if (!_blitter.WhollyInside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return false;
+    const SDL_Surface* stretched = _stretches.Get(source, src, dst.w, dst.h, _sprites.Generation());
+    if (!stretched) return false;
+    _blitter.CopyOpaque(stretched, dst.x, dst.y);
+    return true;
+}
+
 bool ImageDrawer::DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,
                                    const Image& image, Color color) {
     if (!_blitter.Surface() || picture.placeholder) return false;
     const Placement place = PlacementOf(image.GetTransform(), _pass.height);
     // The scale of the image made for this size, as the SDL path picks it.
-    const float perPixel =
-        std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f);
-    const int scale = AssetStore::ImageScaleFor(perPixel);
-    const Picture::Scaled* scaled =
-        scale < AssetStore::kImageScales &&
-                picture.scaled[static_cast<std::size_t>(scale - 1)].texture
-            ? &picture.scaled[static_cast<std::size_t>(scale - 1)]
-            : nullptr;
+    const Picture::Scaled* scaled = ScaledCopy(picture, SlicedPerPixel(place, image));
     SDL_Surface* pixels = scaled ? scaled->pixels : picture.pixels;
     SDL_Texture* texture = scaled ? scaled->texture : picture.levels[0];
     if (!pixels) return false;
@@ -37,15 +80,8 @@ bool ImageDrawer::DrawSlicedDirect(const Picture& picture, const std::vector<Ima
     const float w = static_cast<float>(pixels->w), h = static_cast<float>(pixels->h);
     for (const ImageQuad& q : quads) {
         const SDL_FRect dst = OutputRect(place, q.rect);
-        if (dst.w <= 0 || dst.h <= 0) continue;
-        if (_pass.Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
-            ++_pass.stats.culled;
-            continue;
-        }
-        const SDL_Rect src{static_cast<int>(std::lround(q.uv.x * w)),
-                           static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
-                           std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
-                           std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
+        if (dst.w <= 0 || dst.h <= 0 || Culled(_pass, dst)) continue;
+        const SDL_Rect src = SourceRect(q, w, h);
         // Edges snapped as the SDL path snaps them.
         const int x0 = static_cast<int>(std::lround(dst.x)),
                   y0 = static_cast<int>(std::lround(dst.y));
@@ -83,10 +119,7 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
     const Placement place = PlacementOf(image.GetTransform(), _pass.height);
     if (const RectTransform* rt = image.GetRectTransform()) {
         const SDL_FRect whole = OutputRect(place, rt->GetRect());
-        if (_pass.Outside(whole.x - 1, whole.y - 1, whole.x + whole.w + 1, whole.y + whole.h + 1)) {
-            ++_pass.stats.culled;
-            return;
-        }
+        if (Culled(_pass, whole, 1)) return;
     }
     const Sprite* sprite = image.GetSprite();
     const Picture* picture = sprite ? &_sprites.Get(*sprite) : nullptr;  // learns the size first
@@ -102,10 +135,7 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
         }
         for (const ImageQuad& q : quads) {
             const SDL_FRect dst = OutputRect(place, q.rect);
-            if (_pass.Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
-                ++_pass.stats.culled;
-                continue;
-            }
+            if (Culled(_pass, dst)) continue;
             if (direct) {
                 _blitter.DirectFill(dst, c);
             } else {
@@ -124,23 +154,14 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
     const bool sliced = quads.size() > 1;
     for (const ImageQuad& q : quads) {
         const SDL_FRect dst = OutputRect(place, q.rect);
-        if (dst.w <= 0 || dst.h <= 0) continue;
-        if (_pass.Outside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) {
-            ++_pass.stats.culled;
-            continue;
-        }
+        if (dst.w <= 0 || dst.h <= 0 || Culled(_pass, dst)) continue;
         // Sliced borders keep their pixels; a simple picture uses the
         // smallest copy that still covers it. An image drawn smaller than its
         // full scale comes from the scale made for that size, if it has one.
-        const float perPixel =
-            sliced ? std::abs(place.scale.x) / std::max(image.PixelsPerUnitMultiplier(), 1e-6f)
-                   : dst.w / std::max(q.uv.width * static_cast<float>(picture->Width()), 1e-6f);
-        const int scale = AssetStore::ImageScaleFor(perPixel);
-        const Picture::Scaled* scaled =
-            scale < AssetStore::kImageScales &&
-                    picture->scaled[static_cast<std::size_t>(scale - 1)].texture
-                ? &picture->scaled[static_cast<std::size_t>(scale - 1)]
-                : nullptr;
+        const Picture::Scaled* scaled = ScaledCopy(
+            *picture,
+            sliced ? SlicedPerPixel(place, image)
+                   : dst.w / std::max(q.uv.width * static_cast<float>(picture->Width()), 1e-6f));
         const int level = sliced || scaled
                               ? 0
                               : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
@@ -148,10 +169,7 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
         SDL_Texture* texture = scaled ? scaled->texture : picture->levels[level];
         const float w = static_cast<float>(scaled ? scaled->width : picture->widths[level]);
         const float h = static_cast<float>(scaled ? scaled->height : picture->heights[level]);
-        const SDL_Rect src{static_cast<int>(std::lround(q.uv.x * w)),
-                           static_cast<int>(std::lround((1 - q.uv.y - q.uv.height) * h)),
-                           std::max(1, static_cast<int>(std::lround(q.uv.width * w))),
-                           std::max(1, static_cast<int>(std::lround(q.uv.height * h)))};
+        const SDL_Rect src = SourceRect(q, w, h);
         SetTextureColor(texture, color);
         // Snap edges, not origins and sizes, so neighbouring slices share
         // their edge pixel and leave no seam.
@@ -160,6 +178,15 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
         const SDL_Rect snapped{x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
                                static_cast<int>(std::lround(dst.y + dst.h)) - y0};
         if (snapped.w <= 0 || snapped.h <= 0) continue;
+        if (DrawStretchedDirect(texture,
+                                scaled       ? scaled->pixels
+                                : level == 0 ? picture->pixels
+                                             : nullptr,
+                                src, snapped, color)) {
+            ++_pass.stats.images;
+            ++_pass.stats.stretched;
+            continue;
+        }
         SDL_RenderCopy(_pass.renderer, texture, &src, &snapped);
         _blitter.SdlDrew();
         ++_pass.stats.images;

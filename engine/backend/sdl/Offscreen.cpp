@@ -40,17 +40,32 @@ void PutChunk(std::vector<unsigned char>& out, const char* type, const unsigned 
 // most of a screenshot's start-up time.
 bool WriteFastPng(SDL_Surface* surface, const std::string& path, std::string& error) {
     const int w = surface->w, h = surface->h;
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 4 + 1));
+    // Each row as its difference from the one above ("up"): a flat screen
+    // becomes runs of zeros, which deflate packs fastest.
+    const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+    std::vector<unsigned char> raw(static_cast<std::size_t>(h) * (bytes + 1));
+    std::vector<unsigned char> row(bytes), above(bytes, 0);
+    const bool argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     for (int y = 0; y < h; ++y) {
-        raw.push_back(0);  // no filter
-        const auto* row = reinterpret_cast<const Uint32*>(
+        const auto* pixels = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
-            raw.insert(raw.end(), {r, g, b, a});
+            unsigned char* rgba = &row[static_cast<std::size_t>(x) * 4];
+            if (argb) {
+                const Uint32 p = pixels[x];
+                rgba[0] = static_cast<unsigned char>(p >> 16);
+                rgba[1] = static_cast<unsigned char>(p >> 8);
+                rgba[2] = static_cast<unsigned char>(p);
+                rgba[3] = static_cast<unsigned char>(p >> 24);
+            } else {
+                SDL_GetRGBA(pixels[x], surface->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+            }
         }
+        unsigned char* out = raw.data() + static_cast<std::size_t>(y) * (bytes + 1);
+        *out++ = 2;  // up
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<unsigned char>(row[i] - above[i]);
+        row.swap(above);
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packedSize);
@@ -63,7 +78,7 @@ bool WriteFastPng(SDL_Surface* surface, const std::string& path, std::string& er
     std::vector<unsigned char> header;
     PutBigEndian(header, static_cast<std::uint32_t>(w));
     PutBigEndian(header, static_cast<std::uint32_t>(h));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filtered, no interlace
     PutChunk(file, "IHDR", header.data(), header.size());
     PutChunk(file, "IDAT", packed.data(), packedSize);
     PutChunk(file, "IEND", nullptr, 0);

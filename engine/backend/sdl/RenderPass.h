@@ -14,6 +14,7 @@ struct RenderStats {
     int lines = 0;      // line renderers drawn
     int particles = 0;  // particles drawn
     int culled = 0;     // quads skipped as wholly outside the clip
+    int stretched = 0;  // of the images, opaque stretches copied from the cache
 };
 
 // A clip in output pixels, y down; off means the whole output.

@@ -66,6 +66,7 @@ void SceneRenderer::Render(const Scene& scene) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_blitter->Surface())
         _blitter->BeforeDirect();  // everything is in the surface when this returns
+    _images->EndFrame();
 }
 
 void SceneRenderer::RenderSubtree(const GameObject& root) {

@@ -39,9 +39,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // The surface the renderer draws into, when it is a software renderer
-    // over an ARGB8888 surface: opaque fills and unscaled glyphs are then
-    // written straight into it, much faster than SDL's generic software
-    // paths, with the same result. None (the default) leaves all to SDL.
+    // over an ARGB8888 surface (or XRGB8888, a window's): opaque fills and
+    // unscaled glyphs are then written straight into it, much faster than
+    // SDL's generic software paths, with the same result. None (the
+    // default) leaves all to SDL.
     void SetDirectTarget(SDL_Surface* surface);
 
     Color ClearColor() const { return _clearColor; }

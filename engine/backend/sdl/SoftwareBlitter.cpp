@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/backend/sdl/GlyphAtlas.h"
@@ -169,6 +171,23 @@ void SoftwareBlitter::DirectCopy(SDL_Surface* source, int sx, int sy, int x0, in
             out[x] = a == 255 ? (0xff000000u | (r << 16) | (g << 8) | b) : Over(out[x], r, g, b, a);
         }
     }
+}
+
+bool SoftwareBlitter::WhollyInside(int x0, int y0, int x1, int y1) const {
+    int cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+    return _direct &&
+           ClipSpan(cx0, cy0, cx1, cy1, _current.on, _current.x0, _current.y0, _current.x1,
+                    _current.y1, _direct->w, _direct->h) &&
+           cx0 == x0 && cy0 == y0 && cx1 == x1 && cy1 == y1;
+}
+
+void SoftwareBlitter::CopyOpaque(const SDL_Surface* source, int x0, int y0) {
+    assert(WhollyInside(x0, y0, x0 + source->w, y0 + source->h));
+    BeforeDirect();
+    const std::size_t bytes = static_cast<std::size_t>(source->w) * 4;
+    for (int y = 0; y < source->h; ++y)
+        std::memcpy(Row(_direct, y0 + y) + x0,
+                    static_cast<const Uint8*>(source->pixels) + y * source->pitch, bytes);
 }
 
 }  // namespace Engine

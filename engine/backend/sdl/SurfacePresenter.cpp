@@ -25,6 +25,12 @@ std::unique_ptr<SurfacePresenter> SurfacePresenter::Create(SDL_Window* window) {
 SurfacePresenter::SurfacePresenter(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
     : _window(window), _surface(surface), _renderer(renderer) {}
 
+SDL_Surface* SurfacePresenter::DirectSurface() const {
+    const Uint32 format = _surface->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ? _surface
+                                                                                  : nullptr;
+}
+
 SurfacePresenter::~SurfacePresenter() {
     SDL_DestroyRenderer(_renderer);
 }

@@ -24,6 +24,10 @@ public:
     SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
     SDL_Renderer* Renderer() const { return _renderer; }
+    // The window's surface when its pixels are laid out as ARGB8888 (the
+    // alpha byte may be unused), so the scene renderer can write straight
+    // into it; none otherwise.
+    SDL_Surface* DirectSurface() const;
     // Sends what changed since the last present to the window.
     void Present();
     // Pixels sent by the last present, for tests and figures.

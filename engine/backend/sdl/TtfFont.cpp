@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/backend/sdl/SdlRuntime.h"
-#include "engine/storage/Json.h"
+#include "engine/storage/MappedFile.h"
 
 namespace Engine {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kReferenceSize = 256;
 constexpr int kMaxRasterSize = 512;
 
-TTF_Font* OpenFromMemory(const std::string& bytes, int size) {
+TTF_Font* OpenFromMemory(std::string_view bytes, int size) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     return TTF_OpenFontRW(rw, 1, size);
@@ -30,13 +31,14 @@ std::unique_ptr<TtfFont> TtfFont::Open(const std::string& path, std::string& err
     std::unique_ptr<TtfFont> font(new TtfFont());
     font->_path = path;
     std::string readError;
-    if (!ReadTextFile(path, font->_bytes, readError)) {
+    font->_file = MappedFile::Open(path, readError);
+    if (!font->_file) {
         error = readError;
         return nullptr;
     }
     font->_strike = strikeSize;
     font->_referenceSize = strikeSize > 0 ? strikeSize : kReferenceSize;
-    font->_reference = OpenFromMemory(font->_bytes, font->_referenceSize);
+    font->_reference = OpenFromMemory(font->_file->Bytes(), font->_referenceSize);
     if (!font->_reference) {
         error = path + ": cannot open the font: " + TTF_GetError();
         return nullptr;
@@ -139,7 +141,7 @@ int TtfFont::RasterSizeFor(float pixelSize) const {
 TTF_Font* TtfFont::FaceForRaster(int pixelSize) {
     if (_strike > 0) return _reference;
     if (auto it = _rasterFaces.find(pixelSize); it != _rasterFaces.end()) return it->second;
-    TTF_Font* face = OpenFromMemory(_bytes, pixelSize);
+    TTF_Font* face = OpenFromMemory(_file->Bytes(), pixelSize);
     if (face) TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
     _rasterFaces.emplace(pixelSize, face);
     return face;

@@ -21,6 +21,8 @@ struct SDL_Surface;
 
 namespace Engine {
 
+class MappedFile;
+
 class TtfFont final : public IFont {
 public:
     const TtfFont* AsTtfFont() const override { return this; }
@@ -62,7 +64,7 @@ private:
     float ReferenceAdvance(char32_t codePoint) const;
 
     std::string _path;
-    std::string _bytes;  // the file; SDL_ttf reads from this memory
+    std::unique_ptr<MappedFile> _file;  // SDL_ttf reads from this memory
     int _strike = 0;
     int _referenceSize = 0;
     TTF_Font* _reference = nullptr;

@@ -197,12 +197,14 @@ public:
         }
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(Target(), &info);
-        _hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer says it has vsync, but drawing into memory
+        // never waits for the display: then the loop paces itself.
+        _hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 
         if (_options.sound) InstallSdlAudio();
 
-        _sceneRenderer =
-            std::make_unique<SceneRenderer>(Target(), FontLibrary::Shared(), AssetStore::Shared());
+        MakeSceneRenderer();
         _pump = std::make_unique<InputPump>(_window.get(), Target());
         FollowDrawableSize(_scene, Target());
         // A frame run only as the net under a missed wake-up, in which
@@ -307,6 +309,11 @@ private:
     SDL_Renderer* Target() const {
         return _presenter ? _presenter->Renderer() : _renderer.get();
     }
+    void MakeSceneRenderer() {
+        _sceneRenderer =
+            std::make_unique<SceneRenderer>(Target(), FontLibrary::Shared(), AssetStore::Shared());
+        if (_presenter) _sceneRenderer->SetDirectTarget(_presenter->DirectSurface());
+    }
     // A new size, a new window surface: what draws on it is made again.
     void Resurface() {
         _sceneRenderer.reset();
@@ -314,8 +321,7 @@ private:
         _presenter = SurfacePresenter::Create(_window.get());
         if (!_presenter)
             _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
-        _sceneRenderer =
-            std::make_unique<SceneRenderer>(Target(), FontLibrary::Shared(), AssetStore::Shared());
+        MakeSceneRenderer();
         _pump->SetRenderer(Target());
     }
 

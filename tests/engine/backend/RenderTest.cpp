@@ -476,6 +476,19 @@ TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
     EXPECT_GT(CountInside({10, 40, 160, 190}, IsDark), 100);
 }
 
+// The 24x24 scene `art` on a clear background, saved as PNG under root
+// and loaded back as a sprite.
+const Sprite* SavedSprite(AssetStore& assets, const std::string& root, const char* file,
+                          Scene& art) {
+    std::filesystem::create_directories(root);
+    OffscreenTarget target(24, 24, FontLibrary::Shared(), assets);
+    target.Renderer().SetClearColor(Color(0, 0, 0, 0));
+    target.Render(art);
+    std::string error;
+    EXPECT_TRUE(target.SavePng(root + "/" + file, error)) << error;
+    return assets.GetSprite(std::string("image:") + file);
+}
+
 // A 24x24 sprite saved as PNG: a 6 px frame with half-transparent red
 // corners around a white middle; with a stripe, the middle is not flat.
 const Sprite* FrameSprite(AssetStore& assets, const std::string& root, const char* file,
@@ -494,13 +507,7 @@ const Sprite* FrameSprite(AssetStore& assets, const std::string& root, const cha
     for (float x : {0.0f, 20.0f})
         for (float y : {0.0f, 20.0f}) piece("Corner", x, y, 4, 4, Color(1, 0, 0, 0.5f));
     if (stripe) piece("Stripe", 11, 6, 2, 12, Color::Black());
-    std::filesystem::create_directories(root);
-    OffscreenTarget target(24, 24, FontLibrary::Shared(), assets);
-    target.Renderer().SetClearColor(Color(0, 0, 0, 0));
-    target.Render(art);
-    std::string error;
-    EXPECT_TRUE(target.SavePng(root + "/" + file, error)) << error;
-    return assets.GetSprite(std::string("image:") + file);
+    return SavedSprite(assets, root, file, art);
 }
 
 // Sliced sprites are drawn into the surface by the renderer itself (corners
@@ -552,6 +559,78 @@ TEST_F(RenderTest, SlicedSpritesDrawnDirectlyMatchSdlDrawing) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(tinted, 1000);
+}
+
+// A 24x24 sprite saved as PNG: opaque bands of colour (or, when `see
+// through`, with a half-transparent band), so that stretching blends
+// neighbouring pixels.
+const Sprite* BandSprite(AssetStore& assets, const std::string& root, const char* file,
+                         bool seeThrough) {
+    Scene art;
+    GameObject& c = art.CreateObject("Canvas");
+    c.AddComponent<Canvas>()->SetReferenceResolution({24, 24});
+    const Color bands[] = {Color(0.9f, 0.1f, 0.1f), Color(0.1f, 0.8f, 0.2f),
+                           Color(0.2f, 0.2f, 0.9f, seeThrough ? 0.5f : 1), Color(1, 0.9f, 0.3f)};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& node = art.CreateObject("Band", &c);
+        node.GetRectTransform()->Place({0, 0}, {24, 6}, {0, 6.0f * i});
+        node.AddComponent<Image>()->SetColor(bands[i]);
+        GameObject& dot = art.CreateObject("Dot", &node);
+        dot.GetRectTransform()->Place({0, 0}, {3, 3}, {3.0f + 5 * i, 1});
+        dot.AddComponent<Image>()->SetColor(Color::Black());
+    }
+    return SavedSprite(assets, root, file, art);
+}
+
+// An opaque picture stretched (a background) is copied from what SDL's
+// filter made of it once; every pixel must be what SDL draws each frame.
+// Tinted, see-through or cut by a mask, SDL draws it as before.
+TEST_F(RenderTest, StretchedPicturesCopiedFromTheCacheMatchSdlExactly) {
+    const std::string root = testing::TempDir() + "render_stretched";
+    AssetStore assets;
+    assets.SetAssetRoot(root);
+    const Sprite* opaque = BandSprite(assets, root, "bands.png", false);
+    const Sprite* seeThrough = BandSprite(assets, root, "glass.png", true);
+    OffscreenTarget target(kSize, kSize, FontLibrary::Shared(), assets);
+    Colored("Backdrop", nullptr, 0, 0, kSize, kSize, Color(0.3f, 0.8f, 0.4f));
+    GameObject& mask = Node("Mask", nullptr, 0, 0, 150, kSize);
+    mask.AddComponent<RectMask2D>();
+    struct Piece {
+        const Sprite* sprite;
+        float x, y, w, h;
+        Color color;
+        bool cached;
+    };
+    const Piece pieces[] = {
+        {opaque, 3, 4, 131, 77, Color::White(), true},          // up, by no whole factor
+        {opaque, 10, 90, 17, 13, Color::White(), true},         // down
+        {opaque, 40, 100, 97.5f, 40.4f, Color::White(), true},  // edges off the pixel grid
+        {opaque, 120, 150, 60, 40, Color::White(), false},      // cut by the mask
+        {opaque, 140, 10, 50, 60, Color(1, 0.5f, 0.5f), false},
+        {seeThrough, 150, 80, 45, 66, Color::White(), false},
+    };
+    int cached = 0;
+    for (const Piece& p : pieces) {
+        Colored("Picture", &mask, p.x, p.y, p.w, p.h, p.color)->SetSprite(p.sprite);
+        cached += p.cached ? 1 : 0;
+    }
+    auto frame = [&] {
+        target.Render(_scene);
+        std::vector<Rgba8> pixels;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) pixels.push_back(target.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<Rgba8> first = frame();
+    EXPECT_EQ(target.Renderer().Stats().stretched, cached);
+    EXPECT_EQ(frame(), first);  // the second frame copies from the cache
+    target.Renderer().SetDirectTarget(nullptr);
+    const std::vector<Rgba8> sdl = frame();
+    EXPECT_EQ(target.Renderer().Stats().stretched, 0);
+    int differing = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i)
+        differing += first[i].r != sdl[i].r || first[i].g != sdl[i].g || first[i].b != sdl[i].b;
+    EXPECT_EQ(differing, 0);
 }
 
 // A long list in a masked viewport, like the chat: culling whole rows off

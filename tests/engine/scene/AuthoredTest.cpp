@@ -67,3 +67,28 @@ TEST(AuthoredTest, UnwiredPartsOfTheSceneNameEachObjectAndField) {
               (std::vector<std::string>{"Screen/Badge: Badge.label",
                                         "Screen/Hidden/Badge: Badge.label"}));
 }
+
+// Parts that are plain pointers (a sprite) or templates count as set when
+// they hold something.
+TEST(AuthoredTest, PointersAndTemplatesAreParts) {
+    const int sprite = 0;
+    const int* none = nullptr;
+    Ref<GameObject> noObject;
+    EXPECT_EQ(Unwired({{"sprite", &sprite},
+                       {"missingSprite", none},
+                       {"recipe", BadgeTemplate(true)},
+                       {"missingRecipe", Template<Badge>()},
+                       {"object", noObject}}),
+              (std::vector<std::string>{"missingSprite", "missingRecipe", "object"}));
+}
+
+// A list names each entry it lacks, and itself when it must hold one.
+TEST(AuthoredTest, ListsNameTheirMissingEntries) {
+    Scene scene;
+    Ref<GameObject> object = &scene.CreateObject("Dot");
+    const std::vector<Ref<GameObject>> none, gap{object, Ref<GameObject>(), object};
+    EXPECT_EQ(UnwiredEntries({}, "dots", none), std::vector<std::string>{"dots"});
+    EXPECT_EQ(UnwiredEntries({}, "dots", none, true), std::vector<std::string>{});
+    EXPECT_EQ(UnwiredEntries({"first"}, "dots", gap),
+              (std::vector<std::string>{"first", "dots[1]"}));
+}

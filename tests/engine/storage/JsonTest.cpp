@@ -1,4 +1,5 @@
 #include "engine/storage/Json.h"
+#include "engine/storage/MappedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,38 @@ TEST_F(JsonFilesTest, ReadsFilesExactlyAndRefusesFolders) {
     fs::create_directory(At("folder"));
     EXPECT_FALSE(ReadTextFile(At("folder"), out, error));
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+}
+
+// Mapped or read, the bytes are the file's; what ReadTextFile refuses
+// (missing, a folder, a FIFO that would block) is refused with its message.
+TEST_F(JsonFilesTest, MappedFilesHoldTheBytesAndRefuseWhatReadingRefuses) {
+    const std::string bytes("font\0bytes\r\n", 12);
+    Put("f.ttf", bytes);
+    Put("empty.ttf", "");
+    fs::create_directory(At("folder"));
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
+    struct Case {
+        const char* file;
+        std::string bytes;  // when opened
+        const char* error;  // when refused
+    };
+    const Case cases[] = {
+        {"f.ttf", bytes, nullptr},           {"empty.ttf", "", nullptr},
+        {"missing.ttf", "", "No such file"}, {"folder", "", "is a folder"},
+        {"fifo", "", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto file = MappedFile::Open(At(c.file), error);
+        if (c.error) {
+            EXPECT_EQ(file, nullptr) << c.file;
+            EXPECT_NE(error.find(At(c.file)), std::string::npos) << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            ASSERT_NE(file, nullptr) << c.file << ": " << error;
+            EXPECT_EQ(file->Bytes(), c.bytes) << c.file;
+        }
+    }
 }
 
 TEST_F(JsonFilesTest, AtomicWriteReplacesAndCreatesParents) {

@@ -1,5 +1,6 @@
 // A long chat laid out step by step (a bubble posted, an old bubble's text
-// grown, a bubble shown again, scrolled, the read marks ticked) must come
+// grown, a bubble shown again, rows put in and taken out of the middle, the
+// window narrowed, scrolled, the read marks ticked) must come
 // out exactly as a layout of the whole chat from scratch would: every rect
 // the same, every pixel the same.
 #include <gtest/gtest.h>
@@ -155,6 +156,21 @@ TEST_F(ChatLayoutTest, StepByStepLayoutMatchesTheWholeChatLaidOutAgain) {
     bubbles[10]->GetGameObject().SetActive(true);
     Frames(1);
     ExpectSameAsFullLayout("shown again");
+
+    // A row put in the middle moves the rows below it; one taken out of the
+    // middle moves them back up.
+    Message* inserted = Post(7);
+    inserted->GetGameObject().SetSiblingIndex(40);
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("inserted in the middle");
+    scene->Destroy(&bubbles[20]->GetGameObject());
+    Frames(1);
+    ExpectSameAsFullLayout("removed from the middle");
+    // A middle row made shorter: the rows below it move up.
+    bubbles[60]->_text->SetText(u"Ok");
+    Frames(1);
+    ExpectSameAsFullLayout("shrunk");
 
     // A narrower window: every row is resized, none of them marked.
     SetScreenSize(*scene, kWidth * 3 / 4, kHeight);

@@ -157,6 +157,32 @@ TEST_F(MessageTest, TheCheckmarkTurnsToReadAfterItsDelay) {
     EXPECT_FALSE(Make(App::AnswerTemplate()).seenCheckmark);
 }
 
+// A bubble brought back from the history is read already: marked before its
+// set up it schedules no read tick; marked after, its pending tick is dropped.
+TEST_F(MessageTest, ABubbleMarkedSeenShowsReadAtOnceAndLeavesNoTick) {
+    const std::size_t idle = harness.GetScene().Routines().RunningCount();
+    Message& before = Make(App::ReplyTemplate());
+    before.MarkSeen();
+    before.SetUp(u"restored", nullptr, nullptr, nullptr);
+    EXPECT_EQ(before.seenCheckmark->GetSprite(), before.seenStage2);
+    EXPECT_EQ(harness.GetScene().Routines().RunningCount(), idle);
+
+    Message& after = Make(App::ReplyTemplate());
+    after.SetUp(u"restored too", nullptr, nullptr, nullptr);
+    EXPECT_EQ(harness.GetScene().Routines().RunningCount(), idle + 1);
+    after.MarkSeen();
+    EXPECT_EQ(after.seenCheckmark->GetSprite(), after.seenStage2);
+    EXPECT_EQ(harness.GetScene().Routines().RunningCount(), idle);
+
+    // A fresh bubble still ticks on its own.
+    Message& fresh = Make(App::ReplyTemplate());
+    fresh.SetUp(u"new", nullptr, nullptr, nullptr);
+    harness.AdvanceSeconds(fresh.seenTime + 0.05);
+    EXPECT_EQ(fresh.seenCheckmark->GetSprite(), fresh.seenStage2);
+    EXPECT_EQ(before.seenCheckmark->GetSprite(), before.seenStage2);
+    EXPECT_EQ(harness.GetScene().Routines().RunningCount(), idle);
+}
+
 TEST_F(MessageTest, AStickerWithoutTextKeepsTheTemplatesAndStillPlays) {
     Message& plain = Make(App::ResultTemplate());
     const std::u16string templateText = plain._text->GetText();
