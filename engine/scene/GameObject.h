@@ -44,8 +44,7 @@ public:
 
     // Hierarchy. The hidden scene root is not a parent: Parent() reads none
     // for top-level objects.
-    // None at the top: the hidden root is nobody's parent. Inline, as layout
-    // marks walk every ancestor.
+    // Inline: every layout mark walks all the ancestors.
     GameObject* Parent() const { return (_parent && _parent->_parent) ? _parent : nullptr; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     GameObject* Child(int index) const {
