@@ -52,9 +52,18 @@ void Component::StopAllRoutines() {
 
 int Component::ClassIndex() const {
     if (_classIndex < 0) {
+        // Looked up once per new component: by the type's address first, as
+        // hashing its name shows when a board's worth of them is made.
+        static std::unordered_map<const std::type_info*, int> byAddress;
         static std::unordered_map<std::type_index, int> indices;
-        const auto next = static_cast<int>(indices.size());
-        _classIndex = indices.emplace(std::type_index(typeid(*this)), next).first->second;
+        const std::type_info& type = typeid(*this);
+        if (auto it = byAddress.find(&type); it != byAddress.end()) {
+            _classIndex = it->second;
+        } else {
+            const auto next = static_cast<int>(indices.size());
+            _classIndex = indices.emplace(std::type_index(type), next).first->second;
+            byAddress.emplace(&type, _classIndex);
+        }
     }
     return _classIndex;
 }

@@ -9,16 +9,15 @@
 namespace Engine {
 
 GameObject::GameObject(Key, Scene& scene, std::string name)
-    : _scene(&scene), _name(std::move(name)) {}
+    : _scene(&scene), _name(std::move(name)) {
+    // The transform and a few components: one allocation instead of three.
+    _components.reserve(4);
+}
 
 GameObject::~GameObject() {
     // Children before components, so a child's teardown can still reach us.
     _children.clear();
     _components.clear();
-}
-
-GameObject* GameObject::Parent() const {
-    return (_parent && _parent->_parent) ? _parent : nullptr;  // the hidden root has no parent
 }
 
 int GameObject::SiblingIndex() const {

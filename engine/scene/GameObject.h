@@ -44,7 +44,8 @@ public:
 
     // Hierarchy. The hidden scene root is not a parent: Parent() reads none
     // for top-level objects.
-    GameObject* Parent() const;
+    // Inline: every layout mark walks all the ancestors.
+    GameObject* Parent() const { return (_parent && _parent->_parent) ? _parent : nullptr; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     GameObject* Child(int index) const {
         return _children.at(static_cast<std::size_t>(index)).get();

@@ -64,9 +64,17 @@ const Facets& FacetsOf(const Component& c, const void*& slot) {
     if (!slot) {
         // Nodes of a map keep their place, so the component can point at its entry.
         static std::unordered_map<std::type_index, Facets> byClass;
-        auto it = byClass.find(std::type_index(typeid(c)));
+        // Once per new component: by the type's address before hashing its name.
+        static std::unordered_map<const std::type_info*, const Facets*> byAddress;
+        const std::type_info& type = typeid(c);
+        if (auto known = byAddress.find(&type); known != byAddress.end()) {
+            slot = known->second;
+            return *known->second;
+        }
+        auto it = byClass.find(std::type_index(type));
         if (it == byClass.end())
-            it = byClass.emplace(std::type_index(typeid(c)), ComputeFacets(c)).first;
+            it = byClass.emplace(std::type_index(type), ComputeFacets(c)).first;
+        byAddress.emplace(&type, &it->second);
         slot = &it->second;
     }
     return *static_cast<const Facets*>(slot);

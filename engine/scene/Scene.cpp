@@ -18,9 +18,21 @@ std::vector<Scene*>& LiveScenes() {
     return scenes;
 }
 
-void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
+std::size_t CountComponents(const GameObject& object) {
+    std::size_t n = object.Components().size();
+    for (const auto& child : object.Children()) n += CountComponents(*child);
+    return n;
+}
+
+void Collect(GameObject& object, std::vector<Ref<Component>>& out) {
     for (const auto& c : object.Components()) out.emplace_back(c.get());
-    for (const auto& child : object.Children()) CollectComponents(*child, out);
+    for (const auto& child : object.Children()) Collect(*child, out);
+}
+
+// Counted first: growing the list a Ref at a time showed in clearing a board.
+void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
+    out.reserve(out.size() + CountComponents(object));
+    Collect(object, out);
 }
 }  // namespace
 
@@ -119,11 +131,14 @@ void Scene::BeginBuild() {
 void Scene::EndBuild() {
     assert(_buildDepth > 0);
     if (--_buildDepth > 0) return;
-    auto pending = std::move(_pendingBuild);
-    _pendingBuild.clear();
+    std::vector<Ref<Component>> pending;
+    pending.swap(_pendingBuild);
     for (auto& ref : pending) {
         if (Component* c = ref.Get()) Sync(*c);
     }
+    // Keep the buffer for the next build: a template makes dozens of these.
+    pending.clear();
+    if (_pendingBuild.empty()) _pendingBuild.swap(pending);
 }
 
 void Scene::MarkDestroyedTree(GameObject& object) {
