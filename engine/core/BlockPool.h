@@ -1,0 +1,17 @@
+#pragma once
+// BlockPool: recycles the memory of the small blocks that the scene makes and
+// frees by the hundred with every board (objects, components, their life
+// records): a free list per block size, carved from chunks that are kept for
+// the whole run. Only memory is reused; every object made in it is a new
+// object. Under AddressSanitizer the blocks come from the heap one by one,
+// so that a use after free is still caught.
+
+#include <cstddef>
+
+namespace Engine::BlockPool {
+
+void* Allocate(std::size_t size);
+// size: as given to Allocate.
+void Free(void* block, std::size_t size) noexcept;
+
+}  // namespace Engine::BlockPool
