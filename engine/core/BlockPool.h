@@ -14,4 +14,18 @@ void* Allocate(std::size_t size);
 // size: as given to Allocate.
 void Free(void* block, std::size_t size) noexcept;
 
+// For the containers that come and go with each object (its children, its
+// components).
+template <typename T>
+struct Allocator {
+    static_assert(alignof(T) <= 16, "blocks are aligned to 16 bytes");
+    using value_type = T;
+    Allocator() = default;
+    template <typename U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { Free(block, n * sizeof(T)); }
+    friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
+
 }  // namespace Engine::BlockPool

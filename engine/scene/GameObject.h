@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,11 @@ class RectTransform;
 
 class GameObject final : public Object {
 public:
+    using ChildList =
+        std::vector<std::unique_ptr<GameObject>, BlockPool::Allocator<std::unique_ptr<GameObject>>>;
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, BlockPool::Allocator<std::unique_ptr<Component>>>;
+
     // Only the scene makes objects (Scene::CreateObject).
     class Key {
         friend class Scene;
@@ -104,8 +110,8 @@ public:
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+    const ComponentList& Components() const { return _components; }
+    const ChildList& Children() const { return _children; }
 
     bool IsDestroyed() const { return _destroyed; }
 
@@ -176,8 +182,8 @@ private:
     Scene* _scene;
     std::string _name;
     GameObject* _parent = nullptr;  // the hidden root for top-level objects
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    ChildList _children;
+    ComponentList _components;
     Transform* _transform = nullptr;
     RectTransform* _rectTransform = nullptr;  // the transform again, when it is a rect
     bool _activeSelf = true;

@@ -73,7 +73,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     return o;
 }
 
-const std::vector<std::unique_ptr<GameObject>>& Scene::Roots() const {
+const GameObject::ChildList& Scene::Roots() const {
     return _root->_children;
 }
 
@@ -147,7 +147,6 @@ void Scene::MarkDestroyedTree(GameObject& object) {
     for (auto& c : object._components) {
         c->_destroyed = true;
         c->MarkDestroyed();
-        _routines.StopAll(c.get());
     }
     for (auto& child : object._children) MarkDestroyedTree(*child);
 }
@@ -166,6 +165,8 @@ void Scene::Destroy(GameObject* object) {
     }
     if (object->_destroyed) return;  // an OnDisable destroyed it already
     MarkDestroyedTree(*object);
+    // Once for the whole subtree: its owners read none now.
+    _routines.StopOrphaned();
     GameObject* parent = object->_parent;
     auto& siblings = parent->_children;
     auto it = std::find_if(siblings.begin(), siblings.end(),

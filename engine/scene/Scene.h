@@ -35,7 +35,7 @@ public:
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool plain = false);
 
     // Top-level objects in order.
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const;
+    const GameObject::ChildList& Roots() const;
     // "Canvas/Board/Row1": a path from a top-level object.
     GameObject* Find(std::string_view path) const;
 
