@@ -189,6 +189,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    bool _layoutMarkPending = false;  // Scene: marked during a build
     std::uint64_t _subtreeStamp = ++_stampCounter;
     mutable CoverCache _cover;
     LayoutState _layoutState;

@@ -131,6 +131,12 @@ void Scene::BeginBuild() {
 void Scene::EndBuild() {
     assert(_buildDepth > 0);
     if (--_buildDepth > 0) return;
+    // Nothing is freed during a build: the pointers are good.
+    for (GameObject* object : _pendingMarks) {
+        object->_layoutMarkPending = false;
+        MarkLayoutDirty(*object);
+    }
+    _pendingMarks.clear();
     std::vector<Ref<Component>> pending;
     pending.swap(_pendingBuild);
     for (auto& ref : pending) {
@@ -252,6 +258,16 @@ void Scene::RunStarts() {
 
 void Scene::MarkLayoutDirty(GameObject& object) {
     if (object._destroyed || &object == _root.get()) return;
+    if (_buildDepth > 0) {
+        // A recipe sets each new node up with a burst of setters, and marks
+        // the parent with every child it adds: the layout hears of each node
+        // once, in the order first marked, when the build ends.
+        if (!object._layoutMarkPending) {
+            object._layoutMarkPending = true;
+            _pendingMarks.push_back(&object);
+        }
+        return;
+    }
     _layout->MarkDirty(object);
 }
 
