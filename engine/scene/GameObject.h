@@ -118,8 +118,11 @@ public:
     // Bumped on this node and every parent whenever something under it may
     // now draw elsewhere: a transform, a graphic, activation, children or
     // components. Renderers keep what the subtree covers against it.
-    std::uint64_t SubtreeStamp() const { return _subtreeStamp; }
-    void MarkSubtreeChanged() { MarkSubtreeChanged(++_stampCounter); }
+    std::uint64_t SubtreeStamp() const {
+        _batchStamp = 0;  // what changes after this read is new to the reader
+        return _subtreeStamp;
+    }
+    void MarkSubtreeChanged() { MarkSubtreeChanged(NewStamp()); }
     // Also every node below whose rect stretches with this one's.
     void MarkStretchedSubtreeChanged();
     // The node moved or scaled as a whole: what it covers in its own space
@@ -150,6 +153,14 @@ public:
     std::uint64_t LayoutInputsStamp() const { return _layoutState.pass; }
 
 private:
+    // While templates build, all changes until the next read share one
+    // stamp, so that marking stops at the first parent already marked
+    // instead of climbing to the top for every setter of every new node.
+    static std::uint64_t NewStamp() {
+        if (_batchDepth == 0) return ++_stampCounter;
+        if (_batchStamp == 0) _batchStamp = ++_stampCounter;
+        return _batchStamp;
+    }
     void MarkSubtreeChanged(std::uint64_t stamp) {
         // Parents already carrying this stamp were marked by the same change.
         for (GameObject* o = this; o && o->_subtreeStamp != stamp; o = o->_parent)
@@ -194,6 +205,8 @@ private:
     mutable CoverCache _cover;
     LayoutState _layoutState;
     static inline std::uint64_t _stampCounter = 0;
+    static inline int _batchDepth = 0;  // builds under way (Scene)
+    static inline std::uint64_t _batchStamp = 0;
     static inline std::uint64_t _structureGeneration = 1;
 };
 

@@ -62,10 +62,15 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     o._parent = target;
     o._activeInHierarchy = target->_activeInHierarchy;
     target->_children.push_back(std::move(object));
-    if (plain)
-        o.Attach(std::make_unique<Transform>());
-    else
-        o.Attach(std::make_unique<RectTransform>());
+    if (plain) {
+        auto transform = std::make_unique<Transform>();
+        o._transform = transform.get();
+        o.Attach(std::move(transform));
+    } else {
+        auto transform = std::make_unique<RectTransform>();
+        o._transform = o._rectTransform = transform.get();
+        o.Attach(std::move(transform));
+    }
     o.MarkSubtreeChanged();
     ++Transform::_generation;
     GameObject::StructureChanged();
@@ -126,10 +131,12 @@ void Scene::QueueStart(Component& c) {
 
 void Scene::BeginBuild() {
     ++_buildDepth;
+    ++GameObject::_batchDepth;
 }
 
 void Scene::EndBuild() {
     assert(_buildDepth > 0);
+    if (--GameObject::_batchDepth == 0) GameObject::_batchStamp = 0;
     if (--_buildDepth > 0) return;
     // Nothing is freed during a build: the pointers are good.
     for (GameObject* object : _pendingMarks) {
