@@ -34,6 +34,17 @@ void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
     out.reserve(out.size() + CountComponents(object));
     Collect(object, out);
 }
+
+template <typename List>
+void CollectRawInto(GameObject& object, List& out) {
+    for (const auto& c : object.Components()) out.push_back(c.get());
+    for (const auto& child : object.Children()) CollectRawInto(*child, out);
+}
+template <typename List>
+void CollectRaw(GameObject& object, List& out) {
+    out.reserve(out.size() + CountComponents(object));
+    CollectRawInto(object, out);
+}
 }  // namespace
 
 Scene::Scene() : _layout(std::make_unique<LayoutSystem>(*this)) {
@@ -166,12 +177,13 @@ void Scene::MarkDestroyedTree(GameObject& object) {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->_destroyed || object == _root.get()) return;
-    // OnDisable first, while everything can still be reached.
-    std::vector<Ref<Component>> components;
-    CollectComponents(*object, components);
-    for (auto& ref : components) {
-        Component* c = ref.Get();
-        if (c && c->_enabledState) {
+    // OnDisable first, while everything can still be reached. Nothing is
+    // freed before the end of the frame, so the pointers stay good whatever
+    // a handler destroys.
+    std::vector<Component*, BlockPool::Allocator<Component*>> components;
+    CollectRaw(*object, components);
+    for (Component* c : components) {
+        if (!c->_destroyed && c->_enabledState) {
             c->_enabledState = false;
             c->OnDisable();
         }
