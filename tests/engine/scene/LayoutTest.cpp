@@ -14,6 +14,7 @@
 #include "engine/scene/LayoutSystem.h"
 #include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
@@ -513,6 +514,37 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
     EXPECT_TRUE(scene.Layout().HasDirty());
     scene.UpdateLayout();
     ExpectBox(below, {0, 60, 300, 50});
+}
+
+// A template's nodes hand their layout marks over when the build ends: they
+// come out where the same nodes made one by one do, fitters inside included.
+TEST_F(LayoutTest, TemplatesBuiltIntoAGroupLayOutLikeNodesMadeOneByOne) {
+    GameObject& column = Panel("column", {300, 400});
+    auto* list = column.AddComponent<VerticalLayoutGroup>();
+    list->SetChildControlHeight(false);
+    list->SetChildForceExpandHeight(false);
+    auto build = [](Scene& s, GameObject* at, float tall) {
+        GameObject& row = s.CreateObject("row", at);
+        row.GetRectTransform()->SetSizeDelta({300, 10});
+        row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+        row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
+        GameObject& tile = s.CreateObject("tile", &row);
+        auto* content = tile.AddComponent<FixedContent>();
+        content->preferred = 70;
+        content->preferredHeight = tall;
+        return row.GetRectTransform();
+    };
+    Template<RectTransform> rows([&](Scene& s, GameObject* at) { return build(s, at, 40); });
+    RectTransform* first = rows.Instantiate(&column);
+    RectTransform* byHand = build(scene, &column, 30);
+    RectTransform* last = rows.Instantiate(&column);
+    EXPECT_TRUE(scene.Layout().HasDirty());
+    scene.UpdateLayout();
+    ExpectBox(*first, {0, 0, 300, 40});
+    ExpectBox(*byHand, {0, 40, 300, 30});
+    ExpectBox(*last, {0, 70, 300, 40});
+    ExpectBox(*last->GetChild(0)->GetGameObject().GetRectTransform(), {0, 0, 70, 40});
 }
 
 TEST_F(LayoutTest, IdleFramesDoNoLayoutWork) {
