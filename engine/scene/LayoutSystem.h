@@ -56,6 +56,8 @@ private:
     void LayoutAxis(GameObject& root, Axis axis, Pass& pass, std::vector<GameObject*>& selfSized);
     void CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const;
     bool IsOwnMark(const GameObject& object) const;
+    // Laid out since it was last marked.
+    bool IsLaidOut(const GameObject& object) const;
 
     std::vector<Ref<GameObject>> _dirty;
     // Subtrees being rebuilt now (a controller may force a nested rebuild).

@@ -516,6 +516,39 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
     ExpectBox(below, {0, 60, 300, 50});
 }
 
+// A forced rebuild spends the marks inside the row (the next update does not
+// go through them again), and the column above still hears of the new size.
+TEST_F(LayoutTest, ForcedRebuildSpendsTheMarksInsideAndTheColumnFollows) {
+    GameObject& column = Panel("column", {300, 400});
+    auto* list = column.AddComponent<VerticalLayoutGroup>();
+    list->SetChildControlHeight(false);
+    list->SetChildForceExpandHeight(false);
+    GameObject& row = scene.CreateObject("row", &column);
+    row.GetRectTransform()->SetSizeDelta({300, 10});
+    row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+    row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
+    RectTransform& below = Child(column, "below", {-1, -1}, {-1, -1}, {300, 50});
+    scene.UpdateLayout();
+    ExpectBox(below, {0, 0, 300, 50});
+
+    for (float tall : {40.0f, 25.0f}) {
+        GameObject& tile = scene.CreateObject("tile", &row);
+        auto* content = tile.AddComponent<FixedContent>();
+        content->preferred = 70;
+        content->preferredHeight = tall;
+        tile.GetRectTransform()->SetSizeDelta({1, 1});
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*row.GetRectTransform());
+    EXPECT_FLOAT_EQ(row.GetRectTransform()->Size().y, 40);
+    const std::uint64_t rebuilds = Rebuilds();
+    scene.UpdateLayout();
+    EXPECT_EQ(Rebuilds(), rebuilds + 1);  // the column; the row is done
+    ExpectBox(below, {0, 40, 300, 50});
+    ExpectBox(*row.GetRectTransform()->GetChild(1)->GetGameObject().GetRectTransform(),
+              {70, 0, 70, 40});
+}
+
 // A template's nodes hand their layout marks over when the build ends: they
 // come out where the same nodes made one by one do, fitters inside included.
 TEST_F(LayoutTest, TemplatesBuiltIntoAGroupLayOutLikeNodesMadeOneByOne) {
