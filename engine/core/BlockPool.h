@@ -3,8 +3,9 @@
 // frees by the hundred with every board (objects, components, their life
 // records, their lists): a free list per block size, carved from chunks that
 // are kept for the whole run. Only memory is reused; every object made in it
-// is a new object. Under AddressSanitizer the blocks come from the heap one
-// by one, so that a use after free is still caught.
+// is a new object. Only the frame loop's thread may use it; memory once
+// taken is kept for reuse, not given back. Under AddressSanitizer the blocks
+// come from the heap one by one, so that a use after free is still caught.
 
 #include <cstddef>
 

@@ -90,6 +90,23 @@ protected:
         return *o.GetRectTransform();
     }
     std::uint64_t Rebuilds() { return scene.Layout().RebuildCount(); }
+    // A column stacking its rows at their own heights.
+    GameObject& Column() {
+        GameObject& column = Panel("column", {300, 400});
+        auto* list = column.AddComponent<VerticalLayoutGroup>();
+        list->SetChildControlHeight(false);
+        list->SetChildForceExpandHeight(false);
+        return column;
+    }
+    // A row as tall as its tallest tile, its tiles packed from the left.
+    static GameObject& FittedRow(Scene& s, GameObject& column) {
+        GameObject& row = s.CreateObject("row", &column);
+        row.GetRectTransform()->SetSizeDelta({300, 10});
+        row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+        row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
+        return row;
+    }
     Scene scene;
 };
 
@@ -486,15 +503,8 @@ TEST_F(LayoutTest, NestedRowsInAColumnSettleInOnePass) {
 }
 
 TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
-    GameObject& column = Panel("column", {300, 400});
-    auto* list = column.AddComponent<VerticalLayoutGroup>();
-    list->SetChildControlHeight(false);
-    list->SetChildForceExpandHeight(false);
-    GameObject& row = scene.CreateObject("row", &column);
-    row.GetRectTransform()->SetSizeDelta({300, 10});
-    row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
-    row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
-        ContentSizeFitter::FitMode::PreferredSize);
+    GameObject& column = Column();
+    GameObject& row = FittedRow(scene, column);
     GameObject& tile = scene.CreateObject("tile", &row);
     auto* content = tile.AddComponent<FixedContent>();
     content->preferred = 70;
@@ -519,15 +529,8 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
 // A forced rebuild spends the marks inside the row (the next update does not
 // go through them again), and the column above still hears of the new size.
 TEST_F(LayoutTest, ForcedRebuildSpendsTheMarksInsideAndTheColumnFollows) {
-    GameObject& column = Panel("column", {300, 400});
-    auto* list = column.AddComponent<VerticalLayoutGroup>();
-    list->SetChildControlHeight(false);
-    list->SetChildForceExpandHeight(false);
-    GameObject& row = scene.CreateObject("row", &column);
-    row.GetRectTransform()->SetSizeDelta({300, 10});
-    row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
-    row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
-        ContentSizeFitter::FitMode::PreferredSize);
+    GameObject& column = Column();
+    GameObject& row = FittedRow(scene, column);
     RectTransform& below = Child(column, "below", {-1, -1}, {-1, -1}, {300, 50});
     scene.UpdateLayout();
     ExpectBox(below, {0, 0, 300, 50});
@@ -552,16 +555,9 @@ TEST_F(LayoutTest, ForcedRebuildSpendsTheMarksInsideAndTheColumnFollows) {
 // A template's nodes hand their layout marks over when the build ends: they
 // come out where the same nodes made one by one do, fitters inside included.
 TEST_F(LayoutTest, TemplatesBuiltIntoAGroupLayOutLikeNodesMadeOneByOne) {
-    GameObject& column = Panel("column", {300, 400});
-    auto* list = column.AddComponent<VerticalLayoutGroup>();
-    list->SetChildControlHeight(false);
-    list->SetChildForceExpandHeight(false);
+    GameObject& column = Column();
     auto build = [](Scene& s, GameObject* at, float tall) {
-        GameObject& row = s.CreateObject("row", at);
-        row.GetRectTransform()->SetSizeDelta({300, 10});
-        row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
-        row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
-            ContentSizeFitter::FitMode::PreferredSize);
+        GameObject& row = FittedRow(s, *at);
         GameObject& tile = s.CreateObject("tile", &row);
         auto* content = tile.AddComponent<FixedContent>();
         content->preferred = 70;
