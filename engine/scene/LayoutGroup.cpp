@@ -1,5 +1,7 @@
 #include "engine/scene/LayoutGroup.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
@@ -18,34 +20,44 @@ void LayoutGroup::SetDirty() {
     GetScene().MarkLayoutDirty(GetGameObject());
 }
 
-void LayoutGroup::CollectChildren() {
-    // Kept up to the first child that differs: a list that grows at its end
-    // (a chat) copies no references of the children before.
-    std::size_t kept = 0, index = 0;
-    const auto& children = GetGameObject().Children();
-    if (_ignores.size() < children.size()) _ignores.resize(children.size());
-    for (const auto& child : children) {
-        if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
-        RectTransform* rt = child->GetRectTransform();
-        if (!rt || Ignores(index++, *child)) continue;
-        if (kept < _rectChildren.size() && _rectChildren[kept].Get() == rt) {
-            ++kept;
-            continue;
-        }
-        _rectChildren.resize(kept);
-        _rectChildren.emplace_back(rt);
-        ++kept;
+int LayoutGroup::ChangedFrom() {
+    const GameObject& node = GetGameObject();
+    if (node.LayoutInputsStamp() != _pass) {
+        _pass = node.LayoutInputsStamp();
+        _from = node.LayoutChildrenChangedFrom();
     }
-    _rectChildren.resize(kept);
+    return _from;
 }
 
-bool LayoutGroup::Ignores(std::size_t index, const GameObject& child) {
-    SeenChild& seen = _ignores[index];
-    if (seen.node != &child || seen.subtree != child.SubtreeStamp() ||
-        seen.inputs != child.LayoutInputsStamp())
-        seen = {&child, child.SubtreeStamp(), child.LayoutInputsStamp(),
-                LayoutUtility::IgnoresLayout(child)};
-    return seen.ignores;
+void LayoutGroup::RedoFrom(int index) {
+    _from = std::min(ChangedFrom(), index);
+}
+
+int LayoutGroup::FirstCollectedAt(int index) const {
+    return static_cast<int>(std::lower_bound(_rectIndex.begin(), _rectIndex.end(), index) -
+                            _rectIndex.begin());
+}
+
+void LayoutGroup::CollectChildren() {
+    const int from = ChangedFrom();
+    const std::size_t kept = static_cast<std::size_t>(FirstCollectedAt(from));
+    _rectChildren.resize(kept);
+    _rectIndex.resize(kept);
+    _ignoredAt.erase(std::lower_bound(_ignoredAt.begin(), _ignoredAt.end(), from),
+                     _ignoredAt.end());
+    const auto& children = GetGameObject().Children();
+    for (int i = from; i < static_cast<int>(children.size()); ++i) {
+        const GameObject& child = *children[static_cast<std::size_t>(i)];
+        if (!child.ActiveInHierarchy() || child.IsDestroyed()) continue;
+        RectTransform* rt = child.GetRectTransform();
+        if (!rt) continue;
+        if (LayoutUtility::IgnoresLayout(child)) {
+            _ignoredAt.push_back(i);
+            continue;
+        }
+        _rectChildren.emplace_back(rt);
+        _rectIndex.push_back(i);
+    }
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
