@@ -13,11 +13,22 @@ Axis ToAxis(int axis) {
 }
 }  // namespace
 
+namespace {
+// Room for a list that grows one child at a time: twice what it needs
+// whenever it runs out, also the first time (a long chat restored at once).
+template <typename T>
+void Fit(std::vector<T>& v, std::size_t count) {
+    if (v.size() >= count) return;
+    if (v.capacity() < count) v.reserve(2 * count);
+    v.resize(count);
+}
+}  // namespace
+
 void HorizontalOrVerticalLayoutGroup::SizeInputs(int axis) {
     const auto count = static_cast<std::size_t>(ChildCount());
-    if (_childInputs[axis].size() < count) _childInputs[axis].resize(count);
-    if (_running[axis].size() < count) _running[axis].resize(count);
-    if (_nextPos[axis].size() < count) _nextPos[axis].resize(count);
+    Fit(_childInputs[axis], count);
+    Fit(_running[axis], count);
+    Fit(_nextPos[axis], count);
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(int index, const RectTransform& child,
