@@ -515,6 +515,72 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
     ExpectBox(below, {0, 60, 300, 50});
 }
 
+// A column lays out only from the first child that changed; whatever the
+// change, the result must be the column laid out from scratch. The rows
+// carry nothing that marks the layout on its own when hidden or removed
+// (no layout element of the engine's), so only the change itself tells.
+TEST_F(LayoutTest, ColumnChangedAtAnyRowComesOutAsLaidOutFromScratch) {
+    GameObject& elsewhere = Panel("elsewhere", {100, 100});
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& column, std::vector<GameObject*>& rows)> change;
+    };
+    auto add = [this](GameObject& column, float height) {
+        GameObject& row = scene.CreateObject("row", &column);
+        auto* content = row.AddComponent<FixedContent>();
+        content->preferred = 40;
+        content->preferredHeight = height;
+        return &row;
+    };
+    const Case cases[] = {
+        {"first hidden", [](GameObject&, auto& rows) { rows[0]->SetActive(false); }},
+        {"middle hidden", [](GameObject&, auto& rows) { rows[3]->SetActive(false); }},
+        {"last hidden", [](GameObject&, auto& rows) { rows[5]->SetActive(false); }},
+        {"middle removed", [this](GameObject&, auto& rows) { scene.Destroy(rows[2]); }},
+        {"middle removed, one added",
+         [&](GameObject& column, auto& rows) {
+             scene.Destroy(rows[4]);
+             add(column, 25);
+         }},
+        {"added at the end", [&](GameObject& column, auto&) { add(column, 25); }},
+        {"moved up", [](GameObject&, auto& rows) { rows[4]->SetSiblingIndex(1); }},
+        {"moved down", [](GameObject&, auto& rows) { rows[1]->SetSiblingIndex(4); }},
+        {"moved to another parent",
+         [&](GameObject&, auto& rows) { rows[2]->SetParent(&elsewhere); }},
+        {"brought in from another parent",
+         [&](GameObject& column, auto&) {
+             GameObject& stranger = *add(elsewhere, 35);
+             stranger.SetParent(&column);
+         }},
+        {"moved by hand, then one added",
+         [&](GameObject& column, auto& rows) {
+             rows[1]->GetRectTransform()->SetAnchoredPosition({3, -7});
+             add(column, 25);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& column = Panel("column", {200, 400});
+        auto* list = column.AddComponent<VerticalLayoutGroup>();
+        list->SetSpacing(4);
+        list->SetChildForceExpandHeight(false);
+        std::vector<GameObject*> rows;
+        for (int i = 0; i < 6; ++i) rows.push_back(add(column, 10.0f * static_cast<float>(i + 1)));
+        scene.UpdateLayout();
+        c.change(column, rows);
+        scene.UpdateLayout();
+        std::vector<Box> stepwise;
+        for (const auto& child : column.Children())
+            stepwise.push_back(BoxInParent(*child->GetRectTransform()));
+        scene.Layout().RebuildAll(*column.GetRectTransform());
+        for (std::size_t i = 0; i < stepwise.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectBox(*column.Child(static_cast<int>(i))->GetRectTransform(), stepwise[i]);
+        }
+        scene.Destroy(&column);
+    }
+}
+
 TEST_F(LayoutTest, IdleFramesDoNoLayoutWork) {
     GameObject& column = Panel("column", {300, 400});
     column.AddComponent<VerticalLayoutGroup>();

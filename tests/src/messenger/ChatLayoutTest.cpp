@@ -37,7 +37,9 @@ struct NodeRect {
 
 void CollectRects(const GameObject& node, const std::string& path, std::vector<NodeRect>& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (const RectTransform* rt = node.GetRectTransform()) out.push_back({path, rt->GetRect()});
+    // Where it is on the screen, not only its size: a row left in the wrong
+    // place off screen shows in no pixel.
+    if (const RectTransform* rt = node.GetRectTransform()) out.push_back({path, rt->WorldRect()});
     for (int i = 0; i < node.ChildCount(); ++i) {
         const GameObject& child = *node.Child(i);
         CollectRects(child, path + "/" + std::to_string(i) + ":" + child.Name(), out);
