@@ -11,9 +11,7 @@ namespace {
 Axis ToAxis(int axis) {
     return axis == 0 ? Axis::Horizontal : Axis::Vertical;
 }
-}  // namespace
 
-namespace {
 // Room for a list that grows one child at a time: twice what it needs
 // whenever it runs out, also the first time (a long chat restored at once).
 template <typename T>
