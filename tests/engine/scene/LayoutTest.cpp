@@ -557,7 +557,26 @@ TEST_F(LayoutTest, ColumnChangedAtAnyRowComesOutAsLaidOutFromScratch) {
              rows[1]->GetRectTransform()->SetAnchoredPosition({3, -7});
              add(column, 25);
          }},
+        // Not placed by the column, so laid out whenever the column's size changes.
+        {"a backdrop that ignores the column, the column resized",
+         [&](GameObject& column, auto&) {
+             GameObject& backdrop = scene.CreateObject("backdrop", &column);
+             backdrop.GetRectTransform()->Stretch();
+             backdrop.AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+             backdrop.AddComponent<VerticalLayoutGroup>();
+             add(backdrop, 30);
+             scene.UpdateLayout();
+             column.GetRectTransform()->SetSizeDelta({260, 400});
+         }},
     };
+    // Every node below the column, depth first.
+    std::function<void(GameObject&, std::vector<RectTransform*>&)> below =
+        [&below](GameObject& node, std::vector<RectTransform*>& out) {
+            for (const auto& child : node.Children()) {
+                out.push_back(child->GetRectTransform());
+                below(*child, out);
+            }
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& column = Panel("column", {200, 400});
@@ -569,13 +588,14 @@ TEST_F(LayoutTest, ColumnChangedAtAnyRowComesOutAsLaidOutFromScratch) {
         scene.UpdateLayout();
         c.change(column, rows);
         scene.UpdateLayout();
+        std::vector<RectTransform*> nodes;
+        below(column, nodes);
         std::vector<Box> stepwise;
-        for (const auto& child : column.Children())
-            stepwise.push_back(BoxInParent(*child->GetRectTransform()));
+        for (const RectTransform* node : nodes) stepwise.push_back(BoxInParent(*node));
         scene.Layout().RebuildAll(*column.GetRectTransform());
-        for (std::size_t i = 0; i < stepwise.size(); ++i) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
             SCOPED_TRACE(i);
-            ExpectBox(*column.Child(static_cast<int>(i))->GetRectTransform(), stepwise[i]);
+            ExpectBox(*nodes[i], stepwise[i]);
         }
         scene.Destroy(&column);
     }
