@@ -557,16 +557,19 @@ TEST_F(LayoutTest, ColumnChangedAtAnyRowComesOutAsLaidOutFromScratch) {
              rows[1]->GetRectTransform()->SetAnchoredPosition({3, -7});
              add(column, 25);
          }},
-        // Not placed by the column, so laid out whenever the column's size changes.
-        {"a backdrop that ignores the column, the column resized",
+        // Not placed by the column, so laid out whenever the column's size
+        // changes, here as the column grows with a row added.
+        {"a backdrop that ignores the column, the column grown",
          [&](GameObject& column, auto&) {
+             column.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+                 ContentSizeFitter::FitMode::PreferredSize);
              GameObject& backdrop = scene.CreateObject("backdrop", &column);
              backdrop.GetRectTransform()->Stretch();
              backdrop.AddComponent<LayoutElement>()->SetIgnoreLayout(true);
              backdrop.AddComponent<VerticalLayoutGroup>();
              add(backdrop, 30);
              scene.UpdateLayout();
-             column.GetRectTransform()->SetSizeDelta({260, 400});
+             add(column, 25);
          }},
     };
     // Every node below the column, depth first.
