@@ -39,25 +39,45 @@ int LayoutGroup::FirstCollectedAt(int index) const {
 }
 
 void LayoutGroup::CollectChildren() {
+    // From the first changed child on; there too the references to the
+    // children still in their place are kept, not copied again.
     const int from = ChangedFrom();
-    const std::size_t kept = static_cast<std::size_t>(FirstCollectedAt(from));
-    _rectChildren.resize(kept);
-    _rectIndex.resize(kept);
+    std::size_t kept = static_cast<std::size_t>(FirstCollectedAt(from));
     _ignoredAt.erase(std::lower_bound(_ignoredAt.begin(), _ignoredAt.end(), from),
                      _ignoredAt.end());
     const auto& children = GetGameObject().Children();
-    for (int i = from; i < static_cast<int>(children.size()); ++i) {
+    const int count = static_cast<int>(children.size());
+    if (_ignores.size() < children.size()) _ignores.resize(children.size());
+    for (int i = from; i < count; ++i) {
         const GameObject& child = *children[static_cast<std::size_t>(i)];
         if (!child.ActiveInHierarchy() || child.IsDestroyed()) continue;
         RectTransform* rt = child.GetRectTransform();
         if (!rt) continue;
-        if (LayoutUtility::IgnoresLayout(child)) {
+        if (Ignores(static_cast<std::size_t>(i), child)) {
             _ignoredAt.push_back(i);
             continue;
         }
+        if (kept < _rectChildren.size() && _rectChildren[kept].Get() == rt) {
+            _rectIndex[kept++] = i;
+            continue;
+        }
+        _rectChildren.resize(kept);
+        _rectIndex.resize(kept);
         _rectChildren.emplace_back(rt);
         _rectIndex.push_back(i);
+        ++kept;
     }
+    _rectChildren.resize(kept);
+    _rectIndex.resize(kept);
+}
+
+bool LayoutGroup::Ignores(std::size_t index, const GameObject& child) {
+    SeenChild& seen = _ignores[index];
+    if (seen.node != &child || seen.subtree != child.SubtreeStamp() ||
+        seen.inputs != child.LayoutInputsStamp())
+        seen = {&child, child.SubtreeStamp(), child.LayoutInputsStamp(),
+                LayoutUtility::IgnoresLayout(child)};
+    return seen.ignores;
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {

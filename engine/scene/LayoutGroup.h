@@ -93,12 +93,22 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos);
 
 private:
+    // Whether the child with this index among the node's children ignores
+    // layout, asked again only once it or the layout changed it.
+    bool Ignores(std::size_t index, const GameObject& child);
+    struct SeenChild {
+        const GameObject* node = nullptr;
+        std::uint64_t subtree = 0, inputs = 0;
+        bool ignores = false;
+    };
+
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
     std::vector<Ref<RectTransform>> _rectChildren;
     std::vector<int> _rectIndex;  // each one's index among the node's children
     std::vector<int> _ignoredAt;  // active children that ignore layout, likewise
-    std::uint64_t _pass = 0;      // the layout pass _from belongs to
+    std::vector<SeenChild> _ignores;
+    std::uint64_t _pass = 0;  // the layout pass _from belongs to
     int _from = 0;
     float _totalMin[2] = {0, 0};
     float _totalPreferred[2] = {0, 0};

@@ -213,6 +213,9 @@ GameObject& LayoutSystem::LayoutRootOf(GameObject& object) {
 }
 
 bool LayoutSystem::IsOwnMark(const GameObject& object) const {
+    // The common case first: a group placing its children in the pass running now.
+    const GameObject* parent = object.Parent();
+    if (parent && parent->_layoutState.pass == _passCounter) return true;
     for (const GameObject* root : _rebuilding) {
         // The root itself still matters to a group above it.
         if (&object == root) {
