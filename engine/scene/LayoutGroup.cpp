@@ -47,7 +47,11 @@ void LayoutGroup::CollectChildren() {
                      _ignoredAt.end());
     const auto& children = GetGameObject().Children();
     const int count = static_cast<int>(children.size());
-    if (_ignores.size() < children.size()) _ignores.resize(children.size());
+    if (_ignores.size() < children.size()) {
+        // Room to grow: a long list restored at once, then posted into.
+        if (_ignores.capacity() < children.size()) _ignores.reserve(2 * children.size());
+        _ignores.resize(children.size());
+    }
     for (int i = from; i < count; ++i) {
         const GameObject& child = *children[static_cast<std::size_t>(i)];
         if (!child.ActiveInHierarchy() || child.IsDestroyed()) continue;
