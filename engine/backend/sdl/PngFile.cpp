@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backend/sdl/RunDeflate.h"
+
 namespace Engine {
 
 namespace {
@@ -100,9 +102,9 @@ SDL_Surface* Decode(png_structp png, png_infop info, Source* source) {
 }  // namespace
 
 // The surface is written as RGBA, compressed for speed rather than size: a
-// screenshot is written once and looked at. Rows are filtered and deflated a
+// screenshot is written once and looked at. Rows are filtered and packed a
 // few at a time and the stream goes out as it comes, so that no copy of the
-// whole picture is made (touching fresh memory is most of the cost here).
+// whole picture is made (touching fresh memory costs as much as packing).
 bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& error) {
     constexpr int kRowsPerBatch = 16;
     constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -118,24 +120,20 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
     unsigned char header[13];
     PutBigEndian(header, static_cast<std::uint32_t>(w));
     PutBigEndian(header + 4, static_cast<std::uint32_t>(h));
-    const unsigned char format[5] = {8, 6, 0, 0,
-                                     0};  // 8 bits, RGBA, deflate, filtered, no interlace
+    // 8 bits, RGBA, deflate, filtered, no interlace.
+    const unsigned char format[5] = {8, 6, 0, 0, 0};
     std::copy(format, format + 5, header + 8);
     if (std::fwrite(kSignature, 1, 8, out.get()) != 8 ||
         !PutChunk(out.get(), "IHDR", header, sizeof header))
         return fail("cannot write the PNG");
 
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return fail("cannot compress the PNG");
-    const std::unique_ptr<z_stream, int (*)(z_stream*)> stream(&z, deflateEnd);
     // Each row as its difference from the one above ("up"): a flat screen
-    // becomes runs of zeros, which deflate packs fastest.
+    // becomes runs of zeros.
     const std::size_t bytes = static_cast<std::size_t>(w) * 4;
-    std::vector<unsigned char> batch(kRowsPerBatch * (bytes + 1)), packed(kChunkBytes);
+    std::vector<unsigned char> batch(kRowsPerBatch * (bytes + 1));
     std::vector<unsigned char> row(bytes), above(bytes, 0);
     const bool argb = surface.format->format == SDL_PIXELFORMAT_ARGB8888;
-    z.next_out = packed.data();
-    z.avail_out = static_cast<uInt>(packed.size());
+    RunDeflater packed;
     for (int y = 0; y < h;) {
         unsigned char* filtered = batch.data();
         for (int n = 0; n < kRowsPerBatch && y < h; ++n, ++y) {
@@ -159,20 +157,12 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
             filtered += bytes;
             row.swap(above);
         }
-        z.next_in = batch.data();
-        z.avail_in = static_cast<uInt>(filtered - batch.data());
-        const int flush = y < h ? Z_NO_FLUSH : Z_FINISH;
-        for (;;) {
-            const int result = deflate(&z, flush);
-            if (result == Z_STREAM_ERROR) return fail("cannot compress the PNG");
-            const bool full = z.avail_out == 0;
-            if (full || result == Z_STREAM_END) {
-                if (!PutChunk(out.get(), "IDAT", packed.data(), packed.size() - z.avail_out))
-                    return fail("cannot write the PNG");
-                z.next_out = packed.data();
-                z.avail_out = static_cast<uInt>(packed.size());
-            }
-            if (result == Z_STREAM_END || (!full && z.avail_in == 0)) break;
+        packed.Add(batch.data(), static_cast<std::size_t>(filtered - batch.data()));
+        if (y == h) packed.Finish();
+        if (packed.Size() >= kChunkBytes || y == h) {
+            if (!PutChunk(out.get(), "IDAT", packed.Data(), packed.Size()))
+                return fail("cannot write the PNG");
+            packed.Take();
         }
     }
     if (!PutChunk(out.get(), "IEND", nullptr, 0) || std::fclose(out.release()) != 0)
