@@ -662,7 +662,10 @@ TEST_F(RenderTest, StretchedPicturesCopiedFromTheCacheMatchSdlExactly) {
     };
     const std::vector<Rgba8> first = frame();
     EXPECT_EQ(target.Renderer().Stats().stretched, cached);
-    EXPECT_EQ(frame(), first);  // the second frame copies from the cache
+    // The first frame stretched straight into the target, the second keeps
+    // the stretch, the third copies it.
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first);
     target.Renderer().SetDirectTarget(nullptr);
     const std::vector<Rgba8> sdl = frame();
     EXPECT_EQ(target.Renderer().Stats().stretched, 0);
