@@ -64,7 +64,8 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                              surface->pitch) != 0 ||
         !WritePng(*surface, path, error))
-        Log::Warning("cannot capture the window to " + path + (error.empty() ? "" : ": " + error));
+        Log::Warning(error.empty() ? "cannot capture the window to " + path
+                                   : "cannot capture the window: " + error);
     SDL_FreeSurface(surface);
 }
 
