@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/SaveWriter.h"
 
 namespace {
 
@@ -96,11 +97,19 @@ bool ReadConversation(const nlohmann::json& j, ChatConversation& out, std::strin
 
 }  // namespace
 
-ChatHistory::ChatHistory(std::string path) : _path(std::move(path)) {
+ChatHistory::ChatHistory(std::string path, Engine::SaveWriter* writer)
+    : _path(std::move(path)), _writer(writer) {
     Load();
 }
 
+ChatHistory::~ChatHistory() {
+    if (_writer) _writer->Flush();
+}
+
 void ChatHistory::Load() {
+    // What this run still has on its way to the file is read back, and no
+    // temporary file of ours is in flight while they are cleared.
+    if (_writer) _writer->Flush();
     Engine::RemoveStaleTempFiles(_path);
     if (!Engine::PathExists(_path)) return;
     std::string text, error;
@@ -158,10 +167,20 @@ void ChatHistory::Save() {
     }
     const nlohmann::json doc = {{"version", kFormatVersion}, {"conversations", std::move(list)}};
     // Invalid UTF-8 (a sprite name) must not stop the write.
-    const std::string text =
-        doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (_writer) {
+        _writer->Poll();
+        _writer->Save(_path, std::move(text),
+                      [this](bool ok, const std::string& error) { Written(ok, error); });
+        return;
+    }
     std::string error;
-    if (Engine::WriteTextFileAtomic(_path, text, error)) {
+    const bool ok = Engine::WriteTextFileAtomic(_path, text, error);
+    Written(ok, error);
+}
+
+void ChatHistory::Written(bool ok, const std::string& error) {
+    if (ok) {
         _lastWriteError.clear();
         return;
     }

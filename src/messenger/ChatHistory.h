@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class SaveWriter;
+}
+
 struct ChatBubble {
     enum class Kind { Answer, Picture, Reply, Sticker };
     Kind kind = Kind::Answer;
@@ -35,8 +39,13 @@ public:
     static constexpr std::size_t kMaxTextUnits = 500;
 
     // Loads path; a missing file is an empty history, a broken one a warning
-    // naming it and an empty history (overwritten by the next change).
-    explicit ChatHistory(std::string path);
+    // naming it and an empty history (overwritten by the next change). With
+    // a writer (which must outlive it), the file is written through it.
+    explicit ChatHistory(std::string path, Engine::SaveWriter* writer = nullptr);
+    // Waits for the writer to finish this history's saves.
+    ~ChatHistory();
+    ChatHistory(const ChatHistory&) = delete;
+    ChatHistory& operator=(const ChatHistory&) = delete;
 
     // The one the messenger records into and restores from; none in tests
     // that do not set one.
@@ -77,9 +86,11 @@ private:
     void Append(ChatConversation& c, ChatBubble bubble);
     void Load();
     void Save();
+    void Written(bool ok, const std::string& error);
 
     static inline ChatHistory* _shared = nullptr;
     std::string _path;
+    Engine::SaveWriter* _writer = nullptr;
     std::vector<ChatConversation> _conversations;  // oldest first, at most two
     std::string _lastWriteError;
     bool _held = false;
