@@ -192,16 +192,24 @@ void ChatHistory::Written(bool ok, const std::string& error) {
     _lastWriteError = error;
 }
 
-ChatConversation& ChatHistory::Current(const std::string& conversation) {
-    if (_conversations.empty() || _conversations.back().id != conversation ||
-        _conversations.back().finished) {
-        // Only the last one before it is kept, and never a second copy of this one.
-        std::erase_if(_conversations,
-                      [&](const ChatConversation& c) { return c.id == conversation; });
-        if (_conversations.size() > 1)
-            _conversations.erase(_conversations.begin(), _conversations.end() - 1);
-        _conversations.push_back(ChatConversation{conversation, false, {}});
+ChatConversation& ChatHistory::Current(const std::string& conversation, bool fromTheStart) {
+    if (!_conversations.empty() && _conversations.back().id == conversation &&
+        !_conversations.back().finished)
+        return _conversations.back();
+    const auto kept = std::find_if(_conversations.begin(), _conversations.end(),
+                                   [&](const ChatConversation& c) { return c.id == conversation; });
+    if (kept != _conversations.end() && !(kept->finished && fromTheStart)) {
+        // The progress is behind the chat (saved a step or more before it):
+        // taken up where the progress is, as the current one.
+        std::rotate(kept, kept + 1, _conversations.end());
+        _conversations.back().finished = false;
+        return _conversations.back();
     }
+    // Only the last one before it is kept, and never a second copy of this one.
+    std::erase_if(_conversations, [&](const ChatConversation& c) { return c.id == conversation; });
+    if (_conversations.size() > 1)
+        _conversations.erase(_conversations.begin(), _conversations.end() - 1);
+    _conversations.push_back(ChatConversation{conversation, false, {}});
     return _conversations.back();
 }
 
@@ -222,7 +230,7 @@ void ChatHistory::Append(ChatConversation& c, ChatBubble bubble) {
 void ChatHistory::RecordAnswer(const std::string& conversation, int message,
                                const std::string& picture,
                                const std::vector<std::u16string>& lines) {
-    ChatConversation& c = Current(conversation);
+    ChatConversation& c = Current(conversation, message == 0);
     DropFrom(c, message, true);
     if (!picture.empty()) Append(c, {ChatBubble::Kind::Picture, message, {}, picture});
     for (const std::u16string& line : lines)
@@ -232,7 +240,7 @@ void ChatHistory::RecordAnswer(const std::string& conversation, int message,
 
 void ChatHistory::RecordReply(const std::string& conversation, int message,
                               const std::u16string& text) {
-    ChatConversation& c = Current(conversation);
+    ChatConversation& c = Current(conversation, false);
     DropFrom(c, message, false);
     Append(c, {ChatBubble::Kind::Reply, message, text, {}});
     Save();
@@ -240,7 +248,7 @@ void ChatHistory::RecordReply(const std::string& conversation, int message,
 
 void ChatHistory::RecordSticker(const std::string& conversation, int message,
                                 const std::string& sticker, const std::u16string& text) {
-    ChatConversation& c = Current(conversation);
+    ChatConversation& c = Current(conversation, false);
     Append(c, {ChatBubble::Kind::Sticker, message, text, sticker});
     c.finished = true;
     Save();
@@ -249,7 +257,7 @@ void ChatHistory::RecordSticker(const std::string& conversation, int message,
 std::vector<ChatBubble> ChatHistory::Restore(const std::string& conversation, int message) const {
     std::vector<ChatBubble> shown;
     for (const ChatConversation& c : _conversations) {
-        if (c.id != conversation || c.finished) continue;
+        if (c.id != conversation) continue;
         for (const ChatBubble& b : c.bubbles) {
             const bool answer =
                 b.kind == ChatBubble::Kind::Answer || b.kind == ChatBubble::Kind::Picture;

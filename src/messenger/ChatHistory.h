@@ -70,16 +70,19 @@ public:
 
     // What to show when conversation is reopened at message: its bubbles of
     // the earlier messages and the answer of this one, if it was posted.
-    // Nothing for a finished conversation (played again from the start).
+    // A finished conversation counts too: the progress may be a few steps
+    // behind the chat (the files are saved one after the other, and a
+    // kill can come between), and a conversation played again from the
+    // start shows the same texts.
     std::vector<ChatBubble> Restore(const std::string& conversation, int message) const;
 
     const std::vector<ChatConversation>& Conversations() const { return _conversations; }
     const std::string& Path() const { return _path; }
 
 private:
-    // The conversation to record into, started (and the list bounded) if it
-    // is not the current one.
-    ChatConversation& Current(const std::string& conversation);
+    // The conversation to record into: the kept one of that id, else (or
+    // when a finished one is played fromTheStart) a new one, the list bounded.
+    ChatConversation& Current(const std::string& conversation, bool fromTheStart);
     // Removes the bubbles of later messages and the reply of message (its
     // answer too withAnswers).
     static void DropFrom(ChatConversation& c, int message, bool withAnswers);

@@ -69,6 +69,27 @@ const Case kCases[] = {
      [](Tree& t) { t.mid.AddComponent<RectMask2D>()->SetEnabled(false); },
      {170, 80},
      {"Top", "Back"}},
+    {"MaskDoesNotClipItsOwnNode",
+     [](Tree& t) { t.top.AddComponent<RectMask2D>(); },
+     {170, 80},
+     {"Top", "Back"}},
+    // Tip pokes out of Top and out of Back (190..230 x 60..80).
+    {"OuterMaskClipsThroughADisabledInnerOne",
+     [](Tree& t) {
+         Box(t.scene, "Tip", &t.top, {130, 0, 40, 20});
+         t.back.AddComponent<RectMask2D>();
+         t.mid.AddComponent<RectMask2D>()->SetEnabled(false);
+     },
+     {210, 70},
+     {}},
+    {"InsideTheOuterMaskTheDisabledInnerOneClipsNothing",
+     [](Tree& t) {
+         Box(t.scene, "Tip", &t.top, {130, 0, 40, 20});
+         t.back.AddComponent<RectMask2D>();
+         t.mid.AddComponent<RectMask2D>()->SetEnabled(false);
+     },
+     {195, 70},
+     {"Tip", "Back"}},
     {"NotARaycastTarget",
      [](Tree& t) { t.mid.GetComponent<Graphic>()->SetRaycastTarget(false); },
      {70, 70},
