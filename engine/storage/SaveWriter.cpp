@@ -64,7 +64,10 @@ void SaveWriter::Flush() {
     std::vector<Result> results;
     {
         std::unique_lock lock(_mutex);
+        ++_flushes;
+        _wake.notify_one();
         _finished.wait(lock, [this] { return _queue.empty() && !_writing; });
+        --_flushes;
         results.swap(_results);
     }
     Report(results);
@@ -85,17 +88,24 @@ void SaveWriter::Run() {
     for (;;) {
         _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
         if (_queue.empty()) return;  // stopping, and nothing left
-        Job job = std::move(_queue.front());
-        _queue.pop_front();
-        _writing = true;
-        lock.unlock();
-        Result result;
-        result.ok = WriteTextFileAtomic(job.path, job.text, result.error);
-        result.done = std::move(job.done);
-        lock.lock();
-        _writing = false;
-        _results.push_back(std::move(result));
-        _finished.notify_all();
+        // Saves come in bursts (a reply, the next answer and the progress in
+        // one frame, a frame after another when played fast): a moment's
+        // wait writes each file once for the whole burst.
+        _wake.wait_for(lock, kSettle, [this] { return _stop || _flushes > 0; });
+        // What came meanwhile waits for the next round.
+        for (std::size_t n = _queue.size(); n > 0 && !_queue.empty(); --n) {
+            Job job = std::move(_queue.front());
+            _queue.pop_front();
+            _writing = true;
+            lock.unlock();
+            Result result;
+            result.ok = WriteTextFileAtomic(job.path, job.text, result.error);
+            result.done = std::move(job.done);
+            lock.lock();
+            _writing = false;
+            _results.push_back(std::move(result));
+            _finished.notify_all();
+        }
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // SaveWriter: replaces whole files atomically (WriteTextFileAtomic) on a
 // thread of its own, so that a save never makes a frame wait for the disk.
-// Only the newest content asked for a file is kept while it waits; files are
-// written one at a time, in the order they were last asked for, so one
-// file's versions reach the disk in order. Results come back on the thread
+// Saves are gathered for a moment (kSettle) and only the newest content
+// asked for a file is kept while it waits; files are written one at a time,
+// in the order they were last asked for, so one file's versions reach the
+// disk in order. Results come back on the thread
 // that asks (Poll, Flush). In the browser build there is no thread: every
 // save is written before Save returns.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -61,6 +63,10 @@ private:
         std::vector<Done> done;
     };
 
+    // How long the thread lets saves gather before it writes them; a
+    // Flush cuts it short.
+    static constexpr std::chrono::milliseconds kSettle{20};
+
     void Run();
     static void Report(std::vector<Result>& results);
 
@@ -72,6 +78,7 @@ private:
     std::vector<Result> _results;       // written, not yet reported
     bool _writing = false;
     bool _stop = false;
+    int _flushes = 0;  // Flush calls waiting
     std::thread _thread;
 };
 
