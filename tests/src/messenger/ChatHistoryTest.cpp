@@ -214,12 +214,11 @@ protected:
         ChatHistory::SetShared(history.get());
     }
     // The game closed and started again over the same data folder; with
-    // savedProgress, what a kill left in prefs.json.
-    void Reopen(const std::string& savedProgress = {}) {
+    // a file and its text, what a kill left in it.
+    void Reopen(const char* file = nullptr, const std::string& text = {}) {
         harness.reset();
         game.scene.reset();
-        if (!savedProgress.empty())
-            std::ofstream(dir / "prefs.json", std::ios::binary) << savedProgress;
+        if (file) std::ofstream(dir / file, std::ios::binary) << text;
         TweenManager::Default().KillAll();
         TAVU::PlayerStats::PlayerStatistics::Reset();
         MessagerController::shownResult = true;
@@ -297,7 +296,7 @@ TEST_F(ChatReopenTest, ProgressSavedStepsBehindTheChatShowsTheChatOfTheProgress)
     harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.6);
     ASSERT_TRUE(history->Conversations().back().finished);
 
-    Reopen(behind);
+    Reopen("prefs.json", behind);
     ASSERT_NE(TAVU::PlayerStats::PlayerStatistics::CurLevels(), nullptr);
     EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::CurLevels()->Id(), "conversations/two");
     EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::Level(), 0);
@@ -316,6 +315,31 @@ TEST_F(ChatReopenTest, ProgressSavedStepsBehindTheChatShowsTheChatOfTheProgress)
     EXPECT_EQ(replied[3].kind, "ReplyBubble");
     EXPECT_EQ(Chat().PostedReplies().size(), 1u);
     EXPECT_EQ(history->Restore("conversations/two", 1).size(), 4u);
+}
+
+TEST_F(ChatReopenTest, AChatSavedBehindTheProgressShowsWhatItHasOnce) {
+    OnToTia();
+    const std::vector<ChatProbe::Shown> answer = ChatProbe::Bubbles(Chat());
+    std::string behind;
+    std::string error;
+    ASSERT_TRUE(ReadTextFile((dir / "chat.json").string(), behind, error)) << error;
+    // The reply and the step to the last message are saved, the chat is not.
+    GameManager::Instance()->FilledMessage();
+    harness->AdvanceSeconds(App::kReplyShowDelay + 0.5);
+
+    Reopen("chat.json", behind);
+    EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::Level(), 1);
+    // The message that has no answer of its own shows what the chat kept,
+    // and nothing twice; the game plays on.
+    EXPECT_EQ(ChatProbe::Bubbles(Chat()), answer);
+    harness->AdvanceSeconds(3);
+    EXPECT_EQ(ChatProbe::Bubbles(Chat()), answer);
+    GameManager::Instance()->SkipLevel();
+    harness->AdvanceSeconds(App::kReplyShowDelay + 0.5);
+    const std::vector<ChatProbe::Shown> ended = ChatProbe::Bubbles(Chat());
+    ASSERT_GE(ended.size(), 4u);
+    EXPECT_EQ(std::vector<ChatProbe::Shown>(ended.begin(), ended.begin() + 3), answer);
+    EXPECT_EQ(ended[3].kind, "ReplyBubble");
 }
 
 TEST_F(ChatReopenTest, ABrokenHistoryIsAnEmptyChatAndTheGameGoesOn) {
