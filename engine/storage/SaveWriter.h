@@ -4,9 +4,9 @@
 // Saves are gathered for a moment (kSettle) and only the newest content
 // asked for a file is kept while it waits; files are written one at a time,
 // in the order they were last asked for, so one file's versions reach the
-// disk in order. Results come back on the thread
-// that asks (Poll, Flush). In the browser build there is no thread: every
-// save is written before Save returns.
+// disk in order. Results come back on the thread that asks (Poll, Flush).
+// The browser build has no threads: there every save is written before
+// Save returns.
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +27,7 @@ public:
 
     enum class Mode { Background, Inline };
 
-    explicit SaveWriter(Mode mode = kDefaultMode);
+    explicit SaveWriter(Mode mode = Mode::Background);
     // Writes what is still waiting, then stops the thread.
     ~SaveWriter();
     SaveWriter(const SaveWriter&) = delete;
@@ -45,11 +45,6 @@ public:
     void Flush();
     // True while anything asked for has not been reported yet.
     bool Busy() const;
-
-    Mode WriteMode() const { return _mode; }
-
-    // The browser build has no threads: there every writer is inline.
-    static constexpr Mode kDefaultMode = Mode::Background;
 
 private:
     struct Job {
