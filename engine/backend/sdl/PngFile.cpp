@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backend/sdl/RunDeflate.h"
 
 namespace Engine {
 
@@ -133,7 +132,15 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
     std::vector<unsigned char> batch(kRowsPerBatch * (bytes + 1));
     std::vector<unsigned char> row(bytes), above(bytes, 0);
     const bool argb = surface.format->format == SDL_PIXELFORMAT_ARGB8888;
-    RunDeflater packed;
+    // Runs only (Z_RLE): the filtered rows are mostly runs of zeros, and it is
+    // several times faster than searching for longer matches.
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return fail("cannot compress the PNG");
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> stream(&z, deflateEnd);
+    std::vector<unsigned char> packed(kChunkBytes);
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
     for (int y = 0; y < h;) {
         unsigned char* filtered = batch.data();
         for (int n = 0; n < kRowsPerBatch && y < h; ++n, ++y) {
@@ -157,13 +164,20 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
             filtered += bytes;
             row.swap(above);
         }
-        packed.Add(batch.data(), static_cast<std::size_t>(filtered - batch.data()));
-        if (y == h) packed.Finish();
-        if (packed.Size() >= kChunkBytes || y == h) {
-            if (!PutChunk(out.get(), "IDAT", packed.Data(), packed.Size()))
-                return fail("cannot write the PNG");
-            packed.Take();
-        }
+        z.next_in = batch.data();
+        z.avail_in = static_cast<uInt>(filtered - batch.data());
+        const int flush = y < h ? Z_NO_FLUSH : Z_FINISH;
+        int result = Z_OK;
+        do {
+            result = deflate(&z, flush);
+            if (result == Z_STREAM_ERROR) return fail("cannot compress the PNG");
+            if (z.avail_out == 0 || result == Z_STREAM_END) {
+                if (!PutChunk(out.get(), "IDAT", packed.data(), packed.size() - z.avail_out))
+                    return fail("cannot write the PNG");
+                z.next_out = packed.data();
+                z.avail_out = static_cast<uInt>(packed.size());
+            }
+        } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     }
     if (!PutChunk(out.get(), "IEND", nullptr, 0) || std::fclose(out.release()) != 0)
         return fail("cannot write the PNG");

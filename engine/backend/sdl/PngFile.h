@@ -15,7 +15,7 @@ namespace Engine {
 SDL_Surface* DecodePng(std::string_view bytes, std::string& error);
 
 // Writes the surface as an 8-bit RGBA PNG, compressed for speed rather than
-// size (see RunDeflater). False with the reason on failure.
+// size. False with the reason on failure.
 bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& error);
 
 }  // namespace Engine

@@ -1,5 +1,4 @@
 #include "engine/backend/sdl/PngFile.h"
-#include "engine/backend/sdl/RunDeflate.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -117,46 +116,6 @@ TEST(PngFileTest, WrittenPicturesReadBackPixelForPixel) {
                 wrong += At(*back, x, y) != argb[static_cast<std::size_t>(y * c.w + x)];
         EXPECT_EQ(wrong, 0);
     }
-}
-
-TEST(PngFileTest, RunDeflaterStreamsInflateToWhatWentIn) {
-    // Runs of every length around deflate's limits (3 and 258, and the
-    // 259 and 260 that must be split), noise, and input added in pieces.
-    std::string input;
-    for (int n = 1; n <= 600; ++n)
-        input += std::string(static_cast<std::size_t>(n), static_cast<char>(n % 7));
-    std::uint32_t seed = 7;
-    for (int i = 0; i < 5000; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        input += static_cast<char>(seed >> 24);
-    }
-    for (std::size_t piece : {std::size_t{1}, std::size_t{13}, std::size_t{4096}, input.size()}) {
-        SCOPED_TRACE("pieces of " + std::to_string(piece));
-        RunDeflater deflater;
-        std::string stream;
-        for (std::size_t at = 0; at < input.size(); at += piece) {
-            deflater.Add(reinterpret_cast<const unsigned char*>(input.data()) + at,
-                         std::min(piece, input.size() - at));
-            stream.append(reinterpret_cast<const char*>(deflater.Data()), deflater.Size());
-            deflater.Take();
-        }
-        deflater.Finish();
-        stream.append(reinterpret_cast<const char*>(deflater.Data()), deflater.Size());
-        std::string back(input.size() + 1, '\0');
-        uLongf size = static_cast<uLongf>(back.size());
-        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &size,
-                             reinterpret_cast<const Bytef*>(stream.data()),
-                             static_cast<uLong>(stream.size())),
-                  Z_OK);
-        back.resize(size);
-        EXPECT_EQ(back, input);
-    }
-    RunDeflater empty;
-    empty.Finish();
-    Bytef none[1];
-    uLongf size = 1;
-    EXPECT_EQ(uncompress(none, &size, empty.Data(), static_cast<uLong>(empty.Size())), Z_OK);
-    EXPECT_EQ(size, 0u);
 }
 
 TEST(PngFileTest, EveryKindOfPngReadsAsArgb) {
