@@ -212,7 +212,11 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
-    bool _layoutMarkPending = false;  // Scene: marked during a build
+    // Scene: what a build marked here, handed to the layout when it ends:
+    // the node itself, or only its children from this index on.
+    bool _layoutMarkPending = false;
+    bool _layoutMarkWhole = false;
+    int _layoutMarkFrom = kNoChildChanged;
     std::uint64_t _subtreeStamp = ++_stampCounter;
     mutable CoverCache _cover;
     LayoutState _layoutState;

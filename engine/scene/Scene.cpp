@@ -154,7 +154,12 @@ void Scene::EndBuild() {
     // Nothing is freed during a build: the pointers are good.
     for (GameObject* object : _pendingMarks) {
         object->_layoutMarkPending = false;
-        MarkLayoutDirty(*object);
+        if (object->_layoutMarkWhole)
+            MarkLayoutDirty(*object);
+        else
+            MarkLayoutChildrenChanged(*object, object->_layoutMarkFrom);
+        object->_layoutMarkWhole = false;
+        object->_layoutMarkFrom = GameObject::kNoChildChanged;
     }
     _pendingMarks.clear();
     std::vector<Ref<Component>> pending;
@@ -280,13 +285,8 @@ void Scene::RunStarts() {
 void Scene::MarkLayoutDirty(GameObject& object) {
     if (object._destroyed || &object == _root.get()) return;
     if (_buildDepth > 0) {
-        // A recipe sets each new node up with a burst of setters, and marks
-        // the parent with every child it adds: the layout hears of each node
-        // once, in the order first marked, when the build ends.
-        if (!object._layoutMarkPending) {
-            object._layoutMarkPending = true;
-            _pendingMarks.push_back(&object);
-        }
+        PendLayoutMark(object);
+        object._layoutMarkWhole = true;
         return;
     }
     _layout->MarkDirty(object);
@@ -294,7 +294,22 @@ void Scene::MarkLayoutDirty(GameObject& object) {
 
 void Scene::MarkLayoutChildrenChanged(GameObject& parent, int index) {
     if (parent._destroyed || &parent == _root.get()) return;
+    if (_buildDepth > 0) {
+        PendLayoutMark(parent);
+        parent._layoutMarkFrom = std::min(parent._layoutMarkFrom, index);
+        return;
+    }
     _layout->ChildrenChanged(parent, index);
+}
+
+void Scene::PendLayoutMark(GameObject& object) {
+    // A recipe sets each new node up with a burst of setters, and marks the
+    // parent with every child it adds: the layout hears of each node once,
+    // in the order first marked, when the build ends (a mark of the whole
+    // node covers one of its children).
+    if (object._layoutMarkPending) return;
+    object._layoutMarkPending = true;
+    _pendingMarks.push_back(&object);
 }
 
 void Scene::UpdateLayout() {

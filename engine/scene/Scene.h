@@ -120,6 +120,7 @@ private:
     void Sync(Component& component);
     void SyncTree(GameObject& object);
     void QueueStart(Component& component);
+    void PendLayoutMark(GameObject& object);
     void MarkDestroyedTree(GameObject& object);
     void RunStarts();
 
