@@ -369,6 +369,10 @@ async function main() {
     await page.screenshot({path: path.join(outDir, 'browser-after-send.png')});
     const afterSend = undrawable(await scene(page));
     check(afterSend.length === 0, 'the fonts have every character of the chat', afterSend.join(', '));
+    // The page's emoji pictures are re-encoded (web/subset-fonts.py): each
+    // one shown so far decoded (a broken one is drawn as a '?' and logged).
+    const emojiProblems = (await page.evaluate(() => Module.wordchatLog)).filter(l => l.includes('emoji'));
+    check(emojiProblems.length === 0, 'the emoji drew', emojiProblems.join('; '));
 
     // 6. Reload: the same progress, the same device, the game where it was.
     await page.reload({waitUntil: 'load'});
