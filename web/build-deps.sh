@@ -46,8 +46,10 @@ ftmodules() {
     # Nor what only other fonts use: variations, Mac resource forks, .Z files,
     # the CJK and Indic autohinting scripts, BDF properties, PostScript glyph
     # names (Type 1 fonts without a character map; the page never asks a
-    # glyph its name).
-    sed -i -E 's@^#define (TT_CONFIG_OPTION_GX_VAR_SUPPORT|TT_CONFIG_OPTION_BDF|FT_CONFIG_OPTION_MAC_FONTS|FT_CONFIG_OPTION_USE_LZW|FT_CONFIG_OPTION_INCREMENTAL|AF_CONFIG_OPTION_CJK|AF_CONFIG_OPTION_INDIC|FT_CONFIG_OPTION_POSTSCRIPT_NAMES|FT_CONFIG_OPTION_ADOBE_GLYPH_LIST|TT_CONFIG_OPTION_POSTSCRIPT_NAMES)$@/* #undef \1 */@' \
+    # glyph its name), layered and SVG colour glyphs (the emoji are bitmaps),
+    # and the TrueType hinting interpreter (the page's text faces have their
+    # instructions cut, web/subset-fonts.py; light hinting is the autohinter).
+    sed -i -E 's@^#define (TT_CONFIG_OPTION_GX_VAR_SUPPORT|TT_CONFIG_OPTION_BDF|FT_CONFIG_OPTION_MAC_FONTS|FT_CONFIG_OPTION_USE_LZW|FT_CONFIG_OPTION_INCREMENTAL|AF_CONFIG_OPTION_CJK|AF_CONFIG_OPTION_INDIC|FT_CONFIG_OPTION_POSTSCRIPT_NAMES|FT_CONFIG_OPTION_ADOBE_GLYPH_LIST|TT_CONFIG_OPTION_POSTSCRIPT_NAMES|FT_CONFIG_OPTION_SVG|TT_CONFIG_OPTION_COLOR_LAYERS|TT_CONFIG_OPTION_BYTECODE_INTERPRETER)$@/* #undef \1 */@' \
         "$(src freetype)/include/freetype/config/ftoption.h"
 }
 

@@ -30,10 +30,11 @@ TEXT_RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x2000, 0x206F), (0x20AC, 0x20AC), 
 EMOJI_JOINERS = [0x200D, 0x20E3, 0xFE0E, 0xFE0F]
 ZWJ = 0x200D
 SELECTORS = (0xFE0E, 0xFE0F)
-# Colours per emoji picture. The page draws emoji at most 100 px at twice the
-# density (the header's avatar), where the dithering of 32 colours averages
-# out; the originals use about 100. A picture pngquant cannot bring to this
-# quality (0-100) keeps its original.
+# Colours per emoji picture (the originals use about 100). The page draws
+# emoji at most 100 px at twice the density (the header's avatar), from 136 px
+# pictures, where the dithering of 32 colours averages out; with 24 or fewer
+# it shows as grain on gradients. A picture pngquant cannot bring to
+# EMOJI_MIN_QUALITY (of 100) keeps its original.
 EMOJI_COLOURS = 32
 EMOJI_MIN_QUALITY = 60
 
@@ -144,6 +145,8 @@ def formed_ligatures(font, sequences):
 
 
 def cut(source, unicodes, keep_bitmaps=False, glyphs=None):
+    """The font cut down to `unicodes`; `glyphs`, given the whole font, names
+    further glyphs to keep, and then GSUB adds none of its own."""
     options = subset.Options()
     # The game hints lightly, which FreeType does as well without the fonts'
     # own hinting instructions (a third of DejaVu's bytes).
@@ -173,9 +176,8 @@ def quantise(png):
     """The picture in EMOJI_COLOURS colours, or None when that is no smaller
     or falls below EMOJI_MIN_QUALITY."""
     try:
-        done = subprocess.run(
-            ["pngquant", "--speed", "1", "--strip", f"--quality={EMOJI_MIN_QUALITY}-100", str(EMOJI_COLOURS), "-"],
-            input=png, capture_output=True, check=False)
+        done = subprocess.run(["pngquant", "--speed", "1", "--strip", f"--quality={EMOJI_MIN_QUALITY}-100",
+                               str(EMOJI_COLOURS), "-"], input=png, capture_output=True, check=False)
     except FileNotFoundError:
         sys.exit("subset-fonts.py: pngquant is missing; run tools/bootstrap --web")
     if done.returncode != 0 or not done.stdout or len(done.stdout) >= len(png):
