@@ -20,8 +20,20 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
+namespace {
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+}  // namespace
+
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize)
-    : _renderer(renderer), _pageSize(pageSize) {}
+    : _renderer(renderer), _software(IsSoftware(renderer)) {
+    // A software renderer's page is a surface in memory that SDL clears
+    // whole: a first frame's glyphs fit a small one, and a start-up that
+    // touches less fresh memory is faster.
+    _pageSize = pageSize > 0 ? pageSize : _software ? 512 : 1024;
+}
 
 GlyphAtlas::~GlyphAtlas() {
     Clear();
@@ -39,34 +51,43 @@ const AtlasGlyph& GlyphAtlas::Get(TtfFont& font, int pixelSize, char32_t codePoi
     return _glyphs.emplace(key, Rasterise(font, pixelSize, codePoint)).first->second;
 }
 
-GlyphAtlas::Page* GlyphAtlas::NewPage() {
+GlyphAtlas::Page* GlyphAtlas::NewPage(int size) {
     SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, _pageSize, _pageSize);
+                                             SDL_TEXTUREACCESS_STATIC, size, size);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // A fresh texture holds garbage on some renderers: clear it. The
     // software renderer's are surfaces, which SDL makes cleared.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(_renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
-        std::vector<Uint32> zero(
-            static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
-        SDL_UpdateTexture(texture, nullptr, zero.data(), _pageSize * 4);
+    if (!_software) {
+        std::vector<Uint32> zero(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                 0);
+        SDL_UpdateTexture(texture, nullptr, zero.data(), size * 4);
     }
-    const auto area = static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize);
-    _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), 0, 0, 0});
+    const auto area = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), size, 0, 0, 0});
     return &_pages.back();
 }
 
 bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
     const int w = width + kPadding, h = height + kPadding;
-    if (w > _pageSize || h > _pageSize) return false;
-    page = _pages.empty() ? nullptr : &_pages.back();
+    x = y = 0;
+    if (w > _pageSize || h > _pageSize) {
+        // A glyph larger than a page gets a page of its own.
+        int size = _pageSize;
+        while (size < std::max(w, h)) size *= 2;
+        page = NewPage(size);
+        return page != nullptr;
+    }
+    // The shelves fill the last page of the usual size.
+    page = nullptr;
+    for (auto it = _pages.rbegin(); it != _pages.rend() && !page; ++it)
+        if (it->size == _pageSize) page = &*it;
     if (page && page->penX + w > _pageSize) {  // next shelf
         page->shelfY += page->shelfHeight;
         page->shelfHeight = 0;
         page->penX = 0;
     }
-    if (!page || page->shelfY + h > _pageSize) page = NewPage();
+    if (!page || page->shelfY + h > _pageSize) page = NewPage(_pageSize);
     if (!page) return false;
     x = page->penX;
     y = page->shelfY;
@@ -112,20 +133,21 @@ AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoin
             const auto* first =
                 static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
             SDL_UpdateTexture(page->texture, &dst, first, surface->pitch);
+            const int stride = page->size;
             std::uint8_t* coverage =
                 page->coverage.get() +
-                static_cast<std::size_t>(ay) * static_cast<std::size_t>(_pageSize) + ax;
+                static_cast<std::size_t>(ay) * static_cast<std::size_t>(stride) + ax;
             for (int y = 0; y < h; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(first + y * surface->pitch);
                 for (int x = 0; x < w; ++x)
-                    coverage[y * _pageSize + x] = static_cast<std::uint8_t>(row[x] >> 24);
+                    coverage[y * stride + x] = static_cast<std::uint8_t>(row[x] >> 24);
             }
             // SDL_ttf puts the pen at column -minX when the glyph reaches left
             // of it, else at column 0; the baseline at the face's ascent.
             const int penColumn = minX < 0 ? -minX : 0;
             glyph = AtlasGlyph{
-                page->texture, ax,       ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0,
-                coverage,      _pageSize};
+                page->texture, ax,    ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0,
+                coverage,      stride};
         }
     }
     SDL_UnlockSurface(surface);

@@ -32,7 +32,8 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(SDL_Renderer* renderer, int pageSize = 1024);
+    // Pages are pageSize square; 0 picks a size that suits the renderer.
+    explicit GlyphAtlas(SDL_Renderer* renderer, int pageSize = 0);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -58,14 +59,16 @@ private:
     struct Page {
         SDL_Texture* texture = nullptr;
         std::unique_ptr<std::uint8_t[]> coverage;
+        int size = 0;  // pixels square; the coverage's stride
         int shelfY = 0, shelfHeight = 0, penX = 0;
     };
 
     AtlasGlyph Rasterise(TtfFont& font, int pixelSize, char32_t codePoint);
     bool Place(int width, int height, Page*& page, int& x, int& y);
-    Page* NewPage();
+    Page* NewPage(int size);
 
     SDL_Renderer* _renderer;
+    bool _software;
     int _pageSize;
     std::vector<Page> _pages;
     std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;

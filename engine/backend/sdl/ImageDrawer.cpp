@@ -61,10 +61,9 @@ bool ImageDrawer::DrawStretchedDirect(SDL_Texture* texture, SDL_Surface* source,
     const SDL_Color c = ToSdl(color);
     if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
     if (!_blitter.WhollyInside(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return false;
-    const SDL_Surface* stretched = _stretches.Get(source, src, dst.w, dst.h, _sprites.Generation());
-    if (!stretched) return false;
-    _blitter.CopyOpaque(stretched, dst.x, dst.y);
-    return true;
+    _blitter.BeforeDirect();
+    return _stretches.Draw(source, src, _blitter.Surface(), dst.x, dst.y, dst.w, dst.h,
+                           _sprites.Generation());
 }
 
 bool ImageDrawer::DrawSlicedDirect(const Picture& picture, const std::vector<ImageQuad>& quads,

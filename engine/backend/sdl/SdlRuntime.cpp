@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
 namespace Engine {
@@ -19,17 +18,6 @@ bool SdlRuntime::EnsureTtf(std::string& error) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         return false;
     }
-    return true;
-}
-
-bool SdlRuntime::EnsureImage(std::string& error) {
-    static bool started = false;
-    if (started) return true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        error = std::string("cannot start SDL_image with PNG support: ") + IMG_GetError();
-        return false;
-    }
-    started = true;
     return true;
 }
 

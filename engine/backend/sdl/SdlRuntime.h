@@ -1,6 +1,6 @@
 #pragma once
 // SdlRuntime: starts the parts of SDL the backend needs, once each, and only
-// those: fonts and images need no display, the window and audio do.
+// those: fonts need no display, the window and audio do.
 
 #include <string>
 
@@ -10,13 +10,11 @@ class SdlRuntime {
 public:
     // SDL_ttf (no display needed).
     static bool EnsureTtf(std::string& error);
-    // SDL_image with PNG support (no display needed).
-    static bool EnsureImage(std::string& error);
     // The video subsystem: fails on a machine with no display.
     static bool EnsureVideo(std::string& error);
     // The audio subsystem; fails when there is no audio driver.
     static bool EnsureAudio(std::string& error);
-    // Shuts SDL down (fonts and images live on: they need no SDL_Init).
+    // Shuts SDL down (fonts live on: they need no SDL_Init).
     static void QuitVideoAndAudio();
 };
 

@@ -181,13 +181,4 @@ bool SoftwareBlitter::WhollyInside(int x0, int y0, int x1, int y1) const {
            cx0 == x0 && cy0 == y0 && cx1 == x1 && cy1 == y1;
 }
 
-void SoftwareBlitter::CopyOpaque(const SDL_Surface* source, int x0, int y0) {
-    assert(WhollyInside(x0, y0, x0 + source->w, y0 + source->h));
-    BeforeDirect();
-    const std::size_t bytes = static_cast<std::size_t>(source->w) * 4;
-    for (int y = 0; y < source->h; ++y)
-        std::memcpy(Row(_direct, y0 + y) + x0,
-                    static_cast<const Uint8*>(source->pixels) + y * source->pitch, bytes);
-}
-
 }  // namespace Engine

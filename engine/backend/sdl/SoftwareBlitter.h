@@ -39,9 +39,6 @@ public:
     void DirectBlend(int x0, int y0, int x1, int y1, std::uint32_t argb);
     // True when [x0, x1) x [y0, y1) lies wholly inside the clip and the surface.
     bool WhollyInside(int x0, int y0, int x1, int y1) const;
-    // Opaque source pixels (ARGB8888) copied as they are, the whole source
-    // at (x0, y0), which must lie wholly inside.
-    void CopyOpaque(const SDL_Surface* source, int x0, int y0);
     // The one ARGB colour of a source rect, or none when it has several.
     bool UniformColor(SDL_Surface* source, int x, int y, int w, int h, std::uint32_t& argb);
 

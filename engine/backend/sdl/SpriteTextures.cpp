@@ -1,14 +1,13 @@
 #include "engine/backend/sdl/SpriteTextures.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/backend/sdl/FontLibrary.h"
-#include "engine/backend/sdl/SdlRuntime.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
@@ -195,11 +194,6 @@ const Picture& SpriteTextures::MakeEmoji(const std::string& characters,
 SDL_Surface* SpriteTextures::LoadSurface(const Sprite& sprite, const std::string& path,
                                          bool quiet) {
     std::string bytes, error;
-    if (!SdlRuntime::EnsureImage(error)) {
-        if (!quiet)
-            Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
-        return nullptr;
-    }
     if (!ReadTextFile(path, bytes, error)) {
         if (!quiet)
             Log::Warning("image sprite " + sprite.name + ": " + error + "; drawing a placeholder");
@@ -211,10 +205,9 @@ SDL_Surface* SpriteTextures::LoadSurface(const Sprite& sprite, const std::string
     if (PngSize(bytes, width, height)) tooBig = ImageSizeProblem(path, width, height);
     SDL_Surface* surface = nullptr;
     if (tooBig.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        surface = DecodePng(bytes, error);
         if (!surface) {
-            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + IMG_GetError() +
+            Log::Warning("image sprite " + sprite.name + ": " + path + ": " + error +
                          "; drawing a placeholder");
             return nullptr;
         }

@@ -2,7 +2,7 @@
 // SpriteTextures: the pictures of sprites as textures of one renderer.
 // "emoji:" sprites (and emoji inside text) are rendered from the colour emoji
 // font once per character sequence; "image:" sprites are loaded with
-// SDL_image from the asset folder. Each picture keeps a few halved copies so
+// libpng from the asset folder. Each picture keeps a few halved copies so
 // small emoji are drawn from a fitting size instead of squeezed from 136 px.
 // Something that cannot be drawn gets one warning and a grey '?' placeholder.
 

@@ -4,6 +4,9 @@
 // stretched them, so that a frame copies the pixels instead of filtering
 // and blending them again. Only opaque pictures: drawn over anything they
 // give their own pixels, so the copy is exactly what SDL would have drawn.
+// The first time a picture is drawn at a size it is stretched straight
+// into the target; it is kept from the second time on (a screenshot draws
+// once, and a copy it never reads again is only fresh memory to fill).
 
 #include <cstdint>
 #include <memory>
@@ -21,11 +24,14 @@ public:
     StretchCache(const StretchCache&) = delete;
     StretchCache& operator=(const StretchCache&) = delete;
 
-    // The source rect of `source` (ARGB8888) stretched linearly to w x h, or none
-    // when that part of the picture is not wholly opaque. `generation`
-    // names the pictures' lifetime: a new one drops what came before.
-    const SDL_Surface* Get(SDL_Surface* source, const SDL_Rect& rect, int w, int h,
-                           std::uint64_t generation);
+    // Draws the source rect of `source` (ARGB8888) stretched linearly over
+    // the w x h rect at (x, y) of `target` (ARGB8888 or XRGB8888, the rect
+    // inside it);
+    // false, drawing nothing, when that part of the picture is not wholly
+    // opaque. `generation` names the pictures' lifetime: a new one drops
+    // what came before.
+    bool Draw(SDL_Surface* source, const SDL_Rect& rect, SDL_Surface* target, int x, int y, int w,
+              int h, std::uint64_t generation);
     // Drops what was not asked for since the last call (an image whose size
     // animates leaves no trail of sizes behind).
     void EndFrame();
@@ -44,8 +50,9 @@ private:
         void operator()(SDL_Surface* s) const;
     };
     struct Entry {
-        std::unique_ptr<SDL_Surface, FreeSurface> pixels;  // none: not opaque
-        bool used = true;
+        bool opaque = false;
+        std::unique_ptr<SDL_Surface, FreeSurface> pixels;  // from the second draw on
+        bool used = false;
     };
     std::unordered_map<Key, Entry, KeyHash> _entries;
     std::uint64_t _generation = 0;

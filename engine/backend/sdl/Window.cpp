@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/Window.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/InputPump.h"
 #include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRuntime.h"
@@ -63,8 +63,9 @@ void Capture(SDL_Renderer* renderer, const std::string& path) {
     if (!surface) return;
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                              surface->pitch) != 0 ||
-        !SdlRuntime::EnsureImage(error) || IMG_SavePNG(surface, path.c_str()) != 0)
-        Log::Warning("cannot capture the window to " + path);
+        !WritePng(*surface, path, error))
+        Log::Warning(error.empty() ? "cannot capture the window to " + path
+                                   : "cannot capture the window: " + error);
     SDL_FreeSurface(surface);
 }
 

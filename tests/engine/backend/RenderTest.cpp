@@ -446,6 +446,45 @@ TEST_F(RenderTest, WarmTextMakesNoRasterCalls) {
     EXPECT_GT(_target.Renderer().Stats().glyphs, 10);
 }
 
+TEST(RenderLargeTextTest, GlyphsLargerThanAnAtlasPageAreDrawnAndSmallOnesStillShare) {
+    // A software target's atlas pages are 512 px square and glyphs are
+    // rastered at 512 px at most: a long arrow is wider than a page and needs
+    // one of its own; the small glyphs before and after it share another.
+    constexpr int kBig = 1000;
+    std::string error;
+    ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
+    Scene scene;
+    GameObject& c = scene.CreateObject("Canvas");
+    Canvas* canvas = c.AddComponent<Canvas>();
+    canvas->SetReferenceResolution({kBig, kBig});
+    canvas->SetScreenSize({kBig, kBig});
+    const auto label = [&](const char* text, float size, float y, float h) {
+        GameObject& node = scene.CreateObject("Label", &c);
+        node.GetRectTransform()->Place({0, 0}, {kBig, h}, {0, y});
+        Text* t = node.AddComponent<Text>();
+        t->SetText(text);
+        t->SetFontSize(size);
+        t->SetColor(Color::Black());
+    };
+    label("ab", 30, 950, 50);
+    label("\u27F6", 800, 50, 880);  // ⟶
+    label("cd", 30, 0, 50);
+    OffscreenTarget target(kBig, kBig);
+    target.Render(scene);
+    int dark = 0, darkTop = 0, darkBottom = 0;
+    for (int y = 0; y < kBig; ++y)
+        for (int x = 0; x < kBig; ++x) {
+            if (!IsDark(target.Pixel(x, y))) continue;
+            ++dark;
+            darkTop += y < 50;
+            darkBottom += y >= kBig - 50;
+        }
+    EXPECT_GT(dark, 10000) << "the long arrow is missing";
+    EXPECT_GT(darkTop, 50);
+    EXPECT_GT(darkBottom, 50);
+    EXPECT_EQ(target.Renderer().Atlas().PageCount(), 2);
+}
+
 // The offscreen target writes opaque fills and glyphs itself; SDL's own
 // drawing must give the same picture.
 TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
@@ -623,7 +662,10 @@ TEST_F(RenderTest, StretchedPicturesCopiedFromTheCacheMatchSdlExactly) {
     };
     const std::vector<Rgba8> first = frame();
     EXPECT_EQ(target.Renderer().Stats().stretched, cached);
-    EXPECT_EQ(frame(), first);  // the second frame copies from the cache
+    // The first frame stretched straight into the target, the second keeps
+    // the stretch, the third copies it.
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first);
     target.Renderer().SetDirectTarget(nullptr);
     const std::vector<Rgba8> sdl = frame();
     EXPECT_EQ(target.Renderer().Stats().stretched, 0);
