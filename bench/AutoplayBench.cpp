@@ -3,10 +3,12 @@
 // does. Each iteration is one finished conversation; the counter
 // game_s_per_wall_s is game seconds played per wall-clock second.
 //
-// Every change of the progress is written durably (fsync), so the speed
-// also depends on the disk under the data folder: /disk keeps it in the
+// The progress and the chat history are saved as the game saves them:
+// durably (fsync), on the save writer's thread, so the speed still depends
+// somewhat on the disk under the data folder: /disk keeps it in the
 // temporary folder, /memory in /dev/shm (where there is one), which leaves
-// the game and the bot alone in the figure.
+// the game and the bot alone in the figure. The writes still waiting when
+// the last conversation ends are flushed outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,11 +24,13 @@
 #include "engine/core/Time.h"
 #include "engine/storage/AssetStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "src/app/App.h"
 #include "src/app/GameScene.h"
 #include "src/bot/Autoplay.h"
 #include "src/content/ContentCheck.h"
 #include "src/content/ContentSet.h"
+#include "src/messenger/ChatHistory.h"
 #include "src/progress/PlayerStatistics.h"
 
 using TAVU::PlayerStats::PlayerStatistics;
@@ -61,7 +65,10 @@ void BM_AutoplayShippedContent(benchmark::State& state) {
         ("wordchat-bench-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    auto prefs = std::make_unique<Engine::Prefs>((data / "prefs.json").string());
+    auto writer = std::make_unique<Engine::SaveWriter>();
+    auto prefs = std::make_unique<Engine::Prefs>((data / "prefs.json").string(), writer.get());
+    auto history = std::make_unique<ChatHistory>((data / "chat.json").string(), writer.get());
+    ChatHistory::SetShared(history.get());
     PlayerStatistics::Reset();
     PlayerStatistics::SetUp(prefs.get(),
                             [&content](int id) { return content.FindLevelsByInstanceID(id); });
@@ -97,9 +104,13 @@ void BM_AutoplayShippedContent(benchmark::State& state) {
         state.counters["game_s_per_conversation"] =
             benchmark::Counter(played, benchmark::Counter::kAvgIterations);
     }
+    writer->Flush();
     game.scene.reset();
     PlayerStatistics::Reset();
+    ChatHistory::SetShared(nullptr);
+    history.reset();
     prefs.reset();
+    writer.reset();
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutoplayShippedContent)

@@ -1,4 +1,5 @@
-// Storage costs: one durable preferences write, and the UTF-8 to UTF-16
+// Storage costs: one durable preferences write (waited for, or handed to
+// the save writer), and the UTF-8 to UTF-16
 // conversion every loaded string goes through.
 #include <benchmark/benchmark.h>
 
@@ -8,13 +9,17 @@
 
 #include "engine/core/Utf16.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SaveWriter.h"
 
 using namespace Engine;
 
 namespace {
 
 // One SetString is a whole atomic write: temp file, fsync, rename, folder
-// fsync. The figure is dominated by the disk under /tmp.
+// fsync. The figure is dominated by the disk under /tmp. /writer:1 is the
+// game's way, through a save writer: what the caller waits for (the store
+// made into text and handed over; the writes themselves, gathered, follow
+// on the writer's thread and are flushed outside the timing).
 void BM_PrefsWrite200Bytes(benchmark::State& state) {
     char pattern[] = "/tmp/wordchat-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -23,7 +28,8 @@ void BM_PrefsWrite200Bytes(benchmark::State& state) {
     }
     const std::string dir = pattern;
     {
-        Prefs prefs(dir + "/prefs.json");
+        SaveWriter writer;
+        Prefs prefs(dir + "/prefs.json", state.range(0) == 1 ? &writer : nullptr);
         std::string value(200, 'x');
         int n = 0;
         for (auto _ : state) {
@@ -34,7 +40,7 @@ void BM_PrefsWrite200Bytes(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_PrefsWrite200Bytes)->UseRealTime();
+BENCHMARK(BM_PrefsWrite200Bytes)->ArgName("writer")->Arg(0)->Arg(1)->UseRealTime();
 
 // 200 characters (code points) of chat text: plain ASCII, or Latin, Cyrillic
 // and emoji mixed.

@@ -21,11 +21,24 @@ GameObject::~GameObject() {
 }
 
 int GameObject::SiblingIndex() const {
-    if (!_parent) return 0;
+    return _parent ? IndexInParent() : 0;
+}
+
+int GameObject::IndexInParent() const {
     const auto& siblings = _parent->_children;
-    for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == this) return static_cast<int>(i);
+    const int count = static_cast<int>(siblings.size());
+    // Outwards from the last known place: a child moves by the few siblings
+    // put in or taken out before it.
+    const int hint = std::min(_siblingHint, count - 1);
+    for (int d = 0; d <= count; ++d) {
+        const int below = hint - d, above = hint + d;
+        if (below < 0 && above >= count) break;
+        if (below >= 0 && siblings[static_cast<std::size_t>(below)].get() == this)
+            return _siblingHint = below;
+        if (above < count && siblings[static_cast<std::size_t>(above)].get() == this)
+            return _siblingHint = above;
     }
+    assert(false && "a child missing from its parent");
     return 0;
 }
 
@@ -38,9 +51,10 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+    _siblingHint = to;
     ++Transform::_generation;
     StructureChanged();
-    _scene->MarkLayoutDirty(*_parent);
+    _scene->MarkLayoutChildrenChanged(*_parent, std::min(from, to));
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
@@ -56,13 +70,17 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
 
     GameObject* old = _parent;
     auto& siblings = old->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& c) { return c.get() == this; });
-    assert(it != siblings.end());
+    const int oldIndex = IndexInParent();
+    const auto it = siblings.begin() + oldIndex;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     target->_children.push_back(std::move(self));
     _parent = target;
+    _siblingHint = static_cast<int>(target->_children.size()) - 1;
+    if (_rectTransform && _rectTransform->Stretches()) {
+        --old->_stretchedChildren;
+        ++target->_stretchedChildren;
+    }
     ++Transform::_generation;
     StructureChanged();
 
@@ -76,7 +94,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     RefreshActiveInHierarchy();
     old->MarkSubtreeChanged();
     MarkStretchedSubtreeChanged();  // a new parent, a new rect for stretched nodes
-    _scene->MarkLayoutDirty(*old);
+    _scene->MarkLayoutChildrenChanged(*old, oldIndex);
     _scene->MarkLayoutDirty(*this);
     _scene->SyncTree(*this);
 }
@@ -106,6 +124,8 @@ void GameObject::MarkStretchedSubtreeChanged() {
 }
 
 void GameObject::MarkStretched(std::uint64_t stamp) {
+    // A long list placed by a layout group stretches none of its rows.
+    if (_stretchedChildren == 0) return;
     for (const auto& child : _children) {
         const RectTransform* rt = child->_rectTransform;
         if (!rt ||
@@ -123,7 +143,7 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
     // What changed while it was away is laid out when it comes back.
     if (active) _scene->Layout().Touch(*this);
-    if (_parent) _scene->MarkLayoutDirty(*_parent);
+    if (_parent) _scene->MarkLayoutChildrenChanged(*_parent, IndexInParent());
     _scene->SyncTree(*this);
 }
 

@@ -142,6 +142,14 @@ public:
     // have): with SubtreeStamp, a layout group's key to the sizes it read
     // from this child.
     std::uint64_t LayoutInputsStamp() const { return _layoutState.pass; }
+    // In the layout pass now running over this node: the first child that
+    // may have changed (moved, resized, added, removed or changed inside)
+    // since the node was last laid out; the ones before are as that layout
+    // left them. 0 when anything may have; ChildCount() or more when none.
+    int LayoutChildrenChangedFrom() const { return _layoutState.passFrom; }
+    static constexpr int kNoChildChanged = 0x7fffffff;
+    // Index among the parent's children, looked up from where it was last.
+    int IndexInParent() const;
 
 private:
     void MarkSubtreeChanged(std::uint64_t stamp) {
@@ -157,10 +165,14 @@ private:
         std::uint64_t epoch = 0;  // when last laid out; 0: never
         std::uint64_t pass = 0, widthPass = 0;
         Vec2 size;  // its rect's size then
+        // The first child changed since; its copy for the pass running now;
+        // the first child the width pass went into.
+        int changedFrom = 0, passFrom = 0, scanFrom = 0;
     };
 
     friend class Scene;
     friend class Transform;
+    friend class RectTransform;
     friend class LayoutSystem;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
@@ -186,6 +198,9 @@ private:
     std::uint64_t _subtreeStamp = ++_stampCounter;
     mutable CoverCache _cover;
     LayoutState _layoutState;
+    mutable int _siblingHint = 0;
+    // Children whose rect stretches with this one's (anchors apart).
+    int _stretchedChildren = 0;
     static inline std::uint64_t _stampCounter = 0;
     static inline std::uint64_t _structureGeneration = 1;
 };

@@ -11,12 +11,22 @@ namespace {
 Axis ToAxis(int axis) {
     return axis == 0 ? Axis::Horizontal : Axis::Vertical;
 }
+
+// Room for a list that grows one child at a time: twice what it needs
+// whenever it runs out, also the first time (a long chat restored at once).
+template <typename T>
+void Fit(std::vector<T>& v, std::size_t count) {
+    if (v.size() >= count) return;
+    if (v.capacity() < count) v.reserve(2 * count);
+    v.resize(count);
+}
 }  // namespace
 
 void HorizontalOrVerticalLayoutGroup::SizeInputs(int axis) {
-    std::vector<ChildInputs>& cache = _childInputs[axis];
-    if (cache.size() < static_cast<std::size_t>(ChildCount()))
-        cache.resize(static_cast<std::size_t>(ChildCount()));
+    const auto count = static_cast<std::size_t>(ChildCount());
+    Fit(_childInputs[axis], count);
+    Fit(_running[axis], count);
+    Fit(_nextPos[axis], count);
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(int index, const RectTransform& child,
@@ -46,31 +56,35 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis) {
     // The axis across the row (height of a horizontal group) takes the
     // largest child; the axis along it takes the sum.
     const bool across = _vertical != (axis == 1);
-    float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     const int count = ChildCount();
     SizeInputs(axis);
-    int laid = 0;
-    for (int i = 0; i < count; ++i) {
-        const RectTransform* child = ChildAt(i);
-        if (!child) continue;
-        const LayoutSizes s = ChildSizes(i, *child, axis);
-        if (across) {
-            totalMin = std::max(s.min + padding, totalMin);
-            totalPreferred = std::max(s.preferred + padding, totalPreferred);
-            totalFlexible = std::max(s.flexible, totalFlexible);
-        } else {
-            totalMin += s.min + _spacing;
-            totalPreferred += s.preferred + _spacing;
-            totalFlexible += s.flexible;
+    std::vector<Running>& running = _running[axis];
+    const int first = FirstCollectedAt(ChangedFrom());
+    Running run =
+        first > 0 ? running[static_cast<std::size_t>(first - 1)] : Running{padding, padding, 0, 0};
+    for (int i = first; i < count; ++i) {
+        if (const RectTransform* child = ChildAt(i)) {
+            const LayoutSizes s = ChildSizes(i, *child, axis);
+            if (across) {
+                run.min = std::max(s.min + padding, run.min);
+                run.preferred = std::max(s.preferred + padding, run.preferred);
+                run.flexible = std::max(s.flexible, run.flexible);
+            } else {
+                run.min += s.min + _spacing;
+                run.preferred += s.preferred + _spacing;
+                run.flexible += s.flexible;
+            }
+            ++run.laid;
         }
-        ++laid;
+        running[static_cast<std::size_t>(i)] = run;
     }
-    if (!across && laid > 0) {
+    float totalMin = run.min, totalPreferred = run.preferred;
+    if (!across && run.laid > 0) {
         totalMin -= _spacing;
         totalPreferred -= _spacing;
     }
     totalPreferred = std::max(totalMin, totalPreferred);
-    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+    SetLayoutInputForAxis(totalMin, totalPreferred, run.flexible, axis);
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
@@ -83,10 +97,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     SizeInputs(axis);
 
     if (across) {
+        // Each child's place follows the group's size and its own sizes only.
+        const Placement now{true, size};
+        if (!(now == _placed[axis])) RedoFrom(0);
+        _placed[axis] = now;
         const float inner = size - padding;
         // StartOffset, with what is the same for every child read once.
         const float edge = axis == 0 ? Padding().left : Padding().top;
-        for (int i = 0; i < count; ++i) {
+        for (int i = FirstCollectedAt(ChangedFrom()); i < count; ++i) {
             RectTransform* child = ChildAt(i);
             if (!child) continue;
             const LayoutSizes s = ChildSizes(i, *child, axis);
@@ -119,21 +137,30 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     if (TotalMin(axis) != TotalPreferred(axis)) {
         minToPreferred = Clamp01((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)));
     }
-    for (int k = 0; k < count; ++k) {
+    // A long list at its preferred size keeps these as it grows.
+    const Placement now{!_reverse, pos, flexibleMultiplier, minToPreferred};
+    if (_reverse || !(now == _placed[axis])) RedoFrom(0);
+    _placed[axis] = now;
+    std::vector<float>& nextPos = _nextPos[axis];
+    const int first = FirstCollectedAt(ChangedFrom());
+    if (first > 0) pos = nextPos[static_cast<std::size_t>(first - 1)];
+    for (int k = first; k < count; ++k) {
         const int i = _reverse ? count - 1 - k : k;
         RectTransform* child = ChildAt(i);
-        if (!child) continue;
-        const LayoutSizes s = ChildSizes(i, *child, axis);
-        const float childSize =
-            Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
-        if (control) {
-            SetChildAlongAxis(*child, axis, pos, childSize);
-        } else {
-            const Vec2 own = child->Size();
-            const float offsetInCell = (childSize - (axis == 0 ? own.x : own.y)) * alignment;
-            SetChildAlongAxis(*child, axis, pos + offsetInCell);
+        if (child) {
+            const LayoutSizes s = ChildSizes(i, *child, axis);
+            const float childSize =
+                Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
+            if (control) {
+                SetChildAlongAxis(*child, axis, pos, childSize);
+            } else {
+                const Vec2 own = child->Size();
+                const float offsetInCell = (childSize - (axis == 0 ? own.x : own.y)) * alignment;
+                SetChildAlongAxis(*child, axis, pos + offsetInCell);
+            }
+            pos += childSize + _spacing;
         }
-        pos += childSize + _spacing;
+        nextPos[static_cast<std::size_t>(k)] = pos;
     }
 }
 

@@ -27,6 +27,7 @@ public:
     // Lays the children out last to first.
     bool ReverseArrangement() const { return _reverse; }
     void SetReverseArrangement(bool reverse) { SetProperty(_reverse, reverse); }
+    int ChildrenLaidOutFrom() const override { return LaidOutFrom(); }
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
@@ -49,6 +50,24 @@ private:
         LayoutSizes sizes;
     };
     std::vector<ChildInputs> _childInputs[2];
+    // The group's totals as they stood after each child (sums along the
+    // row, largest across it), and where the next child went along the
+    // row: a change at child k is worked out again from k on, in the same
+    // order, so the figures come out exactly as a pass over every child.
+    struct Running {
+        float min = 0, preferred = 0, flexible = 0;
+        int laid = 0;
+    };
+    std::vector<Running> _running[2];
+    std::vector<float> _nextPos[2];
+    // What every child's place along an axis follows besides its own
+    // sizes; a change of any places every child again.
+    struct Placement {
+        bool valid = false;
+        float a = 0, b = 0, c = 0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    Placement _placed[2];
 
     bool _vertical;
     float _spacing = 0;

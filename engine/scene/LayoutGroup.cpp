@@ -1,5 +1,7 @@
 #include "engine/scene/LayoutGroup.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
@@ -18,25 +20,59 @@ void LayoutGroup::SetDirty() {
     GetScene().MarkLayoutDirty(GetGameObject());
 }
 
+int LayoutGroup::ChangedFrom() {
+    const GameObject& node = GetGameObject();
+    if (node.LayoutInputsStamp() != _pass) {
+        _pass = node.LayoutInputsStamp();
+        _from = node.LayoutChildrenChangedFrom();
+    }
+    return _from;
+}
+
+void LayoutGroup::RedoFrom(int index) {
+    _from = std::min(ChangedFrom(), index);
+}
+
+int LayoutGroup::FirstCollectedAt(int index) const {
+    return static_cast<int>(std::lower_bound(_rectIndex.begin(), _rectIndex.end(), index) -
+                            _rectIndex.begin());
+}
+
 void LayoutGroup::CollectChildren() {
-    // Kept up to the first child that differs: a list that grows at its end
-    // (a chat) copies no references of the children before.
-    std::size_t kept = 0, index = 0;
+    // From the first changed child on; there too the references to the
+    // children still in their place are kept, not copied again.
+    const int from = ChangedFrom();
+    std::size_t kept = static_cast<std::size_t>(FirstCollectedAt(from));
+    _ignoredAt.erase(std::lower_bound(_ignoredAt.begin(), _ignoredAt.end(), from),
+                     _ignoredAt.end());
     const auto& children = GetGameObject().Children();
-    if (_ignores.size() < children.size()) _ignores.resize(children.size());
-    for (const auto& child : children) {
-        if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
-        RectTransform* rt = child->GetRectTransform();
-        if (!rt || Ignores(index++, *child)) continue;
+    const int count = static_cast<int>(children.size());
+    if (_ignores.size() < children.size()) {
+        // Room to grow: a long list restored at once, then posted into.
+        if (_ignores.capacity() < children.size()) _ignores.reserve(2 * children.size());
+        _ignores.resize(children.size());
+    }
+    for (int i = from; i < count; ++i) {
+        const GameObject& child = *children[static_cast<std::size_t>(i)];
+        if (!child.ActiveInHierarchy() || child.IsDestroyed()) continue;
+        RectTransform* rt = child.GetRectTransform();
+        if (!rt) continue;
+        if (Ignores(static_cast<std::size_t>(i), child)) {
+            _ignoredAt.push_back(i);
+            continue;
+        }
         if (kept < _rectChildren.size() && _rectChildren[kept].Get() == rt) {
-            ++kept;
+            _rectIndex[kept++] = i;
             continue;
         }
         _rectChildren.resize(kept);
+        _rectIndex.resize(kept);
         _rectChildren.emplace_back(rt);
+        _rectIndex.push_back(i);
         ++kept;
     }
     _rectChildren.resize(kept);
+    _rectIndex.resize(kept);
 }
 
 bool LayoutGroup::Ignores(std::size_t index, const GameObject& child) {

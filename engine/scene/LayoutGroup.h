@@ -58,8 +58,21 @@ protected:
         SetDirty();
     }
 
+    // Collected again from the first child changed since the last layout:
+    // a list that grows at its end reads only the new children.
     void CollectChildren();
     int ChildCount() const { return static_cast<int>(_rectChildren.size()); }
+    // The first of the node's children (by index among them) the layout
+    // pass now running must read or place again: the children before it,
+    // and what was worked out from them, are as the last pass left them.
+    int ChangedFrom();
+    // Something the group worked out for every child changed (its size):
+    // it reads or places again from that child on.
+    void RedoFrom(int index);
+    // The first collected child at or after that index among the node's children.
+    int FirstCollectedAt(int index) const;
+    // ChangedFrom, or 0 when some child is not placed by the group.
+    int LaidOutFrom() const { return _ignoredAt.empty() ? _from : 0; }
     // None when the child went away since the collection.
     RectTransform* ChildAt(int i) const { return _rectChildren[static_cast<std::size_t>(i)].Get(); }
 
@@ -81,8 +94,7 @@ protected:
 
 private:
     // Whether the child with this index among the node's children ignores
-    // layout, asked again only once it or the layout changed it (CollectChildren
-    // makes the room).
+    // layout, asked again only once it or the layout changed it.
     bool Ignores(std::size_t index, const GameObject& child);
     struct SeenChild {
         const GameObject* node = nullptr;
@@ -93,7 +105,11 @@ private:
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
     std::vector<Ref<RectTransform>> _rectChildren;
+    std::vector<int> _rectIndex;  // each one's index among the node's children
+    std::vector<int> _ignoredAt;  // active children that ignore layout, likewise
     std::vector<SeenChild> _ignores;
+    std::uint64_t _pass = 0;  // the layout pass _from belongs to
+    int _from = 0;
     float _totalMin[2] = {0, 0};
     float _totalPreferred[2] = {0, 0};
     float _totalFlexible[2] = {0, 0};

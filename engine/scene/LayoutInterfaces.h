@@ -31,7 +31,13 @@ struct ILayoutController {
 };
 
 // Controls its children (layout groups).
-struct ILayoutGroup : ILayoutController {};
+struct ILayoutGroup : ILayoutController {
+    // After SetLayoutHorizontal or SetLayoutVertical: the index of the first
+    // child it may have moved or resized in this layout pass; the children
+    // before it are as the last pass left them and are all placed by it.
+    // 0 when it cannot say.
+    virtual int ChildrenLaidOutFrom() const { return 0; }
+};
 // Controls its own node (content size fitter).
 struct ILayoutSelfController : ILayoutController {};
 

@@ -32,19 +32,41 @@ bool HasSelfController(const GameObject& node) {
     return false;
 }
 
-void RunControllers(GameObject& node, Axis axis, bool self) {
+// The controllers that size their own node (fitters).
+void RunSelfControllers(GameObject& node, Axis axis) {
     const auto& components = node.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!LayoutUtility::IsLive(*c)) continue;
-        const LayoutCaps caps = LayoutUtility::CapsOf(*c);
-        if (!caps.controller || caps.selfController != self) continue;
+        if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).selfController) continue;
         ILayoutController* controller = LayoutUtility::AsController(*c);
         if (axis == Axis::Horizontal)
             controller->SetLayoutHorizontal();
         else
             controller->SetLayoutVertical();
     }
+}
+
+// The node's groups (and other controllers of its children), and the first
+// child they may have moved or resized: 0 unless every controller is a
+// group that says, and every child is one a group places.
+int RunGroups(GameObject& node, Axis axis) {
+    int first = GameObject::kNoChildChanged;
+    bool any = false;
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!LayoutUtility::IsLive(*c)) continue;
+        const LayoutCaps caps = LayoutUtility::CapsOf(*c);
+        if (!caps.controller || caps.selfController) continue;
+        ILayoutController* controller = LayoutUtility::AsController(*c);
+        if (axis == Axis::Horizontal)
+            controller->SetLayoutHorizontal();
+        else
+            controller->SetLayoutVertical();
+        any = true;
+        first = caps.group ? std::min(first, LayoutUtility::AsGroup(*c)->ChildrenLaidOutFrom()) : 0;
+    }
+    return any ? first : 0;
 }
 
 Vec2 SizeOf(const GameObject& node) {
@@ -86,11 +108,19 @@ struct LayoutSystem::Pass {
     bool Clean(const GameObject& node) const {
         return !node._layoutState.marked && node._layoutState.epoch == epoch;
     }
-    void Visit(GameObject& node) {
-        if (node._layoutState.pass == id) return;
-        node._layoutState.pass = id;
-        node._layoutState.widthPass = 0;
-        visited.push_back(&node);
+    // `all`: its children are all gone into, changed or not.
+    void Visit(GameObject& node, bool all = false) {
+        GameObject::LayoutState& s = node._layoutState;
+        if (s.pass != id) {
+            s.pass = id;
+            s.widthPass = 0;
+            visited.push_back(&node);
+            // Changes from here on are for the next pass.
+            s.passFrom = s.epoch == epoch ? s.changedFrom : 0;
+            s.scanFrom = s.passFrom;
+            s.changedFrom = GameObject::kNoChildChanged;
+        }
+        if (all) s.passFrom = s.scanFrom = 0;
     }
     bool WidthChanged(const GameObject& node) const {
         return node._layoutState.pass == id && node._layoutState.widthPass == id;
@@ -111,8 +141,12 @@ struct LayoutSystem::Pass {
 // are listed as they are met (children before parents).
 void LayoutSystem::CalculateInputs(GameObject& node, Axis axis, Pass& pass,
                                    std::vector<GameObject*>& selfSized, bool all) {
-    pass.Visit(node);
-    for (int i = 0; i < node.ChildCount(); ++i) {
+    pass.Visit(node, all);
+    // Children before the first changed one are clean; in the height pass,
+    // so are those before the first the width pass went into.
+    const GameObject::LayoutState& s = node._layoutState;
+    const int first = axis == Axis::Horizontal ? s.passFrom : s.scanFrom;
+    for (int i = first; i < node.ChildCount(); ++i) {
         GameObject& child = *node.Child(i);
         if (child.ActiveInHierarchy() && (all || pass.NeedsInputs(child, axis)))
             CalculateInputs(child, axis, pass, selfSized, all);
@@ -131,13 +165,17 @@ void LayoutSystem::CalculateInputs(GameObject& node, Axis axis, Pass& pass,
 }
 
 // The node's fitters, then its groups, then the children whose rects or
-// contents changed.
+// contents changed: none before the first changed child or the first one
+// its groups placed anew.
 void LayoutSystem::SetLayouts(GameObject& node, Axis axis, Pass& pass) {
     pass.Visit(node);
-    if (axis == Axis::Horizontal) node._layoutState.widthPass = pass.id;
-    RunControllers(node, axis, true);
-    RunControllers(node, axis, false);
-    for (int i = 0; i < node.ChildCount(); ++i) {
+    GameObject::LayoutState& s = node._layoutState;
+    if (axis == Axis::Horizontal) s.widthPass = pass.id;
+    RunSelfControllers(node, axis);
+    const int placed = RunGroups(node, axis);
+    int first = std::min(axis == Axis::Horizontal ? s.passFrom : s.scanFrom, placed);
+    if (axis == Axis::Horizontal) s.scanFrom = first;
+    for (int i = first; i < node.ChildCount(); ++i) {
         GameObject& child = *node.Child(i);
         if (!child.ActiveInHierarchy() || !pass.NeedsLayout(child, axis)) continue;
         // An unmarked subtree entered only because its width changed: sizes
@@ -146,7 +184,7 @@ void LayoutSystem::SetLayouts(GameObject& node, Axis axis, Pass& pass) {
             std::vector<GameObject*> selfSized;
             CalculateInputs(child, axis, pass, selfSized, true);
             for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it)
-                RunControllers(**it, axis, true);
+                RunSelfControllers(**it, axis);
         }
         SetLayouts(child, axis, pass);
     }
@@ -161,8 +199,7 @@ void LayoutSystem::LayoutAxis(GameObject& root, Axis axis, Pass& pass,
                               std::vector<GameObject*>& selfSized) {
     selfSized.clear();
     CalculateInputs(root, axis, pass, selfSized);
-    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it)
-        RunControllers(**it, axis, true);
+    for (auto it = selfSized.rbegin(); it != selfSized.rend(); ++it) RunSelfControllers(**it, axis);
     SetLayouts(root, axis, pass);
 }
 
@@ -176,6 +213,9 @@ GameObject& LayoutSystem::LayoutRootOf(GameObject& object) {
 }
 
 bool LayoutSystem::IsOwnMark(const GameObject& object) const {
+    // The common case first: a group placing its children in the pass running now.
+    const GameObject* parent = object.Parent();
+    if (parent && parent->_layoutState.pass == _passCounter) return true;
     for (const GameObject* root : _rebuilding) {
         // The root itself still matters to a group above it.
         if (&object == root) {
@@ -189,10 +229,18 @@ bool LayoutSystem::IsOwnMark(const GameObject& object) const {
     return false;
 }
 
+void LayoutSystem::NoteChangedChildren(GameObject& object) {
+    for (GameObject* o = &object; GameObject* parent = o->Parent(); o = parent) {
+        int& from = parent->_layoutState.changedFrom;
+        from = std::min(from, o->IndexInParent());
+    }
+}
+
 void LayoutSystem::Touch(GameObject& object) {
     // All the way up: a rebuild clears the nodes it went into, which may
     // leave a marked node under a cleared parent.
     for (GameObject* o = &object; o; o = o->Parent()) o->_layoutState.marked = true;
+    NoteChangedChildren(object);
 }
 
 void LayoutSystem::InvalidateAll() {
@@ -201,10 +249,30 @@ void LayoutSystem::InvalidateAll() {
 
 void LayoutSystem::MarkDirty(GameObject& object) {
     if (!_rebuilding.empty() && IsOwnMark(object)) return;
+    // What changed on the node itself may concern how it places every child.
+    object._layoutState.changedFrom = 0;
     Touch(object);
     // Setters come in bursts on one node (anchors, size, position).
     if (!_dirty.empty() && _dirty.back().Get() == &object) return;
     _dirty.emplace_back(&object);
+}
+
+void LayoutSystem::ChildrenChanged(GameObject& parent, int index) {
+    // Kept even when the change comes from a rebuild: the children's list
+    // is read again only from the first changed child.
+    int& from = parent._layoutState.changedFrom;
+    from = std::min(from, index);
+    if (!_rebuilding.empty() && IsOwnMark(parent)) return;
+    Touch(parent);
+    if (!_dirty.empty() && _dirty.back().Get() == &parent) return;
+    _dirty.emplace_back(&parent);
+}
+
+void LayoutSystem::NoteMoved(GameObject& object) {
+    GameObject* parent = object.Parent();
+    if (!parent || (!_rebuilding.empty() && IsOwnMark(object))) return;
+    int& from = parent->_layoutState.changedFrom;
+    from = std::min(from, object.IndexInParent());
 }
 
 void LayoutSystem::CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const {
@@ -240,13 +308,17 @@ void LayoutSystem::Update() {
         for (const auto& ref : todo) {
             GameObject* root = ref.Get();
             RectTransform* rt = root ? root->GetRectTransform() : nullptr;
-            if (rt && root->ActiveInHierarchy()) Rebuild(*rt);
+            if (rt && root->ActiveInHierarchy()) RebuildChanged(*root);
         }
     }
 }
 
 void LayoutSystem::Rebuild(RectTransform& rect) {
-    GameObject& root = rect.GetGameObject();
+    rect.GetGameObject()._layoutState.changedFrom = 0;
+    RebuildChanged(rect.GetGameObject());
+}
+
+void LayoutSystem::RebuildChanged(GameObject& root) {
     if (!root.ActiveInHierarchy() || root.IsDestroyed()) return;
     ++_rebuildCount;
     _rebuilding.push_back(&root);

@@ -9,6 +9,9 @@
 // dropped; an idle frame does no layout work. A rebuild goes only into the
 // children marked since they were last laid out, or whose rects it resized:
 // a row that grows reaches its ancestors, not its siblings' contents.
+// Each node remembers the first of its children that changed since its
+// last layout, and its layout group the offsets it reached there: posting
+// to a long list reads and places the new row, not the rows before it.
 
 #include <cstdint>
 #include <vector>
@@ -26,12 +29,18 @@ class LayoutSystem {
 public:
     explicit LayoutSystem(Scene&) {}
     void MarkDirty(GameObject& object);
+    // Children of `parent` from `index` on were added, removed, reordered,
+    // shown or hidden, and nothing else of `parent` changed.
+    void ChildrenChanged(GameObject& parent, int index);
+    // `object` was moved without asking for a layout: the layout group
+    // placing it places it again when it next runs.
+    void NoteMoved(GameObject& object);
     // Recomputes what was marked; nothing when nothing was.
     void Update();
     bool HasDirty() const { return !_dirty.empty(); }
 
     // Lays out the subtree of one node now, the node's own controllers
-    // included, going into what changed below it.
+    // included (over all its children), going into what changed below it.
     void Rebuild(RectTransform& rect);
     // The same, going into every node of the subtree.
     void RebuildAll(RectTransform& rect);
@@ -55,7 +64,11 @@ private:
     void SetLayouts(GameObject& node, Axis axis, Pass& pass);
     void LayoutAxis(GameObject& root, Axis axis, Pass& pass, std::vector<GameObject*>& selfSized);
     void CollectRoots(GameObject& object, std::vector<GameObject*>& roots) const;
+    // Rebuild, the root's controllers going only into what changed too.
+    void RebuildChanged(GameObject& root);
     bool IsOwnMark(const GameObject& object) const;
+    // Every parent from `object` up learns which of its children changed.
+    static void NoteChangedChildren(GameObject& object);
 
     std::vector<Ref<GameObject>> _dirty;
     // Subtrees being rebuilt now (a controller may force a nested rebuild).

@@ -37,7 +37,7 @@ struct Pick {
 // one cast per class finds it.
 struct Facets {
     LayoutCaps caps;
-    std::ptrdiff_t element = 0, controller = 0, ignorer = 0;
+    std::ptrdiff_t element = 0, controller = 0, ignorer = 0, group = 0;
 };
 
 template <typename I>
@@ -53,7 +53,7 @@ Facets ComputeFacets(const Component& c) {
     f.controller = OffsetOf<ILayoutController>(c, f.caps.controller);
     f.ignorer = OffsetOf<ILayoutIgnorer>(c, f.caps.ignorer);
     f.caps.selfController = dynamic_cast<const ILayoutSelfController*>(&c) != nullptr;
-    f.caps.group = dynamic_cast<const ILayoutGroup*>(&c) != nullptr;
+    f.group = OffsetOf<ILayoutGroup>(c, f.caps.group);
     return f;
 }
 
@@ -98,6 +98,10 @@ const ILayoutElement* LayoutUtility::AsElement(const Component& c) {
 ILayoutController* LayoutUtility::AsController(Component& c) {
     const Facets& f = FacetsOf(c, c._layoutFacets);
     return f.caps.controller ? At<ILayoutController>(c, f.controller) : nullptr;
+}
+const ILayoutGroup* LayoutUtility::AsGroup(const Component& c) {
+    const Facets& f = FacetsOf(c, c._layoutFacets);
+    return f.caps.group ? At<const ILayoutGroup>(c, f.group) : nullptr;
 }
 const ILayoutIgnorer* LayoutUtility::AsIgnorer(const Component& c) {
     const Facets& f = FacetsOf(c, c._layoutFacets);

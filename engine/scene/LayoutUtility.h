@@ -10,6 +10,7 @@ namespace Engine {
 class GameObject;
 class Component;
 struct ILayoutController;
+struct ILayoutGroup;
 struct ILayoutElement;
 struct ILayoutIgnorer;
 
@@ -51,6 +52,7 @@ public:
     static ILayoutElement* AsElement(Component& component);
     static const ILayoutElement* AsElement(const Component& component);
     static ILayoutController* AsController(Component& component);
+    static const ILayoutGroup* AsGroup(const Component& component);
     static const ILayoutIgnorer* AsIgnorer(const Component& component);
 };
 

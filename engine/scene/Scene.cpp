@@ -62,6 +62,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     o._parent = target;
     o._activeInHierarchy = target->_activeInHierarchy;
     target->_children.push_back(std::move(object));
+    const int index = static_cast<int>(target->_children.size()) - 1;
+    o._siblingHint = index;
     if (plain)
         o.Attach(std::make_unique<Transform>());
     else
@@ -69,7 +71,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     o.MarkSubtreeChanged();
     ++Transform::_generation;
     GameObject::StructureChanged();
-    MarkLayoutDirty(*target);
+    MarkLayoutChildrenChanged(*target, index);
     return o;
 }
 
@@ -168,15 +170,15 @@ void Scene::Destroy(GameObject* object) {
     MarkDestroyedTree(*object);
     GameObject* parent = object->_parent;
     auto& siblings = parent->_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [object](const auto& c) { return c.get() == object; });
-    assert(it != siblings.end());
+    const int index = object->IndexInParent();
+    const auto it = siblings.begin() + index;
+    if (object->_rectTransform && object->_rectTransform->Stretches()) --parent->_stretchedChildren;
     _deadObjects.push_back(std::move(*it));
     siblings.erase(it);
     parent->MarkSubtreeChanged();
     ++Transform::_generation;
     GameObject::StructureChanged();
-    MarkLayoutDirty(*parent);
+    MarkLayoutChildrenChanged(*parent, index);
 }
 
 void Scene::Destroy(Component* component) {
@@ -252,6 +254,11 @@ void Scene::RunStarts() {
 void Scene::MarkLayoutDirty(GameObject& object) {
     if (object._destroyed || &object == _root.get()) return;
     _layout->MarkDirty(object);
+}
+
+void Scene::MarkLayoutChildrenChanged(GameObject& parent, int index) {
+    if (parent._destroyed || &parent == _root.get()) return;
+    _layout->ChildrenChanged(parent, index);
 }
 
 void Scene::UpdateLayout() {

@@ -100,6 +100,9 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     LayoutSystem& Layout() { return *_layout; }
     void MarkLayoutDirty(GameObject& object);
+    // Children of `parent` from `index` on were added, removed, reordered,
+    // shown or hidden; the ones before are as they were.
+    void MarkLayoutChildrenChanged(GameObject& parent, int index);
 
     // Frame steps supplied by other layers.
     void SetInputStep(std::function<void()> step) { _inputStep = std::move(step); }

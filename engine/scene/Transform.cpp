@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -109,15 +110,25 @@ Transform* Transform::Find(std::string_view path) const {
 
 // ---- RectTransform
 
+void RectTransform::AnchorsChanged(bool stretched) {
+    GameObject* owner = Owner();
+    if (!owner || !owner->_parent || stretched == Stretches()) return;
+    owner->_parent->_stretchedChildren += stretched ? -1 : 1;
+}
+
 void RectTransform::SetAnchorMin(Vec2 v) {
     if (v == _anchorMin) return;
+    const bool stretched = Stretches();
     _anchorMin = v;
+    AnchorsChanged(stretched);
     Changed(Change::Resized);
     MarkLayoutDirty();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
     if (v == _anchorMax) return;
+    const bool stretched = Stretches();
     _anchorMax = v;
+    AnchorsChanged(stretched);
     Changed(Change::Resized);
     MarkLayoutDirty();
 }
@@ -135,6 +146,8 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
     if (v == _anchoredPosition) return;
     _anchoredPosition = v;
     Changed(Change::Moved);
+    // Asks for no layout, but the parent's group places it again when it next runs.
+    if (GameObject* owner = Owner()) GetScene().Layout().NoteMoved(*owner);
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     if (v == _sizeDelta) return;

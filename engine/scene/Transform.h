@@ -67,6 +67,8 @@ public:
     Vec2 Pivot() const { return _pivot; }
     Vec2 AnchoredPosition() const { return _anchoredPosition; }
     Vec2 SizeDelta() const { return _sizeDelta; }
+    // Anchors apart on an axis: the rect follows the parent's size there.
+    bool Stretches() const { return _anchorMin.x != _anchorMax.x || _anchorMin.y != _anchorMax.y; }
     void SetAnchorMin(Vec2 v);
     void SetAnchorMax(Vec2 v);
     void SetAnchors(Vec2 min, Vec2 max);
@@ -97,6 +99,8 @@ public:
 
 private:
     Vec2 AnchorReference(const Rect& parentRect) const;
+    // The parent counts its stretching children.
+    void AnchorsChanged(bool stretched);
     Rect ParentRect() const;
 
     Vec2 _anchorMin{0.5f, 0.5f};

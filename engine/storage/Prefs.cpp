@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/SaveWriter.h"
 
 namespace Engine {
 
@@ -22,10 +23,19 @@ std::string ValidUtf8(const std::string& text) {
 
 }  // namespace
 
-Prefs::Prefs(std::string filePath) : _path(std::move(filePath)) {
+Prefs::Prefs(std::string filePath, SaveWriter* writer)
+    : _path(std::move(filePath)), _writer(writer) {
+    // Another store of this run may still have the file on its way; and a
+    // write of ours must not be in flight while its temporary file is cleared.
+    if (_writer) _writer->Flush();
     // A process killed mid-write leaves its temporary copy; nothing else would remove it.
     RemoveStaleTempFiles(_path);
     Load();
+}
+
+Prefs::~Prefs() {
+    // Its reports come back to this store.
+    if (_writer) _writer->Flush();
 }
 
 void Prefs::Load() {
@@ -120,11 +130,25 @@ bool Prefs::Save() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : _values) doc[key] = value;
     std::string text = doc.dump(2) + "\n";
-    // The same bytes as our last finished write are on disk already, synced:
-    // most moves of a game set a value to what it was.
-    if (!_onDisk.empty() && text == _onDisk) return true;
-    std::string error;
-    if (!WriteTextFileAtomic(_path, text, error)) {
+    // The same bytes as our last write are on disk already, synced, or on
+    // their way: most moves of a game set a value to what it was.
+    if (!_onDisk.empty() && text == _onDisk) return _lastWriteError.empty();
+    if (!_writer) {
+        std::string error;
+        const bool ok = WriteTextFileAtomic(_path, text, error);
+        Written(ok, error, std::move(text));
+        return ok;
+    }
+    // Reports of earlier writes first, in order.
+    _writer->Poll();
+    _onDisk = text;
+    _writer->Save(_path, std::move(text),
+                  [this](bool ok, const std::string& error) { Written(ok, error, {}); });
+    return _lastWriteError.empty();
+}
+
+void Prefs::Written(bool ok, const std::string& error, std::string text) {
+    if (!ok) {
         // A write that failed late may have replaced the file after all.
         _onDisk.clear();
         // A full disk fails every write; say it once, not once per move.
@@ -134,12 +158,12 @@ bool Prefs::Save() {
                        "writable and the disk has room");
         }
         _lastWriteError = error;
-        return false;
+        return;
     }
     if (!_lastWriteError.empty()) Log::Info("Prefs: saved " + _path + " again");
     _lastWriteError.clear();
-    _onDisk = std::move(text);
-    return true;
+    // A newer text may be on its way already.
+    if (!_writer) _onDisk = std::move(text);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // The preferences store: string keys to string values, kept in one JSON object
-// on disk (DIR/prefs.json) and written through, atomically, on every change.
+// on disk (DIR/prefs.json) and written through, atomically, on every change
+// (by a SaveWriter when given one, else before the setter returns).
 
 #include <cstddef>
 #include <map>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace Engine {
+
+class SaveWriter;
 
 class Prefs {
 public:
@@ -22,15 +25,24 @@ public:
     // move fails, the file is left alone and this run saves nothing (the
     // setters keep changes in memory and return false). Temporary files that
     // interrupted writes of earlier runs left beside it are removed first.
-    explicit Prefs(std::string filePath);
+    // With a writer, saves go through it (it must outlive the store); what
+    // it still holds for filePath is written before the file is read.
+    explicit Prefs(std::string filePath, SaveWriter* writer = nullptr);
+    // Waits for the writer to finish this store's saves.
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     bool HasKey(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
-    // Both write the whole store to disk before returning (nothing when the
-    // file already holds exactly that from this store's last write). On failure the
+    // Both write the whole store to disk (nothing when the file already
+    // holds, or is about to hold, exactly that from this store's last
+    // write): before returning, or through the writer. On failure the
     // change still holds in memory for this run, the file on disk is as it
     // was, one error is logged (not repeated while the same failure goes on)
-    // and the result is false. Invalid UTF-8 is stored as U+FFFD.
+    // and the result is false; through a writer the error comes at a later
+    // save or when the writer is flushed, and the result is false while the
+    // last write that finished had failed. Invalid UTF-8 is stored as U+FFFD.
     bool SetString(const std::string& key, const std::string& value);
     // Removing a key that is not there succeeds without writing.
     bool DeleteKey(const std::string& key);
@@ -56,11 +68,15 @@ private:
     void Load();
     void MoveAside(const std::string& reason);
     bool Save();
+    // How the write of text went.
+    void Written(bool ok, const std::string& error, std::string text);
 
     std::string _path;
+    SaveWriter* _writer = nullptr;
     std::map<std::string, std::string> _values;
     std::string _lastWriteError;
-    // What our last finished write left in the file; empty when unknown.
+    // What our last write left, or is about to leave, in the file; empty
+    // when unknown.
     std::string _onDisk;
     bool _readOnly = false;
     bool _held = false;

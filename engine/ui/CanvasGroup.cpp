@@ -14,11 +14,14 @@ namespace {
 // ignores its parents.
 template <typename F>
 void ForEachGroup(const GameObject& object, F f) {
+    // Every frame's raycasts and tints walk this: by kind, with no list built.
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            f(*g);
-            if (g->IgnoreParentGroups()) return;
+        for (const auto& c : o->Components()) {
+            if (c->GetDrawKind() != DrawKind::Group) continue;
+            const auto& g = static_cast<const CanvasGroup&>(*c);
+            if (!g.Enabled()) continue;
+            f(g);
+            if (g.IgnoreParentGroups()) return;
         }
     }
 }

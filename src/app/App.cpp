@@ -22,6 +22,7 @@
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SaveWriter.h"
 #include "src/analytics/AnalyticsClients.h"
 #include "src/app/AuthorChecks.h"
 #include "src/app/GameScene.h"
@@ -71,6 +72,9 @@ struct Session {
     // Another game holds the folder: this run (a --start preview) saves nothing.
     bool readOnly = false;
     ContentSet content;
+    // Saves reach the disk on its thread; gone (everything written) before
+    // the lock is let go.
+    Engine::SaveWriter writer;
     std::unique_ptr<Engine::Prefs> prefs;
     std::unique_ptr<ChatHistory> history;
     GameScene game;
@@ -147,9 +151,9 @@ int OpenSession(const Options& options, Session& session) {
     // What a killed run of an earlier version left of its earnings file.
     Engine::RemoveStaleTempFiles(dataDir + "/" +
                                  std::string(TAVU::PlayerStats::RewardsStore::LegacyFileName));
-    session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json");
+    session.prefs = std::make_unique<Engine::Prefs>(dataDir + "/prefs.json", &session.writer);
     if (session.readOnly) session.prefs->HoldWrites();
-    session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json");
+    session.history = std::make_unique<ChatHistory>(dataDir + "/chat.json", &session.writer);
     ChatHistory::SetShared(session.history.get());
     TAVU::Analytics::AnalyticsServices::UseEmbeddedSink(dataDir, options.appLink);
     SoundMute::SetUp(session.prefs.get(), options.mute);
@@ -211,8 +215,10 @@ void RunHeadless(Session& session, const Options& options, const Engine::InputSc
     for (int i = 0; i < frames && !Engine::QuitSignal(); ++i) Bot::StepWithBot(scene, bot);
 }
 
+// Returns with everything saved on disk (and its failures logged).
 void Quit(Session& session) {
     QuitGame(session.game);
+    session.writer.Flush();
 }
 
 // A headless run stopped by SIGINT or SIGTERM: a clean quit, without the

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/SaveWriter.h"
 
 namespace {
 
@@ -96,11 +97,19 @@ bool ReadConversation(const nlohmann::json& j, ChatConversation& out, std::strin
 
 }  // namespace
 
-ChatHistory::ChatHistory(std::string path) : _path(std::move(path)) {
+ChatHistory::ChatHistory(std::string path, Engine::SaveWriter* writer)
+    : _path(std::move(path)), _writer(writer) {
     Load();
 }
 
+ChatHistory::~ChatHistory() {
+    if (_writer) _writer->Flush();
+}
+
 void ChatHistory::Load() {
+    // What this run still has on its way to the file is read back, and no
+    // temporary file of ours is in flight while they are cleared.
+    if (_writer) _writer->Flush();
     Engine::RemoveStaleTempFiles(_path);
     if (!Engine::PathExists(_path)) return;
     std::string text, error;
@@ -158,10 +167,20 @@ void ChatHistory::Save() {
     }
     const nlohmann::json doc = {{"version", kFormatVersion}, {"conversations", std::move(list)}};
     // Invalid UTF-8 (a sprite name) must not stop the write.
-    const std::string text =
-        doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (_writer) {
+        _writer->Poll();
+        _writer->Save(_path, std::move(text),
+                      [this](bool ok, const std::string& error) { Written(ok, error); });
+        return;
+    }
     std::string error;
-    if (Engine::WriteTextFileAtomic(_path, text, error)) {
+    const bool ok = Engine::WriteTextFileAtomic(_path, text, error);
+    Written(ok, error);
+}
+
+void ChatHistory::Written(bool ok, const std::string& error) {
+    if (ok) {
         _lastWriteError.clear();
         return;
     }
@@ -173,16 +192,24 @@ void ChatHistory::Save() {
     _lastWriteError = error;
 }
 
-ChatConversation& ChatHistory::Current(const std::string& conversation) {
-    if (_conversations.empty() || _conversations.back().id != conversation ||
-        _conversations.back().finished) {
-        // Only the last one before it is kept, and never a second copy of this one.
-        std::erase_if(_conversations,
-                      [&](const ChatConversation& c) { return c.id == conversation; });
-        if (_conversations.size() > 1)
-            _conversations.erase(_conversations.begin(), _conversations.end() - 1);
-        _conversations.push_back(ChatConversation{conversation, false, {}});
+ChatConversation& ChatHistory::Current(const std::string& conversation, bool fromTheStart) {
+    if (!_conversations.empty() && _conversations.back().id == conversation &&
+        !_conversations.back().finished)
+        return _conversations.back();
+    const auto kept = std::find_if(_conversations.begin(), _conversations.end(),
+                                   [&](const ChatConversation& c) { return c.id == conversation; });
+    if (kept != _conversations.end() && !(kept->finished && fromTheStart)) {
+        // The progress is behind the chat (saved a step or more before it):
+        // taken up where the progress is, as the current one.
+        std::rotate(kept, kept + 1, _conversations.end());
+        _conversations.back().finished = false;
+        return _conversations.back();
     }
+    // Only the last one before it is kept, and never a second copy of this one.
+    std::erase_if(_conversations, [&](const ChatConversation& c) { return c.id == conversation; });
+    if (_conversations.size() > 1)
+        _conversations.erase(_conversations.begin(), _conversations.end() - 1);
+    _conversations.push_back(ChatConversation{conversation, false, {}});
     return _conversations.back();
 }
 
@@ -203,7 +230,7 @@ void ChatHistory::Append(ChatConversation& c, ChatBubble bubble) {
 void ChatHistory::RecordAnswer(const std::string& conversation, int message,
                                const std::string& picture,
                                const std::vector<std::u16string>& lines) {
-    ChatConversation& c = Current(conversation);
+    ChatConversation& c = Current(conversation, message == 0);
     DropFrom(c, message, true);
     if (!picture.empty()) Append(c, {ChatBubble::Kind::Picture, message, {}, picture});
     for (const std::u16string& line : lines)
@@ -213,7 +240,7 @@ void ChatHistory::RecordAnswer(const std::string& conversation, int message,
 
 void ChatHistory::RecordReply(const std::string& conversation, int message,
                               const std::u16string& text) {
-    ChatConversation& c = Current(conversation);
+    ChatConversation& c = Current(conversation, false);
     DropFrom(c, message, false);
     Append(c, {ChatBubble::Kind::Reply, message, text, {}});
     Save();
@@ -221,7 +248,7 @@ void ChatHistory::RecordReply(const std::string& conversation, int message,
 
 void ChatHistory::RecordSticker(const std::string& conversation, int message,
                                 const std::string& sticker, const std::u16string& text) {
-    ChatConversation& c = Current(conversation);
+    ChatConversation& c = Current(conversation, false);
     Append(c, {ChatBubble::Kind::Sticker, message, text, sticker});
     c.finished = true;
     Save();
@@ -230,7 +257,7 @@ void ChatHistory::RecordSticker(const std::string& conversation, int message,
 std::vector<ChatBubble> ChatHistory::Restore(const std::string& conversation, int message) const {
     std::vector<ChatBubble> shown;
     for (const ChatConversation& c : _conversations) {
-        if (c.id != conversation || c.finished) continue;
+        if (c.id != conversation) continue;
         for (const ChatBubble& b : c.bubbles) {
             const bool answer =
                 b.kind == ChatBubble::Kind::Answer || b.kind == ChatBubble::Kind::Picture;

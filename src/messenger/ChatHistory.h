@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class SaveWriter;
+}
+
 struct ChatBubble {
     enum class Kind { Answer, Picture, Reply, Sticker };
     Kind kind = Kind::Answer;
@@ -35,8 +39,13 @@ public:
     static constexpr std::size_t kMaxTextUnits = 500;
 
     // Loads path; a missing file is an empty history, a broken one a warning
-    // naming it and an empty history (overwritten by the next change).
-    explicit ChatHistory(std::string path);
+    // naming it and an empty history (overwritten by the next change). With
+    // a writer (which must outlive it), the file is written through it.
+    explicit ChatHistory(std::string path, Engine::SaveWriter* writer = nullptr);
+    // Waits for the writer to finish this history's saves.
+    ~ChatHistory();
+    ChatHistory(const ChatHistory&) = delete;
+    ChatHistory& operator=(const ChatHistory&) = delete;
 
     // The one the messenger records into and restores from; none in tests
     // that do not set one.
@@ -61,25 +70,30 @@ public:
 
     // What to show when conversation is reopened at message: its bubbles of
     // the earlier messages and the answer of this one, if it was posted.
-    // Nothing for a finished conversation (played again from the start).
+    // A finished conversation counts too: the progress may be a few steps
+    // behind the chat (the files are saved one after the other, and a
+    // kill can come between), and a conversation played again from the
+    // start shows the same texts.
     std::vector<ChatBubble> Restore(const std::string& conversation, int message) const;
 
     const std::vector<ChatConversation>& Conversations() const { return _conversations; }
     const std::string& Path() const { return _path; }
 
 private:
-    // The conversation to record into, started (and the list bounded) if it
-    // is not the current one.
-    ChatConversation& Current(const std::string& conversation);
+    // The conversation to record into: the kept one of that id, else (or
+    // when a finished one is played fromTheStart) a new one, the list bounded.
+    ChatConversation& Current(const std::string& conversation, bool fromTheStart);
     // Removes the bubbles of later messages and the reply of message (its
     // answer too withAnswers).
     static void DropFrom(ChatConversation& c, int message, bool withAnswers);
     void Append(ChatConversation& c, ChatBubble bubble);
     void Load();
     void Save();
+    void Written(bool ok, const std::string& error);
 
     static inline ChatHistory* _shared = nullptr;
     std::string _path;
+    Engine::SaveWriter* _writer = nullptr;
     std::vector<ChatConversation> _conversations;  // oldest first, at most two
     std::string _lastWriteError;
     bool _held = false;

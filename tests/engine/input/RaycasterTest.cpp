@@ -51,6 +51,14 @@ TEST_P(RaycasterCases, HitsTopFirst) {
     EXPECT_EQ(Names(Raycaster::RaycastAll(tree.scene, c.point)), c.expected);
 }
 
+// Tip pokes out of Top and out of Back (190..230 x 60..80); Back clips,
+// Mid's mask is off.
+void TipUnderTwoMasks(Tree& t) {
+    Box(t.scene, "Tip", &t.top, {130, 0, 40, 20});
+    t.back.AddComponent<RectMask2D>();
+    t.mid.AddComponent<RectMask2D>()->SetEnabled(false);
+}
+
 const Case kCases[] = {
     {"NestedAreTopFirst", nullptr, {70, 70}, {"Top", "Mid", "Back"}},
     {"OnlyWhatContainsThePoint", nullptr, {20, 20}, {"Back"}},
@@ -69,6 +77,15 @@ const Case kCases[] = {
      [](Tree& t) { t.mid.AddComponent<RectMask2D>()->SetEnabled(false); },
      {170, 80},
      {"Top", "Back"}},
+    {"MaskDoesNotClipItsOwnNode",
+     [](Tree& t) { t.top.AddComponent<RectMask2D>(); },
+     {170, 80},
+     {"Top", "Back"}},
+    {"OuterMaskClipsThroughADisabledInnerOne", TipUnderTwoMasks, {210, 70}, {}},
+    {"InsideTheOuterMaskTheDisabledInnerOneClipsNothing",
+     TipUnderTwoMasks,
+     {195, 70},
+     {"Tip", "Back"}},
     {"NotARaycastTarget",
      [](Tree& t) { t.mid.GetComponent<Graphic>()->SetRaycastTarget(false); },
      {70, 70},

@@ -515,6 +515,95 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
     ExpectBox(below, {0, 60, 300, 50});
 }
 
+// A column lays out only from the first child that changed; whatever the
+// change, the result must be the column laid out from scratch. The rows
+// carry nothing that marks the layout on its own when hidden or removed
+// (no layout element of the engine's), so only the change itself tells.
+TEST_F(LayoutTest, ColumnChangedAtAnyRowComesOutAsLaidOutFromScratch) {
+    GameObject& elsewhere = Panel("elsewhere", {100, 100});
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& column, std::vector<GameObject*>& rows)> change;
+    };
+    auto add = [this](GameObject& column, float height) {
+        GameObject& row = scene.CreateObject("row", &column);
+        auto* content = row.AddComponent<FixedContent>();
+        content->preferred = 40;
+        content->preferredHeight = height;
+        return &row;
+    };
+    const Case cases[] = {
+        {"first hidden", [](GameObject&, auto& rows) { rows[0]->SetActive(false); }},
+        {"middle hidden", [](GameObject&, auto& rows) { rows[3]->SetActive(false); }},
+        {"last hidden", [](GameObject&, auto& rows) { rows[5]->SetActive(false); }},
+        {"middle removed", [this](GameObject&, auto& rows) { scene.Destroy(rows[2]); }},
+        {"middle removed, one added",
+         [&](GameObject& column, auto& rows) {
+             scene.Destroy(rows[4]);
+             add(column, 25);
+         }},
+        {"added at the end", [&](GameObject& column, auto&) { add(column, 25); }},
+        {"moved up", [](GameObject&, auto& rows) { rows[4]->SetSiblingIndex(1); }},
+        {"moved down", [](GameObject&, auto& rows) { rows[1]->SetSiblingIndex(4); }},
+        {"moved to another parent",
+         [&](GameObject&, auto& rows) { rows[2]->SetParent(&elsewhere); }},
+        {"brought in from another parent",
+         [&](GameObject& column, auto&) {
+             GameObject& stranger = *add(elsewhere, 35);
+             stranger.SetParent(&column);
+         }},
+        {"moved by hand, then one added",
+         [&](GameObject& column, auto& rows) {
+             rows[1]->GetRectTransform()->SetAnchoredPosition({3, -7});
+             add(column, 25);
+         }},
+        // Not placed by the column, so laid out whenever the column's size
+        // changes, here as the column grows with a row added.
+        {"a backdrop that ignores the column, the column grown",
+         [&](GameObject& column, auto&) {
+             column.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+                 ContentSizeFitter::FitMode::PreferredSize);
+             GameObject& backdrop = scene.CreateObject("backdrop", &column);
+             backdrop.GetRectTransform()->Stretch();
+             backdrop.AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+             backdrop.AddComponent<VerticalLayoutGroup>();
+             add(backdrop, 30);
+             scene.UpdateLayout();
+             add(column, 25);
+         }},
+    };
+    // Every node below the column, depth first.
+    std::function<void(GameObject&, std::vector<RectTransform*>&)> below =
+        [&below](GameObject& node, std::vector<RectTransform*>& out) {
+            for (const auto& child : node.Children()) {
+                out.push_back(child->GetRectTransform());
+                below(*child, out);
+            }
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& column = Panel("column", {200, 400});
+        auto* list = column.AddComponent<VerticalLayoutGroup>();
+        list->SetSpacing(4);
+        list->SetChildForceExpandHeight(false);
+        std::vector<GameObject*> rows;
+        for (int i = 0; i < 6; ++i) rows.push_back(add(column, 10.0f * static_cast<float>(i + 1)));
+        scene.UpdateLayout();
+        c.change(column, rows);
+        scene.UpdateLayout();
+        std::vector<RectTransform*> nodes;
+        below(column, nodes);
+        std::vector<Box> stepwise;
+        for (const RectTransform* node : nodes) stepwise.push_back(BoxInParent(*node));
+        scene.Layout().RebuildAll(*column.GetRectTransform());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectBox(*nodes[i], stepwise[i]);
+        }
+        scene.Destroy(&column);
+    }
+}
+
 TEST_F(LayoutTest, IdleFramesDoNoLayoutWork) {
     GameObject& column = Panel("column", {300, 400});
     column.AddComponent<VerticalLayoutGroup>();

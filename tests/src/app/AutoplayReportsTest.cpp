@@ -1,7 +1,7 @@
 // What `wordchat autoplay` leaves behind for the outside services: the
 // level events of each conversation and the session event, in order, in
 // DATA/analytics.jsonl, the "SendEvent: " lines in the log, and no clip
-// asked for that does not exist.
+// asked for that does not exist; and the saves, all on disk when it exits.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -99,6 +99,15 @@ TEST(AutoplayReportsTest, TwoConversationsLeaveTheirLevelEventsAndOneSession) {
     EXPECT_EQ(sent[1].rfind(Expected(0, true), 0), 0u) << sent[1];
     EXPECT_EQ(sent[2], Expected(1, false));
     EXPECT_EQ(sent[3].rfind(Expected(1, true), 0), 0u) << sent[3];
+
+    // The saves are written behind the game's back; the command waits for them.
+    std::ifstream prefsFile(dir / "data" / "prefs.json");
+    const json record = json::parse(json::parse(prefsFile)["PlayerData"].get<std::string>());
+    EXPECT_EQ(record["curCategoryInSequence"], 2);
+    std::ifstream chatFile(dir / "data" / "chat.json");
+    const json chat = json::parse(chatFile);
+    ASSERT_EQ(chat["conversations"].size(), 2u);
+    EXPECT_TRUE(chat["conversations"][1]["finished"]);
     fs::remove_all(dir);
 }
 

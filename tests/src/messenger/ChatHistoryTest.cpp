@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "src/messenger/ChatHistory.h"
 #include "tests/src/app/GameSceneTest.h"
@@ -60,8 +61,34 @@ TEST_F(ChatHistoryFileTest, TwoConversationsComeBackFromTheFileAsRecorded) {
     EXPECT_TRUE(reopened.Conversations()[0].finished);
     EXPECT_EQ(reopened.Conversations()[0].bubbles.size(), 6u);  // the empty line is no bubble
     EXPECT_FALSE(reopened.Conversations()[1].finished);
-    // A finished conversation is played afresh, so it brings nothing back.
-    EXPECT_TRUE(reopened.Restore("conversations/a", 1).empty());
+    // A finished one still comes back where the progress says it is (the
+    // progress saved a step or two behind the chat).
+    const std::vector<std::pair<Kind, std::u16string>> a = {
+        {Kind::Picture, u"emoji:🐶"},
+        {Kind::Answer, u"Hi"},
+        {Kind::Answer, u"Quick <link=\"2\">~</link>"},
+        {Kind::Reply, u"Hello ✓ \"quoted\""},
+        {Kind::Answer, u"Bye"}};
+    EXPECT_EQ(Shown(reopened.Restore("conversations/a", 1)), a);
+    // Played on from there it keeps those bubbles; played from the start it is new.
+    {
+        ChatHistory behind(path);
+        behind.HoldWrites();
+        behind.RecordReply("conversations/a", 0, u"Hello again");
+        EXPECT_EQ(Shown(behind.Restore("conversations/a", 1)).back().second, u"Hello again");
+        EXPECT_EQ(behind.Restore("conversations/a", 1).size(), 4u);
+        EXPECT_EQ(behind.Conversations().back().id, "conversations/a");
+        EXPECT_FALSE(behind.Conversations().back().finished);
+    }
+    {
+        ChatHistory replay(path);
+        replay.HoldWrites();
+        replay.RecordAnswer("conversations/a", 0, "", {u"From the top"});
+        const std::vector<std::pair<Kind, std::u16string>> top = {{Kind::Answer, u"From the top"}};
+        EXPECT_EQ(Shown(replay.Restore("conversations/a", 1)), top);
+        ASSERT_EQ(replay.Conversations().size(), 2u);
+        EXPECT_EQ(replay.Conversations().front().id, "conversations/b");
+    }
     const std::vector<std::pair<Kind, std::u16string>> b = {{Kind::Answer, u"New one"}};
     EXPECT_EQ(Shown(reopened.Restore("conversations/b", 0)), b);
 }
@@ -186,10 +213,12 @@ protected:
         history = std::make_unique<ChatHistory>((dir / "chat.json").string());
         ChatHistory::SetShared(history.get());
     }
-    // The game closed and started again over the same data folder.
-    void Reopen() {
+    // The game closed and started again over the same data folder; with
+    // a file and its text, what a kill left in it.
+    void Reopen(const char* file = nullptr, const std::string& text = {}) {
         harness.reset();
         game.scene.reset();
+        if (file) std::ofstream(dir / file, std::ios::binary) << text;
         TweenManager::Default().KillAll();
         TAVU::PlayerStats::PlayerStatistics::Reset();
         MessagerController::shownResult = true;
@@ -248,6 +277,69 @@ TEST_F(ChatReopenTest, AReopenedGameShowsTheChatAsItWasReadAndAtTheBottom) {
     EXPECT_EQ(smiles, 1);
     harness->StepFrames(2);
     EXPECT_NEAR(Chat()._scroll->VerticalNormalizedPosition(), 0, 1e-3);
+}
+
+TEST_F(ChatReopenTest, ProgressSavedStepsBehindTheChatShowsTheChatOfTheProgress) {
+    OnToTia();
+    const std::vector<ChatProbe::Shown> answer = ChatProbe::Bubbles(Chat());
+    ASSERT_EQ(answer.size(), 3u);
+    std::string behind;
+    std::string error;
+    ASSERT_TRUE(ReadTextFile((dir / "prefs.json").string(), behind, error)) << error;
+    const int money = TAVU::PlayerStats::PlayerStatistics::Money();
+
+    // Two more steps reach the chat file but not the progress: the reply,
+    // then the last message skipped, which finishes the conversation.
+    GameManager::Instance()->FilledMessage();
+    harness->AdvanceSeconds(App::kReplyShowDelay + 0.5);
+    GameManager::Instance()->SkipLevel();
+    harness->AdvanceSeconds(App::kReplyShowDelay + App::kResultScreenDelay + 0.6);
+    ASSERT_TRUE(history->Conversations().back().finished);
+
+    Reopen("prefs.json", behind);
+    ASSERT_NE(TAVU::PlayerStats::PlayerStatistics::CurLevels(), nullptr);
+    EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::CurLevels()->Id(), "conversations/two");
+    EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::Level(), 0);
+    EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::Money(), money);
+    // The chat as the progress left it: the answer, neither retyped nor
+    // followed by the later reply.
+    EXPECT_EQ(ChatProbe::Bubbles(Chat()), answer);
+    EXPECT_FALSE(Chat().EnemyTyping);
+    harness->AdvanceSeconds(3);
+    EXPECT_EQ(ChatProbe::Bubbles(Chat()), answer);
+    // Played on from there, the reply is posted and recorded once.
+    GameManager::Instance()->FilledMessage();
+    harness->AdvanceSeconds(App::kReplyShowDelay + 0.5);
+    const std::vector<ChatProbe::Shown> replied = ChatProbe::Bubbles(Chat());
+    ASSERT_EQ(replied.size(), 4u);
+    EXPECT_EQ(replied[3].kind, "ReplyBubble");
+    EXPECT_EQ(Chat().PostedReplies().size(), 1u);
+    EXPECT_EQ(history->Restore("conversations/two", 1).size(), 4u);
+}
+
+TEST_F(ChatReopenTest, AChatSavedBehindTheProgressShowsWhatItHasOnce) {
+    OnToTia();
+    const std::vector<ChatProbe::Shown> answer = ChatProbe::Bubbles(Chat());
+    std::string behind;
+    std::string error;
+    ASSERT_TRUE(ReadTextFile((dir / "chat.json").string(), behind, error)) << error;
+    // The reply and the step to the last message are saved, the chat is not.
+    GameManager::Instance()->FilledMessage();
+    harness->AdvanceSeconds(App::kReplyShowDelay + 0.5);
+
+    Reopen("chat.json", behind);
+    EXPECT_EQ(TAVU::PlayerStats::PlayerStatistics::Level(), 1);
+    // The message that has no answer of its own shows what the chat kept,
+    // and nothing twice; the game plays on.
+    EXPECT_EQ(ChatProbe::Bubbles(Chat()), answer);
+    harness->AdvanceSeconds(3);
+    EXPECT_EQ(ChatProbe::Bubbles(Chat()), answer);
+    GameManager::Instance()->SkipLevel();
+    harness->AdvanceSeconds(App::kReplyShowDelay + 0.5);
+    const std::vector<ChatProbe::Shown> ended = ChatProbe::Bubbles(Chat());
+    ASSERT_GE(ended.size(), 4u);
+    EXPECT_EQ(std::vector<ChatProbe::Shown>(ended.begin(), ended.begin() + 3), answer);
+    EXPECT_EQ(ended[3].kind, "ReplyBubble");
 }
 
 TEST_F(ChatReopenTest, ABrokenHistoryIsAnEmptyChatAndTheGameGoesOn) {

@@ -37,7 +37,9 @@ struct NodeRect {
 
 void CollectRects(const GameObject& node, const std::string& path, std::vector<NodeRect>& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (const RectTransform* rt = node.GetRectTransform()) out.push_back({path, rt->GetRect()});
+    // Where it is on the screen, not only its size: a row left in the wrong
+    // place off screen shows in no pixel.
+    if (const RectTransform* rt = node.GetRectTransform()) out.push_back({path, rt->WorldRect()});
     for (int i = 0; i < node.ChildCount(); ++i) {
         const GameObject& child = *node.Child(i);
         CollectRects(child, path + "/" + std::to_string(i) + ":" + child.Name(), out);
@@ -203,6 +205,110 @@ TEST_F(ChatLayoutTest, StepByStepLayoutMatchesTheWholeChatLaidOutAgain) {
     Frames(tick);
     EXPECT_EQ(scene->Layout().RebuildCount(), beforeTick);
     ExpectSameAsFullLayout("ticked again");
+}
+
+// Changes near the end of a long chat, where a post lays out only the new
+// rows and the rows after the first change, and changes that reach the
+// rows without asking for a layout.
+TEST_F(ChatLayoutTest, ChangesNearTheEndAndOffTheRecordComeOutAsAWholeLayout) {
+    std::vector<Message*> bubbles;
+    for (int i = 0; i < 80; ++i) bubbles.push_back(Post(i));
+    chat->FixLayout();
+    Frames(2);
+    ExpectSameAsFullLayout("built");
+
+    // Several posts, each laid out on top of the last one's layout.
+    for (int i = 0; i < 3; ++i) {
+        bubbles.push_back(Post(80 + i));
+        chat->FixLayout();
+        Frames(1);
+    }
+    ExpectSameAsFullLayout("posted three times");
+
+    // The row before the last grows, then shrinks back while a row is posted.
+    const std::size_t last = bubbles.size() - 1;
+    bubbles[last - 1]->_text->SetText(u"Grown\nover\nseveral\nlines");
+    Frames(1);
+    ExpectSameAsFullLayout("the row before the last grown");
+    bubbles[last - 1]->_text->SetText(u"Ok");
+    bubbles.push_back(Post(83));
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("shrunk back while posting");
+
+    // The last row taken out and another posted in the same frame; then a
+    // row out of the middle and one more posted.
+    scene->Destroy(&bubbles.back()->GetGameObject());
+    bubbles.pop_back();
+    bubbles.push_back(Post(84));
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("removed then posted");
+    scene->Destroy(&bubbles[30]->GetGameObject());
+    bubbles.erase(bubbles.begin() + 30);
+    bubbles.push_back(Post(85));
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("removed from the middle then posted");
+
+    // A row hidden while another is posted; changed and shown again with
+    // the next post, then the one after it hidden for good.
+    Message* hidden = bubbles[bubbles.size() - 3];
+    hidden->GetGameObject().SetActive(false);
+    bubbles.push_back(Post(86));
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("hidden while posting");
+    hidden->_text->SetText(u"Back again, with more to say than before it went away");
+    hidden->GetGameObject().SetActive(true);
+    bubbles.push_back(Post(87));
+    chat->FixLayout();
+    Frames(1);
+    bubbles[bubbles.size() - 2]->GetGameObject().SetActive(false);
+    Frames(1);
+    ExpectSameAsFullLayout("shown again and the next one hidden");
+
+    // The typing marks, as the chat shows them: moved to the end and shown,
+    // hidden, an answer posted after them (the avatar leaving the row
+    // before), then moved from there to the end again.
+    GameObject* typing = chat->_typing.Get();
+    ASSERT_NE(typing, nullptr);
+    auto showTyping = [typing](bool shown) {
+        if (shown) typing->GetTransform().SetAsLastSibling();
+        typing->SetActive(shown);
+    };
+    showTyping(true);
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("typing shown");
+    showTyping(false);
+    Message* previous = Post(88);
+    Post(90);
+    ASSERT_NE(previous->_avatar.Get(), nullptr);
+    previous->_avatar->SetEnabled(false);
+    chat->FixLayout();
+    Frames(1);
+    showTyping(true);
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("typing shown again after an answer");
+    showTyping(false);
+
+    // A row put just before the last one.
+    Message* before = Post(4);
+    before->GetGameObject().SetSiblingIndex(content->GetGameObject().ChildCount() - 2);
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("put before the last");
+
+    // A row moved by hand asks for no layout; the next layout of the chat
+    // puts it back in its place.
+    RectTransform* moved = bubbles[40]->GetRectTransform();
+    moved->SetAnchoredPosition(moved->AnchoredPosition() + Vec2(30, -12));
+    Post(91);
+    chat->FixLayout();
+    Frames(1);
+    ExpectSameAsFullLayout("moved by hand, then posted");
 }
 
 }  // namespace
