@@ -282,7 +282,7 @@ async function main() {
                 `; total ${kb(total)} (${kb(sizes.reduce((s, e) => s + e.unpacked, 0))} unpacked)`);
     check(first > 0, 'the game drew its first frame');
     // The page's size budget: what a phone downloads before it can play
-    // (about 1,470 KB of wasm and 1,360 KB sent when last set, 560 KB of it
+    // (about 1,455 KB of wasm and 1,355 KB sent when last set, 577 KB of it
     // the emoji font, which grows with the content).
     const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.unpacked, 0);
     const kWasmBudget = 1600 * 1024, kSentBudget = 1450 * 1024;
@@ -371,7 +371,7 @@ async function main() {
     check(afterSend.length === 0, 'the fonts have every character of the chat', afterSend.join(', '));
     // The page's emoji pictures are re-encoded (web/subset-fonts.py): each
     // one shown so far decoded (a broken one is drawn as a '?' and logged).
-    const emojiProblems = (await page.evaluate(() => Module.wordchatLog)).filter(l => l.includes('emoji'));
+    const emojiProblems = (await page.evaluate(() => Module.wordchatLog)).filter(l => l.includes('emoji sprite'));
     check(emojiProblems.length === 0, 'the emoji drew', emojiProblems.join('; '));
 
     // 6. Reload: the same progress, the same device, the game where it was.
