@@ -41,11 +41,15 @@ zlib() {
 # FreeType with the modules our two fonts need (TrueType outlines, colour
 # bitmaps through sfnt); the rest only costs download size.
 ftmodules() {
-    sed -i -E '/FT_USE_MODULE.*(t1_driver|cff_driver|t1cid_driver|pfr_driver|t42_driver|winfnt_driver|pcf_driver|bdf_driver|psaux_module|pshinter_module|sdf_renderer|svg_renderer)_class/d' \
+    sed -i -E '/FT_USE_MODULE.*(t1_driver|cff_driver|t1cid_driver|pfr_driver|t42_driver|winfnt_driver|pcf_driver|bdf_driver|psaux_module|pshinter_module|psnames_module|sdf_renderer|svg_renderer)_class/d' \
         "$(src freetype)/include/freetype/config/ftmodule.h"
     # Nor what only other fonts use: variations, Mac resource forks, .Z files,
-    # the CJK and Indic autohinting scripts, BDF properties.
-    sed -i -E 's@^#define (TT_CONFIG_OPTION_GX_VAR_SUPPORT|TT_CONFIG_OPTION_BDF|FT_CONFIG_OPTION_MAC_FONTS|FT_CONFIG_OPTION_USE_LZW|FT_CONFIG_OPTION_INCREMENTAL|AF_CONFIG_OPTION_CJK|AF_CONFIG_OPTION_INDIC)$@/* #undef \1 */@' \
+    # the CJK and Indic autohinting scripts, BDF properties, PostScript glyph
+    # names (Type 1 fonts without a character map; the page never asks a
+    # glyph its name), layered and SVG colour glyphs (the emoji are bitmaps),
+    # and the TrueType hinting interpreter (the page's text faces have their
+    # instructions cut, web/subset-fonts.py; light hinting is the autohinter).
+    sed -i -E 's@^#define (TT_CONFIG_OPTION_GX_VAR_SUPPORT|TT_CONFIG_OPTION_BDF|FT_CONFIG_OPTION_MAC_FONTS|FT_CONFIG_OPTION_USE_LZW|FT_CONFIG_OPTION_INCREMENTAL|AF_CONFIG_OPTION_CJK|AF_CONFIG_OPTION_INDIC|FT_CONFIG_OPTION_POSTSCRIPT_NAMES|FT_CONFIG_OPTION_ADOBE_GLYPH_LIST|TT_CONFIG_OPTION_POSTSCRIPT_NAMES|FT_CONFIG_OPTION_SVG|TT_CONFIG_OPTION_COLOR_LAYERS|TT_CONFIG_OPTION_BYTECODE_INTERPRETER)$@/* #undef \1 */@' \
         "$(src freetype)/include/freetype/config/ftoption.h"
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Makes the browser build's fonts: DejaVu Sans (regular and bold) cut down to
 Latin, punctuation and every character the content and the code use, and the
-colour emoji font cut down to the emojis they use.
+colour emoji font cut down to the emojis they use (and the joined sequences
+they write), its pictures in fewer colours (pngquant, dithered) except those
+the chat shows large.
 
     subset-fonts.py CONTENT_DIR FONT_DIR OUT_DIR MANIFEST [SOURCE_DIR...]
 
@@ -10,10 +12,12 @@ SOURCE_DIRs are C++ folders whose string literals (characters or \\U/\\u escapes
 may reach the screen. MANIFEST gets the code points the cut fonts draw, as a
 JSON list (the browser test checks what the game shows against it).
 """
+import concurrent.futures
 import json
 import os
 import pathlib
 import re
+import subprocess
 import sys
 
 from fontTools import subset
@@ -24,6 +28,15 @@ TEXT_RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x2000, 0x206F), (0x20AC, 0x20AC), 
                (0x2212, 0x2212), (0x25A1, 0x25A1), (0xFFFD, 0xFFFD)]
 # Emoji sequences are joined and styled with these.
 EMOJI_JOINERS = [0x200D, 0x20E3, 0xFE0E, 0xFE0F]
+ZWJ = 0x200D
+SELECTORS = (0xFE0E, 0xFE0F)
+# Colours per emoji picture (the originals use about 100). The page draws
+# emoji at most 100 px at twice the density (the header's avatar), from 136 px
+# pictures, where the dithering of 32 colours averages out; with 24 or fewer
+# it shows as grain on gradients. A picture pngquant cannot bring to
+# EMOJI_MIN_QUALITY (of 100) keeps its original.
+EMOJI_COLOURS = 32
+EMOJI_MIN_QUALITY = 60
 
 
 def strings(value):
@@ -38,32 +51,59 @@ def strings(value):
             yield from strings(v)
 
 
-def content_characters(content_dir):
-    chars = set()
+def content_documents(content_dir):
+    docs = []
     for path in sorted(pathlib.Path(content_dir).rglob("*.json")):
         try:
-            doc = json.loads(path.read_text(encoding="utf-8"))
+            docs.append(json.loads(path.read_text(encoding="utf-8")))
         except (OSError, ValueError) as error:
             sys.exit(f"subset-fonts.py: cannot read {path}: {error}")
-        for text in strings(doc):
-            chars.update(ord(c) for c in text)
-    return chars
+    return docs
+
+
+def pictures(value):
+    """The emoji of answerPicture sprites: the chat shows them 150 px tall,
+    past the font's own size, so they keep every colour."""
+    if isinstance(value, dict):
+        for k, v in value.items():
+            if k == "answerPicture" and isinstance(v, str) and v.startswith("emoji:"):
+                yield v[len("emoji:"):]
+            else:
+                yield from pictures(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from pictures(v)
 
 
 ESCAPE = re.compile(r"\\U([0-9A-Fa-f]{8})|\\u([0-9A-Fa-f]{4})")
 
 
-def source_characters(source_dirs):
-    chars = set()
+def source_texts(source_dirs):
+    """Each C++ file with its \\U and \\u escapes written out."""
+    texts = []
     for folder in source_dirs:
         for path in sorted(pathlib.Path(folder).rglob("*")):
             if path.suffix not in (".cpp", ".h"):
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
-            chars.update(ord(c) for c in text if ord(c) > 0x7F)
-            for long, short in ESCAPE.findall(text):
-                chars.add(int(long or short, 16))
-    return chars
+            texts.append(ESCAPE.sub(lambda m: chr(int(m.group(1) or m.group(2), 16)), text))
+    return texts
+
+
+def joined_sequences(texts):
+    """The code point runs joined by ZWJ in the texts, selectors left out as
+    a shaper skips them: (woman, ZWJ, laptop), ..."""
+    found = set()
+    for text in texts:
+        points = [ord(c) for c in text if ord(c) not in SELECTORS]
+        start = 0
+        for i in range(1, len(points) + 1):
+            if i < len(points) and (points[i] == ZWJ or points[i - 1] == ZWJ):
+                continue
+            if i - start > 1:
+                found.add(tuple(points[start:i]))
+            start = i
+    return found
 
 
 def find(font_dir, name):
@@ -72,7 +112,41 @@ def find(font_dir, name):
     sys.exit(f"subset-fonts.py: {name} not found under {font_dir}; run tools/bootstrap")
 
 
-def cut(source, out, unicodes, keep_bitmaps=False):
+def ligatures(font):
+    """(first glyph, components...) -> ligature glyph, from every ligature
+    substitution of the font's GSUB."""
+    found = {}
+    if "GSUB" not in font:
+        return found
+    for lookup in font["GSUB"].table.LookupList.Lookup:
+        for table in lookup.SubTable:
+            table = getattr(table, "ExtSubTable", table)
+            for first, entries in getattr(table, "ligatures", {}).items():
+                for entry in entries:
+                    found[(first, *entry.Component)] = entry.LigGlyph
+    return found
+
+
+def formed_ligatures(font, sequences):
+    """The ligature glyphs the sequences form. The subsetter would keep every
+    ligature its characters could form (all the families and couples of the
+    people the content has), most of the emoji font's bytes; the text only
+    forms a few."""
+    cmap = font.getBestCmap()
+    table = ligatures(font)
+    formed = set()
+    for sequence in sequences:
+        glyphs = [cmap.get(cp) for cp in sequence]
+        for i in range(len(glyphs)):
+            for j in range(i + 2, len(glyphs) + 1):
+                if tuple(glyphs[i:j]) in table:
+                    formed.add(table[tuple(glyphs[i:j])])
+    return formed
+
+
+def cut(source, unicodes, keep_bitmaps=False, glyphs=None):
+    """The font cut down to `unicodes`; `glyphs`, given the whole font, names
+    further glyphs to keep, and then GSUB adds none of its own."""
     options = subset.Options()
     # The game hints lightly, which FreeType does as well without the fonts'
     # own hinting instructions (a third of DejaVu's bytes).
@@ -84,12 +158,40 @@ def cut(source, out, unicodes, keep_bitmaps=False):
     options.drop_tables += ["FFTM"]
     if keep_bitmaps:
         options.drop_tables = [t for t in options.drop_tables if t not in ("CBDT", "CBLC")]
+    else:
+        # The page lays text out without a shaper (its SDL_ttf has no
+        # HarfBuzz): these tables are never read there.
+        options.drop_tables += ["GDEF", "GPOS", "GSUB", "MATH"]
+    if glyphs is not None:
+        # Exactly these glyphs: no more from what GSUB could make of them.
+        options.layout_closure = False
     font = subset.load_font(source, options)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=sorted(unicodes))
+    subsetter.populate(unicodes=sorted(unicodes), glyphs=sorted(glyphs(font) if glyphs else []))
     subsetter.subset(font)
-    subset.save_font(font, out, options)
-    return set(font.getBestCmap())
+    return font
+
+
+def quantise(png):
+    """The picture in EMOJI_COLOURS colours, or None when that is no smaller
+    or falls below EMOJI_MIN_QUALITY."""
+    try:
+        done = subprocess.run(["pngquant", "--speed", "1", "--strip", f"--quality={EMOJI_MIN_QUALITY}-100",
+                               str(EMOJI_COLOURS), "-"], input=png, capture_output=True, check=False)
+    except FileNotFoundError:
+        sys.exit("subset-fonts.py: pngquant is missing; run tools/bootstrap --web")
+    if done.returncode != 0 or not done.stdout or len(done.stdout) >= len(png):
+        return None
+    return done.stdout
+
+
+def fewer_colours(font, kept):
+    """Every colour bitmap but those of `kept` (glyph names) quantised."""
+    glyphs = [g for strike in font["CBDT"].strikeData for name, g in strike.items() if name not in kept]
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        for glyph, png in zip(glyphs, pool.map(quantise, [g.imageData for g in glyphs])):
+            if png:
+                glyph.imageData = png
 
 
 def main():
@@ -97,16 +199,28 @@ def main():
         sys.exit(__doc__)
     content_dir, font_dir, out_dir, manifest = sys.argv[1:5]
     os.makedirs(out_dir, exist_ok=True)
-    used = content_characters(content_dir) | source_characters(sys.argv[5:])
+    docs = content_documents(content_dir)
+    texts = [t for doc in docs for t in strings(doc)] + source_texts(sys.argv[5:])
+    used = {ord(c) for t in texts for c in t}
     text = set(used)
     for first, last in TEXT_RANGES:
         text.update(range(first, last + 1))
     drawn = set()
     for name in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"):
-        drawn |= cut(find(font_dir, name), os.path.join(out_dir, name), text)
+        font = cut(find(font_dir, name), text)
+        font.save(os.path.join(out_dir, name))
+        drawn |= set(font.getBestCmap())
     emoji = {c for c in used if c > 0x7F} | set(EMOJI_JOINERS)
-    drawn |= cut(find(font_dir, "NotoColorEmoji.ttf"), os.path.join(out_dir, "NotoColorEmoji.ttf"), emoji,
-                 keep_bitmaps=True)
+    sequences = joined_sequences(texts)
+    font = cut(find(font_dir, "NotoColorEmoji.ttf"), emoji, keep_bitmaps=True,
+               glyphs=lambda font: formed_ligatures(font, sequences))
+    cmap = font.getBestCmap()
+    large = [p for doc in docs for p in pictures(doc)]
+    kept = {cmap[ord(c)] for p in large for c in p if ord(c) in cmap}
+    kept |= formed_ligatures(font, joined_sequences(large))
+    fewer_colours(font, kept)
+    font.save(os.path.join(out_dir, "NotoColorEmoji.ttf"))
+    drawn |= set(cmap)
     with open(manifest, "w", encoding="utf-8") as out:
         json.dump(sorted(drawn), out)
 

@@ -282,10 +282,10 @@ async function main() {
                 `; total ${kb(total)} (${kb(sizes.reduce((s, e) => s + e.unpacked, 0))} unpacked)`);
     check(first > 0, 'the game drew its first frame');
     // The page's size budget: what a phone downloads before it can play
-    // (about 1,530 KB of wasm and 1,690 KB sent when last set; the emoji
-    // font grows with the content).
+    // (about 1,455 KB of wasm and 1,355 KB sent when last set, 577 KB of it
+    // the emoji font, which grows with the content).
     const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.unpacked, 0);
-    const kWasmBudget = 1600 * 1024, kSentBudget = 1800 * 1024;
+    const kWasmBudget = 1600 * 1024, kSentBudget = 1450 * 1024;
     check(wasm > 0 && wasm <= kWasmBudget && total <= kSentBudget, 'the downloads fit the budget',
           `wasm ${kb(wasm)} of ${kb(kWasmBudget)}, all downloads ${kb(total)} of ${kb(kSentBudget)} as sent`);
 
@@ -369,6 +369,10 @@ async function main() {
     await page.screenshot({path: path.join(outDir, 'browser-after-send.png')});
     const afterSend = undrawable(await scene(page));
     check(afterSend.length === 0, 'the fonts have every character of the chat', afterSend.join(', '));
+    // The page's emoji pictures are re-encoded (web/subset-fonts.py): each
+    // one shown so far decoded (a broken one is drawn as a '?' and logged).
+    const emojiProblems = (await page.evaluate(() => Module.wordchatLog)).filter(l => l.includes('emoji sprite'));
+    check(emojiProblems.length === 0, 'the emoji drew', emojiProblems.join('; '));
 
     // 6. Reload: the same progress, the same device, the game where it was.
     await page.reload({waitUntil: 'load'});
