@@ -1,8 +1,11 @@
 // Building a board on the real authored board area: a 12-letter Default
 // puzzle (12 cells with hints, 12 tiles) and a 3-column chain (labels and
-// nine emojis). Each iteration is one BuildLevel, which clears the previous
-// board, plus freeing what it destroyed (the end of a frame). Also a long
-// gesture over a 4-column chain, to show its lines come from the pool.
+// nine emojis). Each iteration is what the game does for a new board: one
+// BuildLevel (which clears the previous board, lays out the rows and the
+// pool and starts the start animation) and the frame that follows it (the
+// new components' Start, one step of the start animation, layout, and the
+// freeing of the old board), without drawing. Also a long gesture over a
+// 4-column chain, to show its lines come from the pool.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -103,14 +106,15 @@ public:
         std::filesystem::remove_all(_dir);
     }
 
+    // A board and the frame after it.
     void Build(int message) {
         LevelBuilder::curWord = 0;
         builder->BuildLevel(message);
-        _scene.FlushDestroyed();
+        _frames.StepFrames(1);
     }
 
     LevelBuilder* builder = nullptr;
-    Scene& GetScene() { return _scene; }
+    Harness& Frames() { return _frames; }
 
 private:
     LogCapture _quiet;
@@ -120,6 +124,7 @@ private:
     std::filesystem::path _dir;
     std::unique_ptr<Prefs> _prefs;
     Scene _scene;
+    Harness _frames{_scene};
 };
 
 void BM_BuildTwelveLetterBoard(benchmark::State& state) {
@@ -143,7 +148,7 @@ BENCHMARK(BM_BuildThreeColumnChain)->Unit(benchmark::kMicrosecond);
 void BM_LongChainGesture(benchmark::State& state) {
     Board board;
     board.Build(2);
-    Harness harness(board.GetScene());
+    Harness& harness = board.Frames();
     harness.AdvanceSeconds(0.5);
     ChainController& chains =
         *board.builder->Chain->GetGameObject().GetComponent<ChainController>();

@@ -3,8 +3,8 @@
 // destroyed. Use it for every reference that outlives one call.
 
 #include <cstddef>
-#include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 
@@ -19,10 +19,35 @@ public:
         if (object) {
             _object = object;
             _life = static_cast<const Object*>(object)->_life;
+            _life->Hold();
         }
     }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref(const Ref& other) : _object(other._object), _life(other._life) {
+        if (_life) _life->Hold();
+    }
+    Ref(Ref&& other) noexcept
+        : _object(std::exchange(other._object, nullptr)),
+          _life(std::exchange(other._life, nullptr)) {}
+    Ref& operator=(const Ref& other) {
+        if (other._life) other._life->Hold();
+        if (_life) _life->Release();
+        _object = other._object;
+        _life = other._life;
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        if (this != &other) {
+            if (_life) _life->Release();
+            _object = std::exchange(other._object, nullptr);
+            _life = std::exchange(other._life, nullptr);
+        }
+        return *this;
+    }
+    ~Ref() {
+        if (_life) _life->Release();
+    }
 
     T* Get() const { return (_life && _life->alive) ? _object : nullptr; }
     // The pointer as given, even once destroyed: for identity only.
@@ -36,8 +61,9 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
 
     void Reset() {
+        if (_life) _life->Release();
         _object = nullptr;
-        _life.reset();
+        _life = nullptr;
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
@@ -46,7 +72,7 @@ public:
 
 private:
     T* _object = nullptr;
-    std::shared_ptr<Detail::Life> _life;
+    Detail::Life* _life = nullptr;
 };
 
 }  // namespace Engine

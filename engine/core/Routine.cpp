@@ -142,6 +142,13 @@ void RoutineScheduler::StopAll(const Object* owner) {
     if (_ticking == 0) Compact();
 }
 
+void RoutineScheduler::StopOrphaned() {
+    for (auto& s : _states) {
+        if (s->hasOwner && !s->finished && !s->owner) Finish(*s);
+    }
+    if (_ticking == 0) Compact();
+}
+
 void RoutineScheduler::StopEverything() {
     for (auto& s : _states) {
         if (!s->finished) Finish(*s);

@@ -129,6 +129,8 @@ public:
     RoutineHandle Start(Routine routine, Object* owner = nullptr);
     void Stop(RoutineHandle handle);
     void StopAll(const Object* owner);
+    // Those whose owner reads none: after a whole subtree was destroyed.
+    void StopOrphaned();
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningCount() const;

@@ -93,6 +93,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     RefreshActiveInHierarchy();
     old->MarkSubtreeChanged();
+    // Its own stamp may be shared with its old parents already (NewStamp).
+    target->MarkSubtreeChanged();
     MarkStretchedSubtreeChanged();  // a new parent, a new rect for stretched nodes
     _scene->MarkLayoutChildrenChanged(*old, oldIndex);
     _scene->MarkLayoutDirty(*this);
@@ -118,7 +120,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 void GameObject::MarkStretchedSubtreeChanged() {
-    const std::uint64_t stamp = ++_stampCounter;
+    const std::uint64_t stamp = NewStamp();
     MarkSubtreeChanged(stamp);
     MarkStretched(stamp);
 }
@@ -163,7 +165,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
-    if (!_transform) {
+    if (!_transform) {  // the scene's root: CreateObject sets it without casting
         _transform = dynamic_cast<Transform*>(&c);
         assert(_transform && "the first component of an object is its transform");
         _rectTransform = dynamic_cast<RectTransform*>(_transform);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,11 @@ class RectTransform;
 
 class GameObject final : public Object {
 public:
+    using ChildList =
+        std::vector<std::unique_ptr<GameObject>, BlockPool::Allocator<std::unique_ptr<GameObject>>>;
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, BlockPool::Allocator<std::unique_ptr<Component>>>;
+
     // Only the scene makes objects (Scene::CreateObject).
     class Key {
         friend class Scene;
@@ -104,16 +110,19 @@ public:
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+    const ComponentList& Components() const { return _components; }
+    const ChildList& Children() const { return _children; }
 
     bool IsDestroyed() const { return _destroyed; }
 
     // Bumped on this node and every parent whenever something under it may
     // now draw elsewhere: a transform, a graphic, activation, children or
     // components. Renderers keep what the subtree covers against it.
-    std::uint64_t SubtreeStamp() const { return _subtreeStamp; }
-    void MarkSubtreeChanged() { MarkSubtreeChanged(++_stampCounter); }
+    std::uint64_t SubtreeStamp() const {
+        _batchStamp = 0;  // what changes after this read is new to the reader
+        return _subtreeStamp;
+    }
+    void MarkSubtreeChanged() { MarkSubtreeChanged(NewStamp()); }
     // Also every node below whose rect stretches with this one's.
     void MarkStretchedSubtreeChanged();
     // The node moved or scaled as a whole: what it covers in its own space
@@ -152,6 +161,14 @@ public:
     int IndexInParent() const;
 
 private:
+    // While templates build, all changes until the next read share one
+    // stamp, so that marking stops at the first parent already marked
+    // instead of climbing to the top for every setter of every new node.
+    static std::uint64_t NewStamp() {
+        if (_batchDepth == 0) return ++_stampCounter;
+        if (_batchStamp == 0) _batchStamp = ++_stampCounter;
+        return _batchStamp;
+    }
     void MarkSubtreeChanged(std::uint64_t stamp) {
         // Parents already carrying this stamp were marked by the same change.
         for (GameObject* o = this; o && o->_subtreeStamp != stamp; o = o->_parent)
@@ -188,13 +205,18 @@ private:
     Scene* _scene;
     std::string _name;
     GameObject* _parent = nullptr;  // the hidden root for top-level objects
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    ChildList _children;
+    ComponentList _components;
     Transform* _transform = nullptr;
     RectTransform* _rectTransform = nullptr;  // the transform again, when it is a rect
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    // Scene: what a build marked here, handed to the layout when it ends:
+    // the node itself, or only its children from this index on.
+    bool _layoutMarkPending = false;
+    bool _layoutMarkWhole = false;
+    int _layoutMarkFrom = kNoChildChanged;
     std::uint64_t _subtreeStamp = ++_stampCounter;
     mutable CoverCache _cover;
     LayoutState _layoutState;
@@ -202,6 +224,8 @@ private:
     // Children whose rect stretches with this one's (anchors apart).
     int _stretchedChildren = 0;
     static inline std::uint64_t _stampCounter = 0;
+    static inline int _batchDepth = 0;  // builds under way (Scene)
+    static inline std::uint64_t _batchStamp = 0;
     static inline std::uint64_t _structureGeneration = 1;
 };
 

@@ -212,6 +212,10 @@ GameObject& LayoutSystem::LayoutRootOf(GameObject& object) {
     return *root;
 }
 
+bool LayoutSystem::IsLaidOut(const GameObject& object) const {
+    return !object._layoutState.marked && object._layoutState.epoch == _epoch;
+}
+
 bool LayoutSystem::IsOwnMark(const GameObject& object) const {
     // The common case first: a group placing its children in the pass running now.
     const GameObject* parent = object.Parent();
@@ -291,8 +295,10 @@ void LayoutSystem::Update() {
         for (const auto& ref : marks) {
             GameObject* o = ref.Get();
             // An inactive node is laid out again when it comes back: its
-            // controllers mark themselves on enable.
-            if (o && o->ActiveInHierarchy()) CollectRoots(*o, roots);
+            // controllers mark themselves on enable. A node laid out since
+            // its mark needs nothing more: a forced rebuild marked its own
+            // root for the group above.
+            if (o && o->ActiveInHierarchy() && !IsLaidOut(*o)) CollectRoots(*o, roots);
         }
         // One rebuild per subtree: drop repeats and roots inside other roots.
         const std::unordered_set<const GameObject*> all(roots.begin(), roots.end());
@@ -326,6 +332,9 @@ void LayoutSystem::RebuildChanged(GameObject& root) {
     std::vector<GameObject*> selfSized;
     LayoutAxis(root, Axis::Horizontal, pass, selfSized);
     LayoutAxis(root, Axis::Vertical, pass, selfSized);
+    // Marked before or by this rebuild (the root's own rect: a group above
+    // places it).
+    const bool marked = root._layoutState.marked;
     for (GameObject* node : pass.visited) {
         GameObject::LayoutState& s = node->_layoutState;
         s.marked = false;
@@ -333,6 +342,9 @@ void LayoutSystem::RebuildChanged(GameObject& root) {
         s.size = SizeOf(*node);
     }
     _rebuilding.pop_back();
+    // The marks inside are spent; what they meant to a group above is now
+    // this node's mark.
+    if (marked && ParentHasGroup(root)) MarkDirty(root);
 }
 
 void LayoutSystem::RebuildAll(RectTransform& rect) {

@@ -67,6 +67,8 @@ private:
     // Rebuild, the root's controllers going only into what changed too.
     void RebuildChanged(GameObject& root);
     bool IsOwnMark(const GameObject& object) const;
+    // Laid out since it was last marked.
+    bool IsLaidOut(const GameObject& object) const;
     // Every parent from `object` up learns which of its children changed.
     static void NoteChangedChildren(GameObject& object);
 

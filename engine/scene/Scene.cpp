@@ -34,6 +34,17 @@ void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) {
     out.reserve(out.size() + CountComponents(object));
     Collect(object, out);
 }
+
+template <typename List>
+void CollectRawInto(GameObject& object, List& out) {
+    for (const auto& c : object.Components()) out.push_back(c.get());
+    for (const auto& child : object.Children()) CollectRawInto(*child, out);
+}
+template <typename List>
+void CollectRaw(GameObject& object, List& out) {
+    out.reserve(out.size() + CountComponents(object));
+    CollectRawInto(object, out);
+}
 }  // namespace
 
 Scene::Scene() : _layout(std::make_unique<LayoutSystem>(*this)) {
@@ -64,10 +75,15 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     target->_children.push_back(std::move(object));
     const int index = static_cast<int>(target->_children.size()) - 1;
     o._siblingHint = index;
-    if (plain)
-        o.Attach(std::make_unique<Transform>());
-    else
-        o.Attach(std::make_unique<RectTransform>());
+    if (plain) {
+        auto transform = std::make_unique<Transform>();
+        o._transform = transform.get();
+        o.Attach(std::move(transform));
+    } else {
+        auto transform = std::make_unique<RectTransform>();
+        o._transform = o._rectTransform = transform.get();
+        o.Attach(std::move(transform));
+    }
     o.MarkSubtreeChanged();
     ++Transform::_generation;
     GameObject::StructureChanged();
@@ -75,7 +91,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     return o;
 }
 
-const std::vector<std::unique_ptr<GameObject>>& Scene::Roots() const {
+const GameObject::ChildList& Scene::Roots() const {
     return _root->_children;
 }
 
@@ -128,11 +144,24 @@ void Scene::QueueStart(Component& c) {
 
 void Scene::BeginBuild() {
     ++_buildDepth;
+    ++GameObject::_batchDepth;
 }
 
 void Scene::EndBuild() {
     assert(_buildDepth > 0);
+    if (--GameObject::_batchDepth == 0) GameObject::_batchStamp = 0;
     if (--_buildDepth > 0) return;
+    // Nothing is freed during a build: the pointers are good.
+    for (GameObject* object : _pendingMarks) {
+        object->_layoutMarkPending = false;
+        if (object->_layoutMarkWhole)
+            MarkLayoutDirty(*object);
+        else
+            MarkLayoutChildrenChanged(*object, object->_layoutMarkFrom);
+        object->_layoutMarkWhole = false;
+        object->_layoutMarkFrom = GameObject::kNoChildChanged;
+    }
+    _pendingMarks.clear();
     std::vector<Ref<Component>> pending;
     pending.swap(_pendingBuild);
     for (auto& ref : pending) {
@@ -149,25 +178,27 @@ void Scene::MarkDestroyedTree(GameObject& object) {
     for (auto& c : object._components) {
         c->_destroyed = true;
         c->MarkDestroyed();
-        _routines.StopAll(c.get());
     }
     for (auto& child : object._children) MarkDestroyedTree(*child);
 }
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->_destroyed || object == _root.get()) return;
-    // OnDisable first, while everything can still be reached.
-    std::vector<Ref<Component>> components;
-    CollectComponents(*object, components);
-    for (auto& ref : components) {
-        Component* c = ref.Get();
-        if (c && c->_enabledState) {
+    // OnDisable first, while everything can still be reached. Nothing is
+    // freed before the end of the frame, so the pointers stay good whatever
+    // a handler destroys.
+    std::vector<Component*, BlockPool::Allocator<Component*>> components;
+    CollectRaw(*object, components);
+    for (Component* c : components) {
+        if (!c->_destroyed && c->_enabledState) {
             c->_enabledState = false;
             c->OnDisable();
         }
     }
     if (object->_destroyed) return;  // an OnDisable destroyed it already
     MarkDestroyedTree(*object);
+    // Once for the whole subtree: its owners read none now.
+    _routines.StopOrphaned();
     GameObject* parent = object->_parent;
     auto& siblings = parent->_children;
     const int index = object->IndexInParent();
@@ -253,12 +284,32 @@ void Scene::RunStarts() {
 
 void Scene::MarkLayoutDirty(GameObject& object) {
     if (object._destroyed || &object == _root.get()) return;
+    if (_buildDepth > 0) {
+        PendLayoutMark(object);
+        object._layoutMarkWhole = true;
+        return;
+    }
     _layout->MarkDirty(object);
 }
 
 void Scene::MarkLayoutChildrenChanged(GameObject& parent, int index) {
     if (parent._destroyed || &parent == _root.get()) return;
+    if (_buildDepth > 0) {
+        PendLayoutMark(parent);
+        parent._layoutMarkFrom = std::min(parent._layoutMarkFrom, index);
+        return;
+    }
     _layout->ChildrenChanged(parent, index);
+}
+
+void Scene::PendLayoutMark(GameObject& object) {
+    // A recipe sets each new node up with a burst of setters, and marks the
+    // parent with every child it adds: the layout hears of each node once,
+    // in the order first marked, when the build ends (a mark of the whole
+    // node covers one of its children).
+    if (object._layoutMarkPending) return;
+    object._layoutMarkPending = true;
+    _pendingMarks.push_back(&object);
 }
 
 void Scene::UpdateLayout() {

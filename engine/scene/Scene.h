@@ -35,7 +35,7 @@ public:
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool plain = false);
 
     // Top-level objects in order.
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const;
+    const GameObject::ChildList& Roots() const;
     // "Canvas/Board/Row1": a path from a top-level object.
     GameObject* Find(std::string_view path) const;
 
@@ -120,6 +120,7 @@ private:
     void Sync(Component& component);
     void SyncTree(GameObject& object);
     void QueueStart(Component& component);
+    void PendLayoutMark(GameObject& object);
     void MarkDestroyedTree(GameObject& object);
     void RunStarts();
 
@@ -135,6 +136,7 @@ private:
     std::vector<Component*> _lateUpdaters;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Component>> _pendingBuild;
+    std::vector<GameObject*> _pendingMarks;  // layout marks raised during a build
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::function<void()> _inputStep;

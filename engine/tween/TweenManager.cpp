@@ -27,9 +27,9 @@ template <typename T>
 TweenHandle TweenManager::Make(Object* target, std::function<T()> get, std::function<void(T)> set,
                                T end, float duration) {
     assert(get && set && "a tween needs a getter and a setter");
-    return Adopt(
-        std::make_shared<Detail::ValueTween<T, std::function<T()>, std::function<void(T)>>>(
-            target, std::move(get), std::move(set), end, duration));
+    using Node = Detail::ValueTween<T, std::function<T()>, std::function<void(T)>>;
+    return Adopt(std::allocate_shared<Node>(BlockPool::Allocator<Node>(), target, std::move(get),
+                                            std::move(set), end, duration));
 }
 
 TweenHandle TweenManager::To(Object* target, std::function<float()> get,
@@ -53,7 +53,8 @@ TweenHandle TweenManager::To(Object* target, std::function<Color()> get,
 }
 
 SequenceHandle TweenManager::CreateSequence() {
-    auto node = std::make_shared<Detail::SequenceNode>();
+    auto node =
+        std::allocate_shared<Detail::SequenceNode>(BlockPool::Allocator<Detail::SequenceNode>());
     SequenceHandle handle(node, this);
     _nodes.push_back(std::move(node));
     return handle;

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -56,8 +57,9 @@ public:
              std::same_as<T, Color>) &&
         std::invocable<Set&, T> TweenHandle
         To(Object* target, Get get, Set set, std::type_identity_t<T> end, float duration) {
-        return Adopt(std::make_shared<Detail::ValueTween<T, Get, Set>>(
-            target, std::move(get), std::move(set), end, duration));
+        using Node = Detail::ValueTween<T, Get, Set>;
+        return Adopt(std::allocate_shared<Node>(BlockPool::Allocator<Node>(), target,
+                                                std::move(get), std::move(set), end, duration));
     }
 
     SequenceHandle CreateSequence();

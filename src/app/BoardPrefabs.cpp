@@ -121,9 +121,9 @@ TweenAppendSequence::AnimationsSimultanious Pop(float from) {
     return Group({ScaleTo({1, 1, 1}, 0.28f, Ease::OutBack)}, {from, from, 1});
 }
 
-TweenAppendSequence& AddAnimator(GameObject& node,
-                                 std::vector<TweenAppendSequence::AnimationsSimultanious> groups,
-                                 bool moves) {
+using AnimationGroups = std::vector<TweenAppendSequence::AnimationsSimultanious>;
+
+TweenAppendSequence& AddAnimator(GameObject& node, AnimationGroups groups, bool moves) {
     auto* animator = node.AddComponent<TweenAppendSequence>();
     animator->controlableByScript = true;
     animator->hasScale = true;
@@ -132,10 +132,24 @@ TweenAppendSequence& AddAnimator(GameObject& node,
     return *animator;
 }
 
+// The pictures of the pieces the templates make, looked up once.
+struct Pictures {
+    const Sprite* slot = Picture("image:images/slot.png");
+    const Sprite* ring = Picture("image:images/ring.png");
+    const Sprite* tile = Picture("image:images/tile.png");
+    const Sprite* liftShadow = Picture("image:images/lift_shadow.png");
+    const Sprite* outlineRight = Picture("image:images/outline_right.png");
+    const Sprite* outlineWrong = Picture("image:images/outline_wrong.png");
+    const Sprite* chainNormal = Picture("image:images/chain_normal.png");
+    const Sprite* chainRight = Picture("image:images/chain_right.png");
+    const Sprite* chainWrong = Picture("image:images/chain_wrong.png");
+};
+
 // A rounded slot with a light border: where a tile goes.
-GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position, bool question) {
+GameObject& BuildSlot(Scene& scene, GameObject& parent, const Pictures& pictures, Vec2 size,
+                      Vec2 position, bool question) {
     GameObject& slot = Centered(scene, "Slot", parent, size, position);
-    AddSliced(slot, Picture("image:images/slot.png"), Color::White(), true);
+    AddSliced(slot, pictures.slot, Color::White(), true);
     if (question)
         AddLabel(Stretched(scene, "Mark", slot), "", kTileFont * 0.8f, kSlotMark,
                  {.bold = true, .wrapping = false})
@@ -145,10 +159,10 @@ GameObject& BuildSlot(Scene& scene, GameObject& parent, Vec2 size, Vec2 position
 
 // The mark of the cell a carried tile would land in: a ring just outside
 // the slot, shown by the cell while the tile is over it.
-GameObject& BuildDropHighlight(Scene& scene, GameObject& slot) {
+GameObject& BuildDropHighlight(Scene& scene, GameObject& slot, const Pictures& pictures) {
     GameObject& mark =
         Stretched(scene, "DropHighlight", slot, {-kDropHighlightGap, -kDropHighlightGap});
-    AddSliced(mark, Picture("image:images/ring.png"), kAccent);
+    AddSliced(mark, pictures.ring, kAccent);
     mark.SetActive(false);
     return mark;
 }
@@ -156,7 +170,7 @@ GameObject& BuildDropHighlight(Scene& scene, GameObject& slot) {
 // The letter cells: the hint above a slot (Default, WithoutEmoji), or a
 // bare slot showing the letter it expects (Reverse, whose tiles carry the
 // hints: the player matches each emoji to its letter).
-Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
+Cell* BuildLetterCell(Scene& scene, GameObject* parent, const Pictures& pictures, bool reverse) {
     GameObject& node = scene.CreateObject(reverse ? "ReverseCell" : "Cell", parent);
     const float height = reverse ? kCellSize : kCellHeight;
     Rect(node).SetSizeDelta({kCellSize, height});
@@ -169,10 +183,10 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
         Centered(scene, "Hint", node, reverse ? Vec2{1, 1} : Vec2{kHintSize, kHintSize},
                  {0, (height - kHintSize) / 2});
     cell->_emojiHolder = &AddEmoji(hint);
-    GameObject& slot =
-        BuildSlot(scene, node, {kCellSize, kCellSize}, {0, (kCellSize - height) / 2}, false);
+    GameObject& slot = BuildSlot(scene, node, pictures, {kCellSize, kCellSize},
+                                 {0, (kCellSize - height) / 2}, false);
     cell->_letterHolder = &Rect(slot);
-    cell->_dropHighlight = &BuildDropHighlight(scene, slot);
+    cell->_dropHighlight = &BuildDropHighlight(scene, slot, pictures);
     if (reverse) {
         cell->DefaultHighlight = kSlotLetter;
         cell->_letterLabel = &AddLabel(Stretched(scene, "Letter", slot), "", kTileFont * 0.8f,
@@ -183,7 +197,8 @@ Cell* BuildLetterCell(Scene& scene, GameObject* parent, bool reverse) {
 
 // The word cells: a wide card with the text on the left and the slot for
 // the emoji on the right.
-WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, float fontSize) {
+WordCell* BuildWordCell(Scene& scene, GameObject* parent, const Pictures& pictures,
+                        const char* name, float fontSize) {
     GameObject& node = scene.CreateObject(name, parent);
     Rect(node).SetSizeDelta({kWordCellWidth, kWordCellHeight});
     auto* cell = node.AddComponent<WordCell>();
@@ -192,7 +207,7 @@ WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, floa
     cell->DefaultHighlight = kWordText;
     // One card: the start animation moves the first child.
     GameObject& card = Stretched(scene, "Card", node);
-    AddSliced(card, Picture("image:images/slot.png"), Color::White(), true);
+    AddSliced(card, pictures.slot, Color::White(), true);
     const float pad = (kWordCellHeight - kWordSlotSize) / 2;
     const float textWidth = kWordCellWidth - kWordSlotSize - 3 * pad;
     GameObject& word = Centered(scene, "Word", card, {textWidth, kWordCellHeight},
@@ -202,21 +217,21 @@ WordCell* BuildWordCell(Scene& scene, GameObject* parent, const char* name, floa
     cell->_letterLabel = &label;
     GameObject& hint = Centered(scene, "Hint", card, {1, 1});
     cell->_emojiHolder = &AddImage(hint, nullptr, Color::Clear());
-    GameObject& slot = BuildSlot(scene, card, {kWordSlotSize, kWordSlotSize},
+    GameObject& slot = BuildSlot(scene, card, pictures, {kWordSlotSize, kWordSlotSize},
                                  {kWordCellWidth / 2 - pad - kWordSlotSize / 2, 0}, true);
     cell->_letterHolder = &Rect(slot);
-    cell->_dropHighlight = &BuildDropHighlight(scene, slot);
+    cell->_dropHighlight = &BuildDropHighlight(scene, slot, pictures);
     return cell;
 }
 
 // The outline of a judged tile: a ring and a badge on its corner, right and
 // wrong differing in shape (even ring and check, dashed ring and cross) as
 // well as in colour.
-GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const char* picture) {
+GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const Sprite* picture) {
     GameObject& outline = Node(scene, name, body);
     Rect(outline).Stretch({kTileShadowSide - kOutlineMargin, kTileShadowBelow - kOutlineMargin},
                           {kTileShadowSide - kOutlineMargin, kTileShadowAbove - kOutlineMargin});
-    AddSliced(outline, Picture(picture), Color::White(), false, kOutlineCorners);
+    AddSliced(outline, picture, Color::White(), false, kOutlineCorners);
     outline.SetActive(false);
     return outline;
 }
@@ -226,7 +241,31 @@ GameObject& BuildOutline(Scene& scene, GameObject& body, const char* name, const
 // that shows only while lifted. The face carries the picture, the outlines
 // and the animator of the tile's own feedback (press, pop, shake), apart
 // from the lift so that neither cuts the other short.
-ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
+// Every tile copies the same animation tables.
+const AnimationGroups& TileLiftGroups() {
+    static const AnimationGroups groups{
+        Group({ScaleTo({kTileLiftScale, kTileLiftScale, 1}, 0.12f, Ease::OutQuad)}),
+        Group({ScaleTo({1, 1, 1}, 0.3f, Ease::OutBack)}),
+    };
+    return groups;
+}
+const AnimationGroups& TileShadowGroups() {
+    static const AnimationGroups groups{
+        Group({Fade(Color::Clear(), kLiftShadow, 0.12f)}),
+        Group({Fade(kLiftShadow, Color::Clear(), 0.2f)}),
+    };
+    return groups;
+}
+const AnimationGroups& TileFaceGroups() {
+    static const AnimationGroups groups{
+        Group({ScaleTo({kTilePressScale, kTilePressScale, 1}, 0.08f, Ease::OutQuad)}),
+        Pop(1.15f),
+        Group({MoveTo({14, 0, 0}, 0.05f, Ease::InOutSine, 6, LoopType::Yoyo)}),
+    };
+    return groups;
+}
+
+ControlableLetter* BuildTile(Scene& scene, GameObject* parent, const Pictures& pictures) {
     GameObject& node = scene.CreateObject("Tile", parent);
     Rect(node).SetSizeDelta({kTileSize, kTileSize});
     node.AddComponent<CanvasGroup>();
@@ -239,13 +278,7 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     node.AddComponent<DragAndDrop>()->_offset = {0, kTileLiftRise};
 
     GameObject& body = Stretched(scene, "Body", node);
-    TweenAppendSequence& lift =
-        AddAnimator(body,
-                    {
-                        Group({ScaleTo({kTileLiftScale, kTileLiftScale, 1}, 0.12f, Ease::OutQuad)}),
-                        Group({ScaleTo({1, 1, 1}, 0.3f, Ease::OutBack)}),
-                    },
-                    true);
+    TweenAppendSequence& lift = AddAnimator(body, TileLiftGroups(), true);
     // Each group goes on from the scale the body has (a quick drop settles
     // from wherever the lift got to); the position goes back to rest, also
     // when the start animation was still moving the body.
@@ -258,14 +291,9 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& shadow = Node(scene, "LiftShadow", body);
     Rect(shadow).Stretch({-kLiftShadowSpread, -kLiftShadowSpread - kLiftShadowDrop},
                          {-kLiftShadowSpread, -kLiftShadowSpread + kLiftShadowDrop});
-    AddSliced(shadow, Picture("image:images/lift_shadow.png"), Color::Clear());
+    AddSliced(shadow, pictures.liftShadow, Color::Clear());
     auto* shading = node.AddComponent<DragAndDropAnimControll>();
-    shading->_animator = &AddAnimator(shadow,
-                                      {
-                                          Group({Fade(Color::Clear(), kLiftShadow, 0.12f)}),
-                                          Group({Fade(kLiftShadow, Color::Clear(), 0.2f)}),
-                                      },
-                                      false);
+    shading->_animator = &AddAnimator(shadow, TileShadowGroups(), false);
     shading->_animOnStartDragIndex = kTileLiftAnim;
     shading->_animOnEndDrag = kTileSettleAnim;
 
@@ -273,15 +301,8 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
     GameObject& face = Node(scene, "Face", body);
     Rect(face).Stretch({-kTileShadowSide, -kTileShadowBelow},
                        {-kTileShadowSide, -kTileShadowAbove});
-    AddSliced(face, Picture("image:images/tile.png"), Color::White(), true);
-    tile->_animator = &AddAnimator(
-        face,
-        {
-            Group({ScaleTo({kTilePressScale, kTilePressScale, 1}, 0.08f, Ease::OutQuad)}),
-            Pop(1.15f),
-            Group({MoveTo({14, 0, 0}, 0.05f, Ease::InOutSine, 6, LoopType::Yoyo)}),
-        },
-        true);
+    AddSliced(face, pictures.tile, Color::White(), true);
+    tile->_animator = &AddAnimator(face, TileFaceGroups(), true);
     tile->_onRed = kTileShakeAnim;
     press->_animator = tile->_animator;
     press->OnClickAnimIndex = kTilePressAnim;
@@ -297,22 +318,22 @@ ControlableLetter* BuildTile(Scene& scene, GameObject* parent) {
                                  {0, (kTileShadowBelow - kTileShadowAbove) / 2});
     tile->_emojiHolder = &AddEmoji(emoji);
     emoji.SetActive(false);
-    tile->_greenOutline =
-        &BuildOutline(scene, face, "GreenOutline", "image:images/outline_right.png");
-    tile->_redOutline = &BuildOutline(scene, face, "RedOutline", "image:images/outline_wrong.png");
+    tile->_greenOutline = &BuildOutline(scene, face, "GreenOutline", pictures.outlineRight);
+    tile->_redOutline = &BuildOutline(scene, face, "RedOutline", pictures.outlineWrong);
     return tile;
 }
 
 // One emoji of the chain grid: background and picture in one child, which
 // pops when the emoji is linked. It handles no pointer events itself.
-EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent) {
+EmojiControllable* BuildChainEmoji(Scene& scene, GameObject* parent, const Pictures& pictures) {
+    static const AnimationGroups pop{Group({}), Pop(1.25f)};
     GameObject& node = scene.CreateObject("ChainEmoji", parent);
     auto* emoji = node.AddComponent<EmojiControllable>();
-    emoji->Normal = Picture("image:images/chain_normal.png");
-    emoji->SelectedRight = Picture("image:images/chain_right.png");
-    emoji->SelectedWrong = Picture("image:images/chain_wrong.png");
+    emoji->Normal = pictures.chainNormal;
+    emoji->SelectedRight = pictures.chainRight;
+    emoji->SelectedWrong = pictures.chainWrong;
     GameObject& body = Stretched(scene, "Body", node);
-    AddAnimator(body, {Group({}), Pop(1.25f)}, false);
+    AddAnimator(body, pop, false);
     Image& background =
         AddSliced(Stretched(scene, "Background", body), nullptr, Color::White(), true);
     background.SetSprite(emoji->Normal);
@@ -584,24 +605,29 @@ void BuildBoardArea(GameObject& area) {
     builder.Chain = &Rect(chain);
 
     // Templates.
-    auto letterCell = UnitTemplate::Of<Cell>(
-        UnitType::Cell,
-        Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, false); }));
-    auto reverseCell = UnitTemplate::Of<Cell>(
-        UnitType::ReverseCell,
-        Template<Cell>([](Scene& s, GameObject* p) { return BuildLetterCell(s, p, true); }));
+    const Pictures pictures;
+    auto letterCell =
+        UnitTemplate::Of<Cell>(UnitType::Cell, Template<Cell>([pictures](Scene& s, GameObject* p) {
+                                   return BuildLetterCell(s, p, pictures, false);
+                               }));
+    auto reverseCell = UnitTemplate::Of<Cell>(UnitType::ReverseCell,
+                                              Template<Cell>([pictures](Scene& s, GameObject* p) {
+                                                  return BuildLetterCell(s, p, pictures, true);
+                                              }));
     auto wordCell = UnitTemplate::Of<WordCell>(
-        UnitType::WordCell, Template<WordCell>([](Scene& s, GameObject* p) {
-            return BuildWordCell(s, p, "WordCell", kWordFont);
+        UnitType::WordCell, Template<WordCell>([pictures](Scene& s, GameObject* p) {
+            return BuildWordCell(s, p, pictures, "WordCell", kWordFont);
         }));
     pool.IPullableTemplates = {letterCell, reverseCell, wordCell};
     builder._cellTemplate = letterCell;
     builder._wordCellTemplate = wordCell;
-    builder._finalCellTemplate = Template<Cell>([](Scene& s, GameObject* p) -> Cell* {
-        return BuildWordCell(s, p, "FinalCell", kFinalWordFont);
+    builder._finalCellTemplate = Template<Cell>([pictures](Scene& s, GameObject* p) -> Cell* {
+        return BuildWordCell(s, p, pictures, "FinalCell", kFinalWordFont);
     });
-    builder._letterTemplate = Template<ControlableLetter>(BuildTile);
-    builder.chainTemplate = Template<EmojiControllable>(BuildChainEmoji);
+    builder._letterTemplate = Template<ControlableLetter>(
+        [pictures](Scene& s, GameObject* p) { return BuildTile(s, p, pictures); });
+    builder.chainTemplate = Template<EmojiControllable>(
+        [pictures](Scene& s, GameObject* p) { return BuildChainEmoji(s, p, pictures); });
     builder.chainCellTemplate = Template<ChainCell>(BuildChainLabel);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/LayoutSystem.h"
 #include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
@@ -89,6 +90,23 @@ protected:
         return *o.GetRectTransform();
     }
     std::uint64_t Rebuilds() { return scene.Layout().RebuildCount(); }
+    // A column stacking its rows at their own heights.
+    GameObject& Column() {
+        GameObject& column = Panel("column", {300, 400});
+        auto* list = column.AddComponent<VerticalLayoutGroup>();
+        list->SetChildControlHeight(false);
+        list->SetChildForceExpandHeight(false);
+        return column;
+    }
+    // A row as tall as its tallest tile, its tiles packed from the left.
+    static GameObject& FittedRow(Scene& s, GameObject& column) {
+        GameObject& row = s.CreateObject("row", &column);
+        row.GetRectTransform()->SetSizeDelta({300, 10});
+        row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+        row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
+            ContentSizeFitter::FitMode::PreferredSize);
+        return row;
+    }
     Scene scene;
 };
 
@@ -485,15 +503,8 @@ TEST_F(LayoutTest, NestedRowsInAColumnSettleInOnePass) {
 }
 
 TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
-    GameObject& column = Panel("column", {300, 400});
-    auto* list = column.AddComponent<VerticalLayoutGroup>();
-    list->SetChildControlHeight(false);
-    list->SetChildForceExpandHeight(false);
-    GameObject& row = scene.CreateObject("row", &column);
-    row.GetRectTransform()->SetSizeDelta({300, 10});
-    row.AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
-    row.AddComponent<ContentSizeFitter>()->SetVerticalFit(
-        ContentSizeFitter::FitMode::PreferredSize);
+    GameObject& column = Column();
+    GameObject& row = FittedRow(scene, column);
     GameObject& tile = scene.CreateObject("tile", &row);
     auto* content = tile.AddComponent<FixedContent>();
     content->preferred = 70;
@@ -513,6 +524,56 @@ TEST_F(LayoutTest, ForceRebuildIsImmediateAndThePartsAboveCatchUp) {
     EXPECT_TRUE(scene.Layout().HasDirty());
     scene.UpdateLayout();
     ExpectBox(below, {0, 60, 300, 50});
+}
+
+// A forced rebuild spends the marks inside the row (the next update does not
+// go through them again), and the column above still hears of the new size.
+TEST_F(LayoutTest, ForcedRebuildSpendsTheMarksInsideAndTheColumnFollows) {
+    GameObject& column = Column();
+    GameObject& row = FittedRow(scene, column);
+    RectTransform& below = Child(column, "below", {-1, -1}, {-1, -1}, {300, 50});
+    scene.UpdateLayout();
+    ExpectBox(below, {0, 0, 300, 50});
+
+    for (float tall : {40.0f, 25.0f}) {
+        GameObject& tile = scene.CreateObject("tile", &row);
+        auto* content = tile.AddComponent<FixedContent>();
+        content->preferred = 70;
+        content->preferredHeight = tall;
+        tile.GetRectTransform()->SetSizeDelta({1, 1});
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*row.GetRectTransform());
+    EXPECT_FLOAT_EQ(row.GetRectTransform()->Size().y, 40);
+    const std::uint64_t rebuilds = Rebuilds();
+    scene.UpdateLayout();
+    EXPECT_EQ(Rebuilds(), rebuilds + 1);  // the column; the row is done
+    ExpectBox(below, {0, 40, 300, 50});
+    ExpectBox(*row.GetRectTransform()->GetChild(1)->GetGameObject().GetRectTransform(),
+              {70, 0, 70, 40});
+}
+
+// A template's nodes hand their layout marks over when the build ends: they
+// come out where the same nodes made one by one do, fitters inside included.
+TEST_F(LayoutTest, TemplatesBuiltIntoAGroupLayOutLikeNodesMadeOneByOne) {
+    GameObject& column = Column();
+    auto build = [](Scene& s, GameObject* at, float tall) {
+        GameObject& row = FittedRow(s, *at);
+        GameObject& tile = s.CreateObject("tile", &row);
+        auto* content = tile.AddComponent<FixedContent>();
+        content->preferred = 70;
+        content->preferredHeight = tall;
+        return row.GetRectTransform();
+    };
+    Template<RectTransform> rows([&](Scene& s, GameObject* at) { return build(s, at, 40); });
+    RectTransform* first = rows.Instantiate(&column);
+    RectTransform* byHand = build(scene, &column, 30);
+    RectTransform* last = rows.Instantiate(&column);
+    EXPECT_TRUE(scene.Layout().HasDirty());
+    scene.UpdateLayout();
+    ExpectBox(*first, {0, 0, 300, 40});
+    ExpectBox(*byHand, {0, 40, 300, 30});
+    ExpectBox(*last, {0, 70, 300, 40});
+    ExpectBox(*last->GetChild(0)->GetGameObject().GetRectTransform(), {0, 0, 70, 40});
 }
 
 // A column lays out only from the first child that changed; whatever the

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
@@ -181,6 +183,79 @@ TEST_F(SceneTest, DestroyTakesTheObjectOutAtOnceAndFreesItAtFrameEnd) {
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"v:OnDisable", "v:OnDestroy"}));
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyedSubtreeStopsTheRoutinesDeepInIt) {
+    GameObject& top = scene.CreateObject("top");
+    GameObject& middle = scene.CreateObject("middle", &top);
+    Ticker* deep = scene.CreateObject("deep", &middle).AddComponent<Ticker>();
+    Ticker* other = scene.CreateObject("other").AddComponent<Ticker>();
+    Frame();
+    Frame();
+    ASSERT_EQ(scene.Routines().RunningCount(), 2u);
+    const int deepTicks = deep->ticks;
+
+    scene.Destroy(&top);
+    EXPECT_EQ(deep->ticks, deepTicks);  // still readable until the frame ends
+    EXPECT_EQ(scene.Routines().RunningCount(), 1u);
+    const int otherTicks = other->ticks;
+    Frame();
+    Frame();
+    EXPECT_GT(other->ticks, otherTicks);
+}
+
+// Objects come and go by the hundred with each board, and their memory is
+// used again: a Ref to a destroyed object reads none even when a new object
+// now sits where it was.
+TEST_F(SceneTest, NewObjectsInRecycledMemoryAreNewToRefs) {
+    GameObject& old = scene.CreateObject("old");
+    Ref<GameObject> oldObject = &old;
+    Ref<Probe> oldProbe = AddProbe(old, "old");
+    const void* oldAddress = oldProbe.Unchecked();
+    scene.Destroy(&old);
+    Frame();  // freed
+
+    std::vector<Probe*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(AddProbe(scene.CreateObject("new"), "new"));
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldProbe);
+    bool reused = false;
+    for (Probe* p : made) {
+        Ref<Probe> ref = p;
+        EXPECT_EQ(ref.Get(), p);
+        reused = reused || p == oldAddress;
+    }
+#ifndef WORDCHAT_HEAP_BLOCKS
+    EXPECT_TRUE(reused) << "the freed probe's memory was not used again";
+#endif
+    scene.Destroy(&made.front()->GetGameObject());
+    EXPECT_TRUE(Ref<Probe>(made.back()));
+}
+
+// What a renderer or a layout group keyed on a subtree stamp reads must
+// change with every change after the read, also while a template builds.
+TEST_F(SceneTest, SubtreeStampsChangeAfterEachReadDuringABuild) {
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& elsewhere = scene.CreateObject("elsewhere");
+    const std::uint64_t before = parent.SubtreeStamp();
+    const std::uint64_t elsewhereBefore = elsewhere.SubtreeStamp();
+    std::uint64_t read = 0, afterChange = 0;
+    Template<Other> recipe([&](Scene& s, GameObject* at) {
+        GameObject& root = s.CreateObject("root", at);
+        GameObject& leaf = s.CreateObject("leaf", &root);
+        read = at->SubtreeStamp();
+        leaf.GetRectTransform()->SetSizeDelta({5, 5});
+        afterChange = at->SubtreeStamp();
+        // Moved out after its old parents were marked with it.
+        GameObject& moved = s.CreateObject("moved", &root);
+        moved.GetRectTransform()->SetSizeDelta({3, 3});
+        moved.SetParent(&elsewhere, false);
+        return root.AddComponent<Other>();
+    });
+    recipe.Instantiate(&parent);
+    EXPECT_NE(read, before);
+    EXPECT_NE(afterChange, read);
+    EXPECT_NE(elsewhere.SubtreeStamp(), elsewhereBefore);
 }
 
 // Logs its Update and LateUpdate as "name:U" and "name:L"; may act on others

@@ -1,0 +1,37 @@
+#include "engine/core/BlockPool.h"
+
+#include <new>
+
+namespace Engine::BlockPool::Detail {
+
+namespace {
+constexpr std::size_t kChunkBytes = 16 * 1024;
+}  // namespace
+
+void* AllocateSlow(std::size_t size) {
+#ifndef WORDCHAT_HEAP_BLOCKS
+    if (size - 1 < kLargest) {
+        // An empty list: carve a chunk into blocks of this class.
+        const std::size_t sizeClass = (size - 1) / kGrain;
+        const std::size_t blockSize = (sizeClass + 1) * kGrain;
+        std::size_t count = kChunkBytes / blockSize;
+        if (count < 8) count = 8;
+        auto* chunk = static_cast<char*>(::operator new(count* blockSize));
+        FreeBlock* head = nullptr;
+        for (std::size_t i = count; i-- > 1;) {
+            auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
+            block->next = head;
+            head = block;
+        }
+        freeLists[sizeClass] = head;
+        return chunk;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void FreeLarge(void* block, std::size_t size) noexcept {
+    if (block) ::operator delete(block, size);
+}
+
+}  // namespace Engine::BlockPool::Detail
