@@ -202,19 +202,34 @@ async function solveBoard(page, drag, tap) {
   for (let i = 0; i < cells.length; i++) {
     const c = cells[i];
     if (!c.letter) throw new Error('no letter known for the emoji of cell ' + i);
-    const tile = poolTile(root, c.letter);
-    if (!tile) throw new Error('no tile ' + c.letter + ' in the pool');
-    const box = await canvasBox(page);
-    const from = center(toPage(box, tile.rect));
-    if (i === 0) await drag(page, from, center(toPage(box, c.slot.rect)));
-    else await tap(page, from);
-    // Wait until it sits in a cell before the next gesture.
     const before = openCells(root).filter(x => x.filled).length;
-    root = await waitFor(page, 'tile ' + c.letter + ' to land', async () => {
+    const landed = async () => {
       const now = await scene(page);
       const filled = openCells(now).filter(x => x.filled).length;
       return filled > before || openCells(now).length === 0 ? now : null;
-    });
+    };
+    // About one run in twenty, a gesture is lost under load (cause not
+    // found, also before the page was cut down): it is repeated once, and
+    // said; a second loss fails.
+    for (let attempt = 0;; attempt++) {
+      const tile = poolTile(root, c.letter);
+      if (!tile) throw new Error('no tile ' + c.letter + ' in the pool');
+      const box = await canvasBox(page);
+      const from = center(toPage(box, tile.rect));
+      if (i === 0) await drag(page, from, center(toPage(box, c.slot.rect)));
+      else await tap(page, from);
+      // Wait until it sits in a cell before the next gesture.
+      try {
+        root = await waitFor(page, 'tile ' + c.letter + ' to land', landed, attempt === 0 ? kWait / 4 : kWait);
+        break;
+      } catch (e) {
+        if (attempt > 0) throw e;
+        console.log('note: tile ' + c.letter + ' did not land; the gesture is repeated');
+        root = await settledBoard(page);
+        const late = await landed();
+        if (late) { root = late; break; }
+      }
+    }
   }
   return cells.length;
 }
