@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Time.h"
@@ -34,6 +35,9 @@ struct EffectsScene {
     TAVU::Visual::VFXController* effects = nullptr;
 
     EffectsScene() {
+        // The sound output first, so that it outlives this scene at exit:
+        // destroying the scene takes its playing sounds off the mixer.
+        Engine::AudioOutput::Mixer();
         const std::string assets = std::string(WORDCHAT_SOURCE_DIR) + "/assets";
         std::vector<ContentProblem> problems;
         LoadCheckedContent(assets + "/content", content, problems);
