@@ -36,7 +36,8 @@ function(wordchat_web_page target)
   # The code's own labels (a button's emoji) need their glyphs too.
   file(GLOB_RECURSE code CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
     ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h)
-  set(font_files ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf ${fonts}/NotoColorEmoji.ttf)
+  set(font_files ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf ${fonts}/NotoColorEmoji.ttf
+    ${fonts}/emoji-sequences.txt)
   # The code points they draw, beside them, for the browser test.
   set(manifest ${CMAKE_BINARY_DIR}/font-characters.json)
   add_custom_command(OUTPUT ${font_files} ${manifest}

@@ -3,7 +3,8 @@
 Latin, punctuation and every character the content and the code use, and the
 colour emoji font cut down to the emojis they use (and the joined sequences
 they write), its pictures in fewer colours (pngquant, dithered) except those
-the chat shows large.
+the chat shows large. Each joined sequence's glyph gets a private code point,
+listed in emoji-sequences.txt beside the fonts (the page has no shaper).
 
     subset-fonts.py CONTENT_DIR FONT_DIR OUT_DIR MANIFEST [SOURCE_DIR...]
 
@@ -30,6 +31,8 @@ TEXT_RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x2000, 0x206F), (0x20AC, 0x20AC), 
 EMOJI_JOINERS = [0x200D, 0x20E3, 0xFE0E, 0xFE0F]
 ZWJ = 0x200D
 SELECTORS = (0xFE0E, 0xFE0F)
+# Where the joined sequences' own code points start (a private use plane).
+PRIVATE_FIRST = 0xF0000
 # Colours per emoji picture (the originals use about 100). The page draws
 # emoji at most 100 px at twice the density (the header's avatar), from 136 px
 # pictures, where the dithering of 32 colours averages out; with 24 or fewer
@@ -172,6 +175,28 @@ def cut(source, unicodes, keep_bitmaps=False, glyphs=None):
     return font
 
 
+def join_by_code_points(font, sequences):
+    """Gives each joined sequence's glyph a private code point of its own:
+    the page's SDL_ttf has no shaper to join (woman, ZWJ, laptop) and draws
+    the glyph by that code point instead (engine/backend/sdl/FontLibrary).
+    Returns the lines of emoji-sequences.txt."""
+    cmap = font.getBestCmap()
+    table = ligatures(font)
+    wide = [t for t in font["cmap"].tables if t.format == 12 and t.isUnicode()]
+    if not wide:
+        sys.exit("subset-fonts.py: the emoji font has no 32-bit Unicode cmap to add joined emoji to")
+    lines = []
+    for sequence in sorted(sequences):
+        glyph = table.get(tuple(cmap.get(cp) for cp in sequence))
+        if glyph is None:
+            continue  # the font does not join it either: drawn as its parts
+        point = PRIVATE_FIRST + len(lines)
+        for subtable in wide:
+            subtable.cmap[point] = glyph
+        lines.append(" ".join(f"{cp:X}" for cp in sequence) + f" = {point:X}")
+    return lines
+
+
 def quantise(png):
     """The picture in EMOJI_COLOURS colours, or None when that is no smaller
     or falls below EMOJI_MIN_QUALITY."""
@@ -219,7 +244,10 @@ def main():
     kept = {cmap[ord(c)] for p in large for c in p if ord(c) in cmap}
     kept |= formed_ligatures(font, joined_sequences(large))
     fewer_colours(font, kept)
+    joined = join_by_code_points(font, sequences)
     font.save(os.path.join(out_dir, "NotoColorEmoji.ttf"))
+    with open(os.path.join(out_dir, "emoji-sequences.txt"), "w", encoding="utf-8") as out:
+        out.write("".join(line + "\n" for line in joined))
     drawn |= set(cmap)
     with open(manifest, "w", encoding="utf-8") as out:
         json.dump(sorted(drawn), out)

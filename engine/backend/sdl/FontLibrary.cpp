@@ -1,9 +1,12 @@
 #include "engine/backend/sdl/FontLibrary.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "engine/backend/sdl/TtfFont.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf16.h"
 #include "engine/storage/Json.h"
 #include "engine/ui/Text.h"
 
@@ -30,6 +33,10 @@ const std::pair<char32_t, char32_t> kPictographs[] = {
     {0x1F000, 0x1F0FF}, {0x1F100, 0x1F1FF}, {0x1F300, 0x1F6FF},
     {0x1F7E0, 0x1F7EB}, {0x1F900, 0x1FAFF},
 };
+
+bool IsSelector(char32_t cp) {
+    return cp == 0xFE0E || cp == 0xFE0F;
+}
 
 std::string Pick(const std::string& given, std::string_view fileName) {
     return given.empty() ? FontLibrary::FindSystemFont(fileName) : given;
@@ -115,11 +122,72 @@ bool FontLibrary::Load(const FontFiles& files, std::string& error) {
         if (!face) continue;
         for (const auto& [first, last] : kPictographs) face->Decline(first, last);
     }
+    _joinedEmoji.clear();
+    const std::size_t slash = found.emoji.rfind('/');
+    const std::string sequences =
+        (slash == std::string::npos ? std::string() : found.emoji.substr(0, slash + 1)) +
+        "emoji-sequences.txt";
+    if (PathExists(sequences)) LoadJoinedEmoji(sequences);
     _set = std::make_unique<FontSet>(*_regular, _emoji.get());
     _set->SetFace(FontStyle::Bold, _bold.get());
     _set->SetFace(FontStyle::Italic, _italic.get());
     _set->SetFace(FontStyle::BoldItalic, _boldItalic.get());
     return true;
+}
+
+// Lines of hexadecimal code points: the sequence, "=", the font's own code
+// point for it ("1F469 200D 1F4BB = F0008").
+void FontLibrary::LoadJoinedEmoji(const std::string& path) {
+    std::string text, error;
+    if (!ReadTextFile(path, text, error)) {
+        Log::Warning(error + "; joined emoji are drawn as their parts");
+        return;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::u32string sequence;
+        std::string word;
+        bool joined = false, ok = true;
+        char32_t target = 0;
+        while (ok && words >> word) {
+            if (word == "=") {
+                ok = !joined && !sequence.empty();
+                joined = true;
+                continue;
+            }
+            char* end = nullptr;
+            const unsigned long cp = std::strtoul(word.c_str(), &end, 16);
+            ok = *end == '\0' && cp > 0 && cp <= 0x10FFFF && (!joined || target == 0);
+            if (joined)
+                target = static_cast<char32_t>(cp);
+            else
+                sequence.push_back(static_cast<char32_t>(cp));
+        }
+        if (!ok || target == 0) {
+            Log::Warning(path + ":" + std::to_string(number) +
+                         ": not a joined emoji (hexadecimal code points, '=', one code point); "
+                         "the line is skipped");
+            continue;
+        }
+        _joinedEmoji[sequence] = target;
+    }
+}
+
+char32_t FontLibrary::JoinedEmoji(std::string_view utf8) const {
+    if (_joinedEmoji.empty()) return 0;
+    const std::u16string units = Utf8ToUtf16(utf8);
+    std::u32string sequence;
+    for (std::size_t i = 0; i < units.size();) {
+        const char32_t cp = DecodeUtf16(units, i);
+        if (!IsSelector(cp)) sequence.push_back(cp);
+    }
+    const auto it = _joinedEmoji.find(sequence);
+    return it == _joinedEmoji.end() ? 0 : it->second;
 }
 
 TtfFont* FontLibrary::Face(FontStyle style) const {

@@ -3,6 +3,7 @@
 // Color Emoji for emoji) and hands them out as the FontSet that labels use.
 // Fonts are assets: they live for the whole run.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ public:
     TtfFont& Regular() const { return *_regular; }
     TtfFont* Face(FontStyle style) const;
     TtfFont& Emoji() const { return *_emoji; }
+    // The emoji font's own code point for a joined sequence (woman, ZWJ,
+    // laptop; selectors left out), or 0. Only the page's cut-down font has
+    // them, beside it in emoji-sequences.txt: its SDL_ttf has no shaper to
+    // join a sequence, so it draws the joined glyph by that code point.
+    char32_t JoinedEmoji(std::string_view utf8) const;
 
     // Where the files were found (for messages).
     const FontFiles& Files() const { return _files; }
@@ -53,9 +59,12 @@ public:
     static std::string FindSystemFont(std::string_view fileName);
 
 private:
+    void LoadJoinedEmoji(const std::string& path);
+
     FontFiles _files;
     std::unique_ptr<TtfFont> _regular, _bold, _italic, _boldItalic, _emoji;
     std::unique_ptr<FontSet> _set;
+    std::map<std::u32string, char32_t> _joinedEmoji;
 };
 
 }  // namespace Engine

@@ -165,16 +165,20 @@ const Picture& SpriteTextures::MakeEmoji(const std::string& characters,
     bool made = false;
     if (_fonts.IsLoaded()) {
         TTF_Font* face = _fonts.Emoji().FaceForRaster(_fonts.Emoji().StrikeSize());
-        const char32_t missing =
-            characters.empty() ? kReplacementChar : MissingCodePoint(face, characters);
+        std::string drawn;
+        if (const char32_t joined = _fonts.JoinedEmoji(characters))
+            AppendUtf8(drawn, joined);
+        else
+            drawn = characters;
+        const char32_t missing = drawn.empty() ? kReplacementChar : MissingCodePoint(face, drawn);
         if (missing != 0) {
             Log::Warning("emoji sprite " + spriteName + ": the emoji font has no glyph for " +
                          CodePointName(missing) + "; drawing a placeholder");
         } else {
             TtfFont::CountRaster();
             ++_emojiRenders;
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(face, characters.c_str(),
-                                                              SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* surface =
+                    TTF_RenderUTF8_Blended(face, drawn.c_str(), SDL_Color{255, 255, 255, 255})) {
                 picture = FromSurface(surface);
                 SDL_FreeSurface(surface);
                 made = picture.levels[0] != nullptr;

@@ -3,7 +3,10 @@
 #include "engine/backend/sdl/TtfFont.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/backend/sdl/FontLibrary.h"
@@ -111,6 +114,44 @@ TEST(FontLibraryTest, AMissingFontNamesTheFileAndThePackage) {
         EXPECT_NE(error.find("/nonexistent/"), std::string::npos) << error;
         EXPECT_NE(error.find(c.package), std::string::npos) << error;
     }
+}
+
+// The page's emoji font comes with emoji-sequences.txt, the code points its
+// joined glyphs are drawn by (its SDL_ttf cannot join them itself).
+TEST(FontLibraryTest, JoinedEmojiAreLookedUpBesideTheEmojiFont) {
+    const std::filesystem::path dir =
+        testing::TempDir() + "joined_emoji_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string emoji = (dir / "NotoColorEmoji.ttf").string();
+    std::filesystem::create_symlink(FontLibrary::FindSystemFont("NotoColorEmoji.ttf"), emoji);
+    std::ofstream(dir / "emoji-sequences.txt") << "1F469 200D 1F4BB = F0008\n"
+                                                  "not a line\n"
+                                                  "1F3C3 = =\n"
+                                                  "\n"
+                                                  "1F3C3 200D 2640 = F0000\n";
+    FontLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.Load(
+        FontFiles{FontLibrary::FindSystemFont("DejaVuSans.ttf"), "", "", "", emoji}, error))
+        << error;
+    struct Case {
+        const char* utf8;
+        char32_t joined;
+    };
+    const Case cases[] = {
+        {"\U0001F469\u200D\U0001F4BB", 0xF0008},        // woman, ZWJ, laptop
+        {"\U0001F469\uFE0F\u200D\U0001F4BB", 0xF0008},  // selectors are left out
+        {"\U0001F3C3\u200D\u2640\uFE0F", 0xF0000},      // a line after bad ones
+        {"\U0001F469", 0},                              // a single emoji
+        {"\U0001F469\u200D\U0001F373", 0},              // a sequence not listed
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(library.JoinedEmoji(c.utf8), c.joined) << c.utf8;
+    // The desktop's system font comes with no list: sequences are its shaper's.
+    ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
+    EXPECT_EQ(FontLibrary::Shared().JoinedEmoji("\U0001F469\u200D\U0001F4BB"), 0u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
