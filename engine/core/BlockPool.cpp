@@ -4,12 +4,9 @@
 
 namespace Engine::BlockPool::Detail {
 
-namespace {
-constexpr std::size_t kChunkBytes = 16 * 1024;
-}  // namespace
-
 void* AllocateSlow(std::size_t size) {
 #ifndef WORDCHAT_HEAP_BLOCKS
+    constexpr std::size_t kChunkBytes = 16 * 1024;
     if (size - 1 < kLargest) {
         // An empty list: carve a chunk into blocks of this class.
         const std::size_t sizeClass = (size - 1) / kGrain;
@@ -30,8 +27,9 @@ void* AllocateSlow(std::size_t size) {
     return ::operator new(size);
 }
 
-void FreeLarge(void* block, std::size_t size) noexcept {
-    if (block) ::operator delete(block, size);
+// Unsized: the fuzz build's clang has no sized global delete unless asked.
+void FreeLarge(void* block, std::size_t) noexcept {
+    ::operator delete(block);
 }
 
 }  // namespace Engine::BlockPool::Detail
