@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -58,6 +61,8 @@ TtfFont::~TtfFont() {
         if (face != _reference) TTF_CloseFont(face);
     }
     if (_reference) TTF_CloseFont(_reference);
+    if (_cellFace) FT_Done_Face(_cellFace);
+    if (_freeType) FT_Done_FreeType(_freeType);
 }
 
 FontMetrics TtfFont::Metrics(float pixelSize) const {
@@ -145,6 +150,47 @@ TTF_Font* TtfFont::FaceForRaster(int pixelSize) {
     if (face) TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
     _rasterFaces.emplace(pixelSize, face);
     return face;
+}
+
+SDL_Surface* TtfFont::RenderCellGlyph(char32_t codePoint) {
+    if (_strike <= 0) return nullptr;
+    if (!_freeType) {
+        const std::string_view bytes = _file->Bytes();
+        if (FT_Init_FreeType(&_freeType) != 0) return nullptr;
+        if (FT_New_Memory_Face(_freeType, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                               static_cast<FT_Long>(bytes.size()), 0, &_cellFace) != 0) {
+            _cellFace = nullptr;
+            return nullptr;
+        }
+        // The strike SDL_ttf picks for this size: its index, the last if past them.
+        if (_cellFace->num_fixed_sizes <= 0 ||
+            FT_Select_Size(_cellFace, std::min(_strike, _cellFace->num_fixed_sizes - 1)) != 0) {
+            FT_Done_Face(_cellFace);
+            _cellFace = nullptr;
+        }
+    }
+    if (!_cellFace) return nullptr;
+    const FT_UInt index = FT_Get_Char_Index(_cellFace, static_cast<FT_ULong>(codePoint));
+    if (index == 0 || FT_Load_Glyph(_cellFace, index, FT_LOAD_DEFAULT | FT_LOAD_COLOR) != 0)
+        return nullptr;
+    const FT_GlyphSlot slot = _cellFace->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+    // SDL_ttf's surface is the pen's advance wide and the face's height
+    // tall, the picture at the pen, its top at the ascent.
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || width <= 0 || bitmap.pitch < width * 4 ||
+        slot->bitmap_left != 0 || slot->advance.x != static_cast<FT_Pos>(width) * 64 ||
+        height != TTF_FontHeight(_reference) || slot->bitmap_top != TTF_FontAscent(_reference))
+        return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32);
+    if (!surface) return nullptr;
+    // FreeType's B, G, R, A bytes, as SDL_ttf copies them.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                    bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch,
+                    static_cast<std::size_t>(width) * 4);
+    return surface;
 }
 
 }  // namespace Engine

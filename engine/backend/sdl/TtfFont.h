@@ -18,6 +18,8 @@
 
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace Engine {
 
@@ -53,6 +55,12 @@ public:
     // bitmap font); opened on first use and kept.
     TTF_Font* FaceForRaster(int pixelSize);
     int RasterSizeFor(float pixelSize) const;
+    // A bitmap font's picture of one code point, straight from FreeType, in
+    // the ARGB8888 surface SDL_ttf would render for it alone (the caller
+    // frees it). None when the picture does not fill the strike's cell
+    // exactly (SDL_ttf would pad and place it): render through SDL_ttf then.
+    // SDL_ttf's way shapes the text first, which decodes the picture twice more.
+    SDL_Surface* RenderCellGlyph(char32_t codePoint);
 
     // Calls into SDL_ttf that rasterised something (tests check the caches).
     static std::uint64_t RasterCalls() { return _rasterCalls; }
@@ -72,6 +80,9 @@ private:
     float _ascent = 0, _descent = 0, _lineSkip = 0;  // at the reference size
     std::vector<std::pair<char32_t, char32_t>> _declined;
     std::map<int, TTF_Font*> _rasterFaces;
+    // RenderCellGlyph's face on the same bytes, opened on first use.
+    FT_LibraryRec_* _freeType = nullptr;
+    FT_FaceRec_* _cellFace = nullptr;
 
     // Caches: ASCII in flat tables, the rest in maps. -1: not asked yet.
     mutable std::array<float, 128> _asciiAdvance;

@@ -2,14 +2,20 @@
 
 #include "engine/backend/sdl/TtfFont.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "engine/backend/sdl/FontLibrary.h"
+#include "engine/core/Utf16.h"
 
 using namespace Engine;
 
@@ -83,6 +89,58 @@ TEST_F(TtfFontTest, EmojiComeFromTheColourFallback) {
     // The emoji face's only strike is 109 px; metrics scale from it.
     EXPECT_NEAR(Library().Emoji().Advance(U'\U0001F431', 109), 136, 1);
     EXPECT_NEAR(Library().Emoji().Advance(U'\U0001F431', 109.0f / 2), 68, 1);
+}
+
+// The emoji pictures taken straight from FreeType are what SDL_ttf renders
+// for the same text, pixel for pixel: every emoji the shipped content draws
+// alone (with and without a presentation selector after it), and one SDL_ttf
+// would pad, which is left to it.
+TEST_F(TtfFontTest, CellGlyphsAreWhatSdlTtfRenders) {
+    std::set<std::string> emoji = {"\U0001F431", "\u2764\uFE0F", "\u2615", "\u263A"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("assets/content")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (std::size_t at = text.find("\"emoji:"); at != std::string::npos;
+             at = text.find("\"emoji:", at + 1)) {
+            const std::size_t start = at + 7, end = text.find('"', start);
+            emoji.insert(text.substr(start, end - start));
+        }
+    }
+    TtfFont& font = FontLibrary::Shared().Emoji();
+    TTF_Font* face = font.FaceForRaster(font.StrikeSize());
+    ASSERT_TRUE(face);
+    int fast = 0, single = 0;
+    for (const std::string& e : emoji) {
+        const std::u16string units = Utf8ToUtf16(e);
+        std::size_t i = 0;
+        const char32_t first = DecodeUtf16(units, i);
+        if (i < units.size() && units[i] == 0xFE0F) ++i;
+        if (i != units.size() || !font.HasGlyph(first)) continue;
+        ++single;
+        SCOPED_TRACE(e);
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> mine(font.RenderCellGlyph(first),
+                                                                  SDL_FreeSurface);
+        if (!mine) continue;
+        ++fast;
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> theirs(
+            TTF_RenderUTF8_Blended(face, e.c_str(), SDL_Color{255, 255, 255, 255}),
+            SDL_FreeSurface);
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(mine->w, theirs->w);
+        ASSERT_EQ(mine->h, theirs->h);
+        ASSERT_EQ(theirs->format->format, SDL_PIXELFORMAT_ARGB8888);
+        int wrong = 0;
+        for (int y = 0; y < mine->h; ++y)
+            wrong += std::memcmp(static_cast<const Uint8*>(mine->pixels) + y * mine->pitch,
+                                 static_cast<const Uint8*>(theirs->pixels) + y * theirs->pitch,
+                                 static_cast<std::size_t>(mine->w) * 4) != 0;
+        EXPECT_EQ(wrong, 0) << "rows differ";
+    }
+    EXPECT_GT(single, 20);
+    EXPECT_EQ(fast, single) << "Noto's pictures all fill their cell";
+    // Only a bitmap font has cells.
+    EXPECT_EQ(FontLibrary::Shared().Regular().RenderCellGlyph(U'A'), nullptr);
 }
 
 TEST_F(TtfFontTest, KerningIsScaledAndCached) {
