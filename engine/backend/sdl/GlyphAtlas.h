@@ -64,6 +64,11 @@ private:
     };
 
     AtlasGlyph Rasterise(TtfFont& font, int pixelSize, char32_t codePoint);
+    // Crops a rendered glyph (white, its coverage as alpha; pitch in pixels)
+    // to its inked pixels and puts it on a page. The pen is at column penX
+    // and the baseline at row baseline.
+    AtlasGlyph Store(const std::uint32_t* argb, int pitch, int width, int height, int penX,
+                     int baseline);
     bool Place(int width, int height, Page*& page, int& x, int& y);
     Page* NewPage(int size);
 
@@ -71,6 +76,7 @@ private:
     bool _software;
     int _pageSize;
     std::vector<Page> _pages;
+    std::vector<std::uint32_t> _argb;  // Rasterise's glyph, reused
     std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;
 };
 

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/core/Utf16.h"
@@ -141,6 +143,76 @@ TEST_F(TtfFontTest, CellGlyphsAreWhatSdlTtfRenders) {
     EXPECT_EQ(fast, single) << "Noto's pictures all fill their cell";
     // Only a bitmap font has cells.
     EXPECT_EQ(FontLibrary::Shared().Regular().RenderCellGlyph(U'A'), nullptr);
+}
+
+// The text glyphs taken straight from FreeType are where and what SDL_ttf
+// renders: the same coverage as alpha, white, at the pen on the baseline,
+// and nothing else inked. Those SDL_ttf would move (a capital's accent above
+// the ascent at a small size) are refused, and left to it.
+TEST_F(TtfFontTest, CoverageIsWhatSdlTtfRenders) {
+    int fast = 0, refused = 0;
+    for (const FontStyle style :
+         {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldItalic}) {
+        TtfFont& font = *Library().Face(style);
+        for (const int size : {9, 14, 23, 40, 97}) {
+            TTF_Font* face = font.FaceForRaster(size);
+            ASSERT_TRUE(face);
+            // Latin, then punctuation and the invisible characters among it.
+            std::vector<char32_t> chars;
+            for (char32_t c = U'!'; c < U'\u0180'; ++c) chars.push_back(c);
+            for (char32_t c = U'\u2000'; c < U'\u2070'; ++c) chars.push_back(c);
+            for (char32_t c : {U'\uFE0F', U'\uFEFF'}) chars.push_back(c);
+            for (const char32_t c : chars) {
+                if (!TTF_GlyphIsProvided32(face, c)) continue;
+                TtfFont::Coverage coverage;
+                if (!font.RenderCoverage(size, c, coverage)) {
+                    ++refused;
+                    continue;
+                }
+                ++fast;
+                SCOPED_TRACE(testing::Message()
+                             << "size " << size << " U+" << std::hex << static_cast<unsigned>(c));
+                int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+                TTF_GlyphMetrics32(face, c, &minX, &maxX, &minY, &maxY, &advance);
+                std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rendered(
+                    TTF_RenderGlyph32_Blended(face, c, SDL_Color{255, 255, 255, 255}),
+                    SDL_FreeSurface);
+                if (!rendered) {
+                    // Nothing to draw (a soft hyphen): then no ink either.
+                    EXPECT_EQ(std::count_if(coverage.pixels,
+                                            coverage.pixels + coverage.height * coverage.pitch,
+                                            [](std::uint8_t a) { return a != 0; }),
+                              0);
+                    continue;
+                }
+                std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> theirs(
+                    SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                    SDL_FreeSurface);
+                ASSERT_TRUE(theirs);
+                const int left = (minX < 0 ? -minX : 0) + coverage.left;
+                const int top = TTF_FontAscent(face) - coverage.top;
+                int wrong = 0;
+                for (int y = 0; y < theirs->h; ++y) {
+                    for (int x = 0; x < theirs->w; ++x) {
+                        const Uint32 p = reinterpret_cast<const Uint32*>(
+                            static_cast<const Uint8*>(theirs->pixels) + y * theirs->pitch)[x];
+                        const int u = x - left, v = y - top;
+                        const unsigned a =
+                            u >= 0 && v >= 0 && u < coverage.width && v < coverage.height
+                                ? coverage.pixels[v * coverage.pitch + u]
+                                : 0;
+                        wrong += (p >> 24) != a || (a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu);
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+    EXPECT_GT(fast, 4000);
+    EXPECT_GT(refused, 0);
+    // A bitmap font has no outlines to cover.
+    TtfFont::Coverage none;
+    EXPECT_FALSE(FontLibrary::Shared().Emoji().RenderCoverage(109, U'\U0001F431', none));
 }
 
 TEST_F(TtfFontTest, KerningIsScaledAndCached) {
