@@ -64,7 +64,14 @@ GlyphAtlas::Page* GlyphAtlas::NewPage(int size) {
         SDL_UpdateTexture(texture, nullptr, zero.data(), size * 4);
     }
     const auto area = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
-    _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), size, 0, 0, 0});
+    Page page{texture};
+    page.coverage.reset(static_cast<std::uint8_t*>(std::calloc(area, 1)));
+    if (!page.coverage) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    page.size = size;
+    _pages.push_back(std::move(page));
     return &_pages.back();
 }
 

@@ -6,6 +6,7 @@
 // colours them with the texture's colour modulation.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,7 +59,8 @@ private:
     };
     struct Page {
         SDL_Texture* texture = nullptr;
-        std::unique_ptr<std::uint8_t[]> coverage;
+        // From calloc: fresh pages read as zero without being written.
+        std::unique_ptr<std::uint8_t[], void (*)(void*)> coverage{nullptr, std::free};
         int size = 0;  // pixels square; the coverage's stride
         int shelfY = 0, shelfHeight = 0, penX = 0;
     };
