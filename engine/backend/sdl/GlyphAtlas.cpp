@@ -30,9 +30,9 @@ bool IsSoftware(SDL_Renderer* renderer) {
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize)
     : _renderer(renderer), _software(IsSoftware(renderer)) {
     // A software renderer's page is a surface in memory that SDL clears
-    // whole: a first frame's glyphs fit a small one, and a start-up that
-    // touches less fresh memory is faster.
-    _pageSize = pageSize > 0 ? pageSize : _software ? 512 : 1024;
+    // whole: a first frame's glyphs fit a small one (the shipped screens'
+    // fit 256 square), and a start-up that touches less fresh memory is faster.
+    _pageSize = pageSize > 0 ? pageSize : _software ? 256 : 1024;
 }
 
 GlyphAtlas::~GlyphAtlas() {
