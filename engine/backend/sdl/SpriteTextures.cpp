@@ -110,7 +110,7 @@ std::string CodePointName(char32_t cp) {
 
 int Picture::LevelFor(float drawnWidth, float drawnHeight) const {
     int level = 0;
-    while (level + 1 < kLevels && levels[level + 1] && widths[level + 1] >= drawnWidth &&
+    while (level + 1 < kLevels && widths[level + 1] > 0 && widths[level + 1] >= drawnWidth &&
            heights[level + 1] >= drawnHeight)
         ++level;
     return level;
@@ -275,27 +275,47 @@ const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
 
 Picture SpriteTextures::FromSurface(SDL_Surface* source) {
     Picture picture;
-    SDL_Surface* current = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    for (int level = 0; level < Picture::kLevels && current; ++level) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, current);
-        if (!texture) break;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        picture.levels[level] = texture;
-        picture.widths[level] = current->w;
-        picture.heights[level] = current->h;
-        SDL_Surface* next = (current->w >= 16 && current->h >= 16 && level + 1 < Picture::kLevels)
-                                ? Halve(current)
-                                : nullptr;
-        if (level == 0) {
-            picture.pixels = current;
-        } else {
-            SDL_FreeSurface(current);
-        }
-        current = next;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return picture;
+    SDL_Texture* texture = MakeTexture(pixels);
+    if (!texture) {
+        SDL_FreeSurface(pixels);
+        return picture;
     }
-    if (current) SDL_FreeSurface(current);
+    picture.levels[0] = texture;
+    picture.pixels = pixels;
+    // The sizes Halve gives, halving while both sides are at least 16.
+    int w = pixels->w, h = pixels->h;
+    for (int level = 0; level < Picture::kLevels; ++level) {
+        picture.widths[level] = w;
+        picture.heights[level] = h;
+        if (w < 16 || h < 16) break;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
     return picture;
+}
+
+SDL_Texture* SpriteTextures::Level(const Picture& picture, int level) {
+    if (picture.levels[level] || level == 0 || !picture.pixels) return picture.levels[level];
+    SDL_Surface* current = nullptr;
+    for (int n = 1; n <= level; ++n) {
+        SDL_Surface* next = Halve(current ? current : picture.pixels);
+        if (current) SDL_FreeSurface(current);
+        current = next;
+        if (!current) return nullptr;
+    }
+    picture.levels[level] = MakeTexture(current);
+    SDL_FreeSurface(current);
+    return picture.levels[level];
+}
+
+SDL_Texture* SpriteTextures::MakeTexture(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 Picture SpriteTextures::Placeholder() {
