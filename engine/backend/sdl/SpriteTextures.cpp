@@ -57,26 +57,34 @@ SDL_Surface* Halve(SDL_Surface* src) {
     SDL_LockSurface(dst);
     for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        const Uint32* rows[2];
+        for (int dy = 0; dy < 2; ++dy)
+            rows[dy] =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                std::min(src->h - 1, y * 2 + dy) * src->pitch);
         for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(src->w - 1, x * 2), x1 = std::min(src->w - 1, x * 2 + 1);
+            const Uint32 block[4] = {rows[0][x0], rows[0][x1], rows[1][x0], rows[1][x1]};
             unsigned a = 0, r = 0, g = 0, b = 0;
-            for (int dy = 0; dy < 2; ++dy) {
-                const int sy = std::min(src->h - 1, y * 2 + dy);
-                const auto* row = reinterpret_cast<const Uint32*>(
-                    static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
-                for (int dx = 0; dx < 2; ++dx) {
-                    const Uint32 p = row[std::min(src->w - 1, x * 2 + dx)];
+            for (const Uint32 p : block) a += p >> 24;
+            if (a == 0) {
+                out[x] = 0;
+            } else if (a == 4 * 255) {
+                // Opaque: the weights cancel.
+                for (const Uint32 p : block) {
+                    r += (p >> 16) & 0xff;
+                    g += (p >> 8) & 0xff;
+                    b += p & 0xff;
+                }
+                out[x] = 0xff000000u | ((r / 4) << 16) | ((g / 4) << 8) | (b / 4);
+            } else {
+                for (const Uint32 p : block) {
                     const unsigned pa = p >> 24;
-                    a += pa;
                     r += ((p >> 16) & 0xff) * pa;
                     g += ((p >> 8) & 0xff) * pa;
                     b += (p & 0xff) * pa;
                 }
-            }
-            const unsigned oa = (a + 2) / 4;
-            if (a == 0) {
-                out[x] = 0;
-            } else {
-                out[x] = (oa << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+                out[x] = (((a + 2) / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
             }
         }
     }
