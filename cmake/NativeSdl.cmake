@@ -2,7 +2,7 @@
 # once per machine from Debian's sources by cmake/build-sdl.sh into a cache
 # outside the clone, ${XDG_CACHE_HOME:-~/.cache}/wordchat-sdl
 # (WORDCHAT_SDL_CACHE moves it), keyed by the recipe and the Debian versions.
-# The first configure builds it (about a minute); later ones, in any clone or
+# The first configure builds it (two minutes on two cores); later ones, in any clone or
 # preset, reuse it (on WORDCHAT_JOBS cores, default all). WORDCHAT_SYSTEM_SDL=ON links Debian's shared libraries
 # instead (they load some sixty libraries at every start).
 option(WORDCHAT_SYSTEM_SDL "Link Debian's shared SDL2 and SDL2_ttf instead of the cached build" OFF)
@@ -45,7 +45,7 @@ if(NOT EXISTS ${wordchat_sdl_prefix}/.done)
     if(wordchat_sdl_jobs STREQUAL "")
       cmake_host_system_information(RESULT wordchat_sdl_jobs QUERY NUMBER_OF_LOGICAL_CORES)
     endif()
-    message(STATUS "SDL: building SDL2 and SDL2_ttf once into ${wordchat_sdl_prefix} (about a minute)")
+    message(STATUS "SDL: building SDL2 and SDL2_ttf once into ${wordchat_sdl_prefix} (a few minutes)")
     string(TIMESTAMP wordchat_sdl_t0 %s)
     execute_process(COMMAND ${wordchat_sdl_recipe} ${wordchat_sdl_cache}/work-${wordchat_sdl_key} ${wordchat_sdl_prefix} ${wordchat_sdl_jobs}
       RESULT_VARIABLE wordchat_sdl_status)
