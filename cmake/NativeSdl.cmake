@@ -1,10 +1,11 @@
-# The desktop build's SDL2 and SDL2_ttf (target wordchat_sdl): static, built
-# once per machine from Debian's sources by cmake/build-sdl.sh into a cache
-# outside the clone, ${XDG_CACHE_HOME:-~/.cache}/wordchat-sdl
-# (WORDCHAT_SDL_CACHE moves it), keyed by the recipe and the Debian versions.
-# The first configure builds it (two minutes on two cores); later ones, in any clone or
-# preset, reuse it (on WORDCHAT_JOBS cores, default all). WORDCHAT_SYSTEM_SDL=ON links Debian's shared libraries
-# instead (they load some sixty libraries at every start).
+# The desktop build's SDL2 and SDL2_ttf, with the FreeType and HarfBuzz it
+# draws with (target wordchat_sdl): static, built from Debian's sources by
+# cmake/build-sdl.sh once per machine into a cache outside the clone,
+# ${XDG_CACHE_HOME:-~/.cache}/wordchat-sdl (WORDCHAT_SDL_CACHE moves it),
+# keyed by the recipe and the Debian versions. The first configure builds it
+# (two minutes on two cores; WORDCHAT_JOBS cores, default all); later ones,
+# of any preset in any clone, reuse it. WORDCHAT_SYSTEM_SDL=ON links
+# Debian's shared SDL instead (some sixty libraries loaded at every start).
 option(WORDCHAT_SYSTEM_SDL "Link Debian's shared SDL2 and SDL2_ttf instead of the cached build" OFF)
 add_library(wordchat_sdl INTERFACE)
 if(WORDCHAT_SYSTEM_SDL)
@@ -27,7 +28,8 @@ execute_process(COMMAND dpkg-query -W -f=[=[${Version}\n]=] libsdl2-dev libsdl2-
   libfreetype-dev libharfbuzz-dev
   OUTPUT_VARIABLE wordchat_sdl_versions RESULT_VARIABLE wordchat_sdl_status)
 if(NOT wordchat_sdl_status EQUAL 0)
-  message(FATAL_ERROR "libsdl2-dev and libsdl2-ttf-dev are not installed: run tools/bootstrap "
+  message(FATAL_ERROR "libsdl2-dev, libsdl2-ttf-dev, libfreetype-dev or libharfbuzz-dev is not installed: "
+    "run tools/bootstrap "
     "(or configure with -DWORDCHAT_SYSTEM_SDL=ON to use SDL as installed)")
 endif()
 file(SHA256 ${wordchat_sdl_recipe} wordchat_sdl_key)
@@ -47,10 +49,10 @@ if(NOT EXISTS ${wordchat_sdl_prefix}/.done)
     endif()
     message(STATUS "SDL: building SDL2 and SDL2_ttf once into ${wordchat_sdl_prefix} (a few minutes)")
     string(TIMESTAMP wordchat_sdl_t0 %s)
-    execute_process(COMMAND ${wordchat_sdl_recipe} ${wordchat_sdl_cache}/work-${wordchat_sdl_key} ${wordchat_sdl_prefix} ${wordchat_sdl_jobs}
-      RESULT_VARIABLE wordchat_sdl_status)
+    execute_process(COMMAND ${wordchat_sdl_recipe} ${wordchat_sdl_cache}/work-${wordchat_sdl_key}
+      ${wordchat_sdl_prefix} ${wordchat_sdl_jobs} RESULT_VARIABLE wordchat_sdl_status)
     if(NOT wordchat_sdl_status EQUAL 0)
-      message(FATAL_ERROR "SDL: the build of SDL2 failed (above); tools/bootstrap installs what it needs "
+      message(FATAL_ERROR "SDL: the build of the libraries failed (above); tools/bootstrap installs what it needs "
         "(or configure with -DWORDCHAT_SYSTEM_SDL=ON to use SDL as installed)")
     endif()
     string(TIMESTAMP wordchat_sdl_t1 %s)
