@@ -9,12 +9,6 @@ if(WORDCHAT_SANITIZE)
   target_compile_options(wordchat_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(wordchat_options INTERFACE -fsanitize=address,undefined)
 endif()
-if(NOT WORDCHAT_SANITIZE AND NOT EMSCRIPTEN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # The C++ runtime inside each program: a start then maps and links only
-  # libc, libm, libpng and zlib (about a millisecond less for every command).
-  # Nothing C++ crosses into a library SDL loads (Mesa has its own runtime).
-  target_link_options(wordchat_options INTERFACE -static-libstdc++ -static-libgcc)
-endif()
 if(WORDCHAT_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz targets link its main.
   target_compile_options(wordchat_options INTERFACE -fsanitize=fuzzer-no-link)
