@@ -12,14 +12,23 @@
 // Counters: median_ms, p99_ms and max_ms of the whole frame; draw_median_ms and
 // logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core
 // (taskset -c 0) to compare.
+// An iteration in which the thread lost the core (it was switched out
+// during it or since the iteration before, or the host ran something else
+// on it: wall time beyond the thread's CPU time) measures the machine, not
+// the game: it is left out of the figures and counted in lost_iterations,
+// its time in lost_max_ms. Interrupts handled on the core are not told
+// apart and stay in.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
@@ -32,6 +41,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/AssetStore.h"
+#include "engine/ui/Text.h"
 #include "src/app/ChatPrefabs.h"
 #include "src/messenger/Message.h"
 #include "src/messenger/MessagerController.h"
@@ -95,6 +105,53 @@ Chat BuildChat(int count) {
     return chat;
 }
 
+// Times one iteration and tells whether the thread kept the core for all
+// of it and since the iteration before (another program on the core
+// leaves it with cold caches). The clocks other than the wall are read
+// outside the timed span.
+class IterationClock {
+public:
+    void Start() {
+        if (_switches < 0) _switches = Switches();
+        _cpu = CpuMs();
+        _start = std::chrono::steady_clock::now();
+    }
+    // The iteration's wall time in ms; `lost` says it does not count.
+    double Stop(bool& lost) {
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start)
+                .count();
+        const double cpu = CpuMs() - _cpu;
+        const long switches = Switches();
+        // The CPU span holds the wall span and two clock reads; 2 us more
+        // than that is time the thread did not run.
+        lost = switches != _switches || wall > cpu + 0.002;
+        _switches = switches;
+        return wall;
+    }
+
+private:
+    static long Switches() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw + usage.ru_nivcsw;
+    }
+    static double CpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    long _switches = -1;
+    double _cpu = 0;
+    std::chrono::steady_clock::time_point _start;
+};
+
+void CountLost(benchmark::State& state, const std::vector<double>& lostMs) {
+    state.counters["lost_iterations"] = static_cast<double>(lostMs.size());
+    state.counters["lost_max_ms"] =
+        lostMs.empty() ? 0 : *std::max_element(lostMs.begin(), lostMs.end());
+}
+
 void Percentiles(benchmark::State& state, std::vector<double>& ms, const char* median,
                  const char* p99) {
     if (ms.empty()) return;
@@ -141,19 +198,26 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     };
     for (int i = 0; i < kWarmup; ++i) frame();
     const auto rebuilds = chat.scene->Layout().RebuildCount();
-    std::vector<double> ms, drawMs, logicMs;
+    std::vector<double> ms, drawMs, logicMs, lostMs;
+    for (auto* v : {&ms, &drawMs, &logicMs, &lostMs}) v->reserve(state.max_iterations);
+    IterationClock clock;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        clock.Start();
         frame();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        bool lost = false;
+        const double wall = clock.Stop(lost);
+        if (lost) {
+            lostMs.push_back(wall);
+            continue;
+        }
+        ms.push_back(wall);
         if (draw) {
             drawMs.push_back(drawn);
-            logicMs.push_back(ms.back() - drawn);
+            logicMs.push_back(wall - drawn);
         }
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
+    CountLost(state, lostMs);
     if (draw) {
         Percentiles(state, drawMs, "draw_median_ms", nullptr);
         Percentiles(state, logicMs, "logic_median_ms", nullptr);
@@ -165,7 +229,11 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
 }
 
 // Posting one more bubble into a chat of N: clone, set up, FixLayout (which
-// lays out what changed and scrolls to the bottom), then the frame.
+// lays out what changed and scrolls to the bottom), then the frame. The
+// text is laid out once beforehand, as SendReply does when the reply is
+// asked for, seconds before its bubble. The first post is the first since
+// the chat was built, as after loading a long chat: it is measured with the
+// others.
 void ChatPost(benchmark::State& state) {
     std::string error;
     AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
@@ -175,24 +243,29 @@ void ChatPost(benchmark::State& state) {
     }
     Time::SetFixedStep(kStep);
     Chat chat = BuildChat(static_cast<int>(state.range(0)));
+    constexpr std::u16string_view kText = u"One more line for the chat, long enough to wrap once";
+    Text::PrepareFonts(kText);
     for (int i = 0; i < kWarmup; ++i) chat.scene->Frame(kStep);
-    std::vector<double> ms;
+    std::vector<double> ms, lostMs;
+    ms.reserve(state.max_iterations);
+    lostMs.reserve(state.max_iterations);
+    IterationClock clock;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        clock.Start();
         Message* m = chat.controller->_replyTemplate.Instantiate(&chat.content->GetGameObject());
-        m->SetUp(u"One more line for the chat, long enough to wrap once", nullptr, nullptr,
-                 nullptr);
+        m->SetUp(kText, nullptr, nullptr, nullptr);
         chat.controller->FixLayout();
         chat.scene->Frame(kStep);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        bool lost = false;
+        const double wall = clock.Stop(lost);
+        (lost ? lostMs : ms).push_back(wall);
         state.PauseTiming();
         chat.scene->Destroy(&m->GetGameObject());
         chat.scene->Frame(kStep);
         state.ResumeTiming();
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
+    CountLost(state, lostMs);
     Time::SetFixedStep(0);
 }
 BENCHMARK(ChatPost)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(100)->Unit(
