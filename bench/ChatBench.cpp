@@ -231,9 +231,12 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
 // Posting one more bubble into a chat of N: clone, set up, FixLayout (which
 // lays out what changed and scrolls to the bottom), then the frame. The
 // text is laid out once beforehand, as SendReply does when the reply is
-// asked for, seconds before its bubble. The first post is the first since
-// the chat was built, as after loading a long chat: it is measured with the
-// others.
+// asked for, seconds before its bubble. The first post (first_ms) is the
+// first since the chat was built and counts with the others: it runs the
+// same code on the same data, but finds none of it in the caches, which
+// building a long chat filled with the rows. Every post in the game comes
+// after seconds of other frames, so it is like this one, not like the
+// posts of this loop that follow each other at once.
 void ChatPost(benchmark::State& state) {
     std::string error;
     AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
@@ -249,6 +252,7 @@ void ChatPost(benchmark::State& state) {
     std::vector<double> ms, lostMs;
     ms.reserve(state.max_iterations);
     lostMs.reserve(state.max_iterations);
+    double first = 0;
     IterationClock clock;
     for (auto _ : state) {
         clock.Start();
@@ -258,6 +262,7 @@ void ChatPost(benchmark::State& state) {
         chat.scene->Frame(kStep);
         bool lost = false;
         const double wall = clock.Stop(lost);
+        if (ms.empty() && lostMs.empty()) first = wall;
         (lost ? lostMs : ms).push_back(wall);
         state.PauseTiming();
         chat.scene->Destroy(&m->GetGameObject());
@@ -266,6 +271,7 @@ void ChatPost(benchmark::State& state) {
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
     CountLost(state, lostMs);
+    if (!ms.empty()) state.counters["first_ms"] = first;
     Time::SetFixedStep(0);
 }
 BENCHMARK(ChatPost)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(100)->Unit(

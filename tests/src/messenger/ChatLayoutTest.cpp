@@ -313,6 +313,25 @@ TEST_F(ChatLayoutTest, ChangesNearTheEndAndOffTheRecordComeOutAsAWholeLayout) {
     ExpectSameAsFullLayout("moved by hand, then posted");
 }
 
+// A second renderer (a screenshot of a running game, say) uses the fonts
+// already set: the rows of a long chat are not laid out again on the next
+// post.
+TEST_F(ChatLayoutTest, ASecondRendererLeavesTheRowsLaidOut) {
+    Message* oldest = Post(0);
+    for (int i = 1; i < 60; ++i) Post(i);
+    chat->FixLayout();
+    Frames(1);
+    const Text& first = *oldest->_text;
+    const int builds = first.LayoutBuildCount();
+    OffscreenTarget second(kWidth, kHeight);
+    ASSERT_TRUE(second.Ok()) << second.Error();
+    Post(60);
+    chat->FixLayout();
+    Frames(1);
+    second.Render(*scene);
+    EXPECT_EQ(first.LayoutBuildCount(), builds);
+}
+
 // The contact's lines and the player's reply are measured when they are
 // asked for, seconds before their bubbles: the frames that post and draw
 // them find every advance and kerning pair in the fonts' caches.
