@@ -8,7 +8,8 @@
 //   ChatFullFrame/N    scrolling 7 px a frame, drawn by the software
 //                      renderer offscreen;
 //   ChatIdle/N         nothing changes, drawn;
-//   ChatPost/N         one more bubble posted (logic only).
+//   ChatPost/N         one more bubble posted (logic only);
+//   ChatPostDrawn/N    the same, 30 drawn frames after the last post.
 // Counters: median_ms, p99_ms and max_ms of the whole frame; draw_median_ms and
 // logic_median_ms of its two parts; layout_rebuilds while measuring. Run pinned to one core
 // (taskset -c 0) to compare.
@@ -237,7 +238,8 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
 // building a long chat filled with the rows. Every post in the game comes
 // after seconds of other frames, so it is like this one, not like the
 // posts of this loop that follow each other at once.
-void ChatPost(benchmark::State& state) {
+// drawnFrames: chat frames drawn (untimed) between two posts.
+void RunPost(benchmark::State& state, int drawnFrames) {
     std::string error;
     AssetStore::Shared().SetAssetRoot(std::string(WORDCHAT_SOURCE_DIR) + "/assets");
     if (!FontLibrary::EnsureShared(error)) {
@@ -248,6 +250,8 @@ void ChatPost(benchmark::State& state) {
     Chat chat = BuildChat(static_cast<int>(state.range(0)));
     constexpr std::u16string_view kText = u"One more line for the chat, long enough to wrap once";
     Text::PrepareFonts(kText);
+    std::unique_ptr<OffscreenTarget> target;
+    if (drawnFrames > 0) target = std::make_unique<OffscreenTarget>(kWidth, kHeight);
     for (int i = 0; i < kWarmup; ++i) chat.scene->Frame(kStep);
     std::vector<double> ms, lostMs;
     ms.reserve(state.max_iterations);
@@ -267,6 +271,10 @@ void ChatPost(benchmark::State& state) {
         state.PauseTiming();
         chat.scene->Destroy(&m->GetGameObject());
         chat.scene->Frame(kStep);
+        for (int i = 0; i < drawnFrames; ++i) {
+            chat.scene->Frame(kStep);
+            target->Renderer().Render(*chat.scene);
+        }
         state.ResumeTiming();
     }
     Percentiles(state, ms, "median_ms", "p99_ms");
@@ -274,8 +282,19 @@ void ChatPost(benchmark::State& state) {
     if (!ms.empty()) state.counters["first_ms"] = first;
     Time::SetFixedStep(0);
 }
+
+void ChatPost(benchmark::State& state) {
+    RunPost(state, 0);
+}
 BENCHMARK(ChatPost)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(100)->Unit(
     benchmark::kMillisecond);
+
+// The same post after half a second of the chat drawn, as posts come in
+// the game: each finds the caches as the first post of ChatPost does.
+void ChatPostDrawn(benchmark::State& state) {
+    RunPost(state, 30);
+}
+BENCHMARK(ChatPostDrawn)->Arg(10)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void ChatScrollLogic(benchmark::State& state) {
     RunChat(state, true, false);
