@@ -160,8 +160,9 @@ private:
 // not if the thread lost the core during it or since the iteration before
 // (another program on the core leaves it with cold caches; the host
 // running something else shows as wall time beyond the thread's CPU time),
-// or if an interrupt was handled meanwhile (a timer tick costs this virtual
-// machine 50 to 100 us). The other clocks are read outside the timed span.
+// or if an interrupt was handled meanwhile (a timer tick took 50 to 100 us
+// on the virtual machine this was measured on). The other clocks are read
+// outside the timed span.
 class IterationClock {
 public:
     enum class Fate { Counted, Lost, Interrupted };
@@ -308,11 +309,12 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
 // lays out what changed and scrolls to the bottom), then the frame. The
 // text is laid out once beforehand, as SendReply does when the reply is
 // asked for, seconds before its bubble. The first post (first_ms) is the
-// first since the chat was built and counts with the others: it runs the
-// same code on the same data, but finds none of it in the caches, which
-// building a long chat filled with the rows. Every post in the game comes
-// after seconds of other frames, so it is like this one, not like the
-// posts of this loop that follow each other at once.
+// first since the chat was built and counts with the others: it runs
+// nearly the same instructions as they do, but finds little of its code
+// and data in the caches, which building a long chat filled with the rows.
+// Every post in the game comes after seconds of other frames, so it is
+// like this one (see ChatPostDrawn), not like the posts of this loop that
+// follow each other at once.
 // drawnFrames: chat frames drawn (untimed) between two posts.
 void RunPost(benchmark::State& state, int drawnFrames) {
     std::string error;
