@@ -250,6 +250,8 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
         return;
     }
     Time::SetFixedStep(kStep);
+    // Opened first: what it reads must not be the last thing in the caches.
+    IterationClock clock;
     const int count = static_cast<int>(state.range(0));
     Chat chat = BuildChat(count);
     std::unique_ptr<OffscreenTarget> target;
@@ -279,7 +281,6 @@ void RunChat(benchmark::State& state, bool scroll, bool draw) {
     const auto rebuilds = chat.scene->Layout().RebuildCount();
     std::vector<double> ms, drawMs, logicMs;
     for (auto* v : {&ms, &drawMs, &logicMs}) v->reserve(state.max_iterations);
-    IterationClock clock;
     LeftOut leftOut;
     for (auto _ : state) {
         clock.Start();
@@ -324,6 +325,8 @@ void RunPost(benchmark::State& state, int drawnFrames) {
         return;
     }
     Time::SetFixedStep(kStep);
+    // Opened first: what it reads must not be the last thing in the caches.
+    IterationClock clock;
     Chat chat = BuildChat(static_cast<int>(state.range(0)));
     constexpr std::u16string_view kText = u"One more line for the chat, long enough to wrap once";
     Text::PrepareFonts(kText);
@@ -333,7 +336,6 @@ void RunPost(benchmark::State& state, int drawnFrames) {
     std::vector<double> ms;
     ms.reserve(state.max_iterations);
     double first = -1;
-    IterationClock clock;
     LeftOut leftOut;
     for (auto _ : state) {
         clock.Start();
