@@ -1,15 +1,16 @@
-# The desktop build's SDL2 and SDL2_ttf, with the FreeType and HarfBuzz it
-# draws with (target wordchat_sdl): static, built from Debian's sources by
-# cmake/build-sdl.sh once per machine into a cache outside the clone,
-# ${XDG_CACHE_HOME:-~/.cache}/wordchat-sdl (WORDCHAT_SDL_CACHE moves it),
-# keyed by the recipe and the Debian versions. The first configure builds it
-# (two minutes on two cores; WORDCHAT_JOBS cores, default all); later ones,
-# of any preset in any clone, reuse it. WORDCHAT_SYSTEM_SDL=ON links
-# Debian's shared SDL instead (some sixty libraries loaded at every start).
+# The desktop build's SDL2 and SDL2_ttf, with the FreeType (which the engine
+# also calls) and HarfBuzz they draw with: target wordchat_sdl. Static, built
+# from Debian's sources by cmake/build-sdl.sh once per machine into a cache
+# outside the clone, ${XDG_CACHE_HOME:-~/.cache}/wordchat-sdl
+# (WORDCHAT_SDL_CACHE moves it), keyed by the recipe and the Debian versions.
+# The first configure builds it (two minutes on two cores; WORDCHAT_JOBS
+# cores, default all); later ones, of any preset in any clone, reuse it.
+# WORDCHAT_SYSTEM_SDL=ON links Debian's shared libraries instead (some sixty
+# loaded at every start).
 option(WORDCHAT_SYSTEM_SDL "Link Debian's shared SDL2 and SDL2_ttf instead of the cached build" OFF)
 add_library(wordchat_sdl INTERFACE)
 if(WORDCHAT_SYSTEM_SDL)
-  pkg_check_modules(WORDCHAT_SYSTEM_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+  pkg_check_modules(WORDCHAT_SYSTEM_SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf freetype2)
   target_link_libraries(wordchat_sdl INTERFACE PkgConfig::WORDCHAT_SYSTEM_SDL2)
   return()
 endif()
@@ -69,7 +70,7 @@ pkg_check_modules(WORDCHAT_SDL_DEPS REQUIRED IMPORTED_TARGET libpng zlib)
 find_package(Threads REQUIRED)
 set(wordchat_sdl_lib ${wordchat_sdl_prefix}/lib)
 target_include_directories(wordchat_sdl SYSTEM INTERFACE ${wordchat_sdl_prefix}/include
-  ${wordchat_sdl_prefix}/include/SDL2)
+  ${wordchat_sdl_prefix}/include/SDL2 ${wordchat_sdl_prefix}/include/freetype2)
 target_compile_definitions(wordchat_sdl INTERFACE _REENTRANT)
 target_link_libraries(wordchat_sdl INTERFACE ${wordchat_sdl_lib}/libSDL2_ttf.a ${wordchat_sdl_lib}/libharfbuzz.a
   ${wordchat_sdl_lib}/libfreetype.a ${wordchat_sdl_lib}/libSDL2.a PkgConfig::WORDCHAT_SDL_DEPS Threads::Threads m rt
