@@ -284,4 +284,24 @@ TEST(FontLibraryTest, JoinedEmojiAreLookedUpBesideTheEmojiFont) {
     std::filesystem::remove_all(dir);
 }
 
+// On the desktop SDL_ttf shapes text with HarfBuzz: a joined sequence is the
+// font's one glyph, as wide as a single emoji, not its parts side by side.
+TEST(FontLibraryTest, TheDesktopShaperJoinsEmojiSequences) {
+    std::string error;
+    ASSERT_TRUE(FontLibrary::EnsureShared(error)) << error;
+    TTF_Font* face = TTF_OpenFont(FontLibrary::FindSystemFont("NotoColorEmoji.ttf").c_str(), 109);
+    ASSERT_NE(face, nullptr) << TTF_GetError();
+    const auto width = [face](const char* utf8) {
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(face, utf8, &w, &h), 0) << TTF_GetError();
+        return w;
+    };
+    const int single = width("\U0001F469");
+    EXPECT_GT(single, 0);
+    EXPECT_EQ(width("\U0001F469\u200D\U0001F4BB"), single);    // woman, ZWJ, laptop
+    EXPECT_EQ(width("\U0001F3C3\u200D\u2640\uFE0F"), single);  // woman running
+    EXPECT_EQ(width("\U0001F469\U0001F4BB"), 2 * single);      // no joiner: two
+    TTF_CloseFont(face);
+}
+
 }  // namespace

@@ -21,6 +21,14 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
+// SDL closes the libraries it opened (X11, D-Bus) when it shuts a driver
+// down; the leak checker, which runs at exit, could then no longer name them
+// (nor match the suppressions). SDL is linked into this program, so its
+// calls come here.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+
 namespace {
 
 // Each test runs in its own process (ctest runs one test per process), so
