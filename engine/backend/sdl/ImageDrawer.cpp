@@ -126,7 +126,7 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
     if (picture && quads.size() > 1 && DrawSlicedDirect(*picture, quads, image, color)) return;
     if (!picture) {
         const SDL_Color c = ToSdl(color);
-        const bool direct = _blitter.Surface() && c.a == 255;
+        const bool direct = _blitter.CanFill(c);
         if (!direct) {
             SDL_SetRenderDrawBlendMode(_pass.renderer,
                                        c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

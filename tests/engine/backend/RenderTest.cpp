@@ -547,16 +547,21 @@ TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
         for (int x = 0; x < kSize; ++x) direct.push_back(_target.Pixel(x, y));
     _target.Renderer().SetDirectTarget(nullptr);
     Render();
-    int differing = 0;
+    // The glass below the label, over the fill and over the background, is
+    // blended exactly as SDL blends a fill.
+    const Box glass{62, kSize - 78, 158, kSize - 62};
+    int differing = 0, glassDiffering = 0;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const Rgba8 a = direct[static_cast<std::size_t>(y * kSize + x)],
                         b = _target.Pixel(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             if (d > 3) ++differing;
+            if (glass.Contains(x, y) && d > 0) ++glassDiffering;
         }
     }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(glassDiffering, 0);
     EXPECT_GT(CountInside({10, 40, 160, 190}, IsDark), 100);
 }
 
