@@ -208,9 +208,10 @@ async function solveBoard(page, drag, tap) {
       const filled = openCells(now).filter(x => x.filled).length;
       return filled > before || openCells(now).length === 0 ? now : null;
     };
-    // About one run in twenty, a gesture is lost under load (cause not
-    // found, also before the page was cut down): it is repeated once, and
-    // said; a second loss fails.
+    // About one run in twenty, a gesture was lost under load. One cause is
+    // mended (a slow frame that held a press and its travel judged the
+    // press where the frame ended, engine/input/EventSystem); should one
+    // still be lost, it is repeated once, and said; a second loss fails.
     for (let attempt = 0;; attempt++) {
       const tile = poolTile(root, c.letter);
       if (!tile) throw new Error('no tile ' + c.letter + ' in the pool');
