@@ -82,10 +82,41 @@ int Component::ClassIndex() const {
 
 std::string Component::QualifiedTypeName(const std::type_info& type) {
     const char* mangled = type.name();
+    if (std::string plain = PlainTypeName(mangled); !plain.empty()) return plain;
+#ifdef __EMSCRIPTEN__
+    return mangled;
+#else
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return (status == 0 && demangled) ? demangled.get() : mangled;
+#endif
+}
+
+std::string Component::PlainTypeName(std::string_view mangled) {
+    // <name> ::= N <source-name>+ E | <source-name>, with
+    // <source-name> ::= <length> <identifier>.
+    const bool nested = !mangled.empty() && mangled.front() == 'N';
+    std::size_t at = nested ? 1 : 0;
+    std::string name;
+    while (at < mangled.size() && mangled[at] >= '1' && mangled[at] <= '9') {
+        std::size_t length = 0;
+        while (at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9') {
+            length = length * 10 + static_cast<std::size_t>(mangled[at++] - '0');
+            if (length > mangled.size()) return {};
+        }
+        if (length > mangled.size() - at) return {};
+        const std::string_view part = mangled.substr(at, length);
+        at += length;
+        if (!name.empty()) name += "::";
+        name += part.starts_with("_GLOBAL__N") ? "(anonymous namespace)" : std::string(part);
+        if (!nested) break;
+    }
+    if (nested) {
+        if (at >= mangled.size() || mangled[at] != 'E') return {};
+        ++at;
+    }
+    return at == mangled.size() && !name.empty() ? name : std::string();
 }
 
 std::string Component::TypeName() const {

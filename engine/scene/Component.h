@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     std::string TypeName() const;
     // The demangled name with its namespaces ("TAVU::Visual::VFX").
     static std::string QualifiedTypeName(const std::type_info& type);
+    // The same read from a plain class's mangled name ("N4TAVU6Visual3VFXE"),
+    // or empty for any other (templates, local classes): those are left to
+    // the C++ library's demangler, which the page goes without (it names
+    // only plain classes, and keeps the mangled name of any other).
+    static std::string PlainTypeName(std::string_view mangled);
     // A small number for the component's class, the same for every object
     // of it (ComponentCast keys on it).
     int ClassIndex() const;

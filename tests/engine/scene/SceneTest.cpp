@@ -1,8 +1,10 @@
 #include "engine/scene/Scene.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -355,6 +357,34 @@ TEST_F(SceneTest, TemplatesBuildFreshTreesUnderTheParent) {
     EXPECT_EQ(one->TypeName(), "Other");
     EXPECT_EQ(parent.AddComponent<Deep::Named>()->TypeName(), "Named");
     EXPECT_EQ(one->GetTransform().TypeName(), "RectTransform");
+}
+
+// The page names components without the C++ library's demangler: for plain
+// classes its reading must be the library's, and anything else is left to it.
+TEST(ComponentTypeNameTest, PlainClassesReadAsTheLibraryDemanglesThem) {
+    struct Local {};
+    for (const std::type_info* type :
+         {&typeid(Other), &typeid(Deep::Named), &typeid(RectTransform), &typeid(Scene)}) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> library(
+            abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(Component::PlainTypeName(type->name()), library.get()) << type->name();
+    }
+    EXPECT_EQ(Component::PlainTypeName(typeid(Local).name()), "");
+    EXPECT_EQ(Component::PlainTypeName(typeid(Template<Other>).name()), "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"N4TAVU6Visual3VFXE", "TAVU::Visual::VFX"},
+        {"4Cell", "Cell"},
+        {"N12_GLOBAL__N_15LocalE", "(anonymous namespace)::Local"},
+        {"N4TAVU6Visual", ""},  // cut off before its E
+        {"4Ce", ""},            // a length past the end
+        {"N4TAVU3VFXE1x", ""},  // something after the name
+        {"St6vectorIiE", ""},   // std:: and templates are the library's
+        {"", ""},
+    };
+    for (const auto& [mangled, plain] : cases)
+        EXPECT_EQ(Component::PlainTypeName(mangled), plain) << mangled;
 }
 
 }  // namespace
