@@ -88,8 +88,10 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class LayoutUtility;
-    // LayoutUtility's record of this component's class, found on first use.
+    // LayoutUtility's record of this component's class, found on first use,
+    // and its caps as bits (kLayoutCapsKnown once set).
     mutable const void* _layoutFacets = nullptr;
+    mutable std::uint8_t _layoutCapBits = 0;
     mutable int _classIndex = -1;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

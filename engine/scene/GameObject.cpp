@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/LayoutSystem.h"
+#include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -171,9 +172,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         _rectTransform = dynamic_cast<RectTransform*>(_transform);
     }
     _components.push_back(std::move(component));
+    _layoutCapBits |= LayoutUtility::CapBitsOf(c);
     MarkSubtreeChanged();
     StructureChanged();
     _scene->Register(c);
+}
+
+void GameObject::RefreshLayoutCapBits() {
+    _layoutCapBits = 0;
+    for (const auto& c : _components) _layoutCapBits |= LayoutUtility::CapBitsOf(*c);
 }
 
 }  // namespace Engine

@@ -115,6 +115,11 @@ public:
 
     bool IsDestroyed() const { return _destroyed; }
 
+    // What the layout interfaces of its components' classes add up to
+    // (LayoutUtility's bits; enabled or not): a layout pass skips a node's
+    // components for what none of them can be.
+    std::uint8_t LayoutCapBits() const { return _layoutCapBits; }
+
     // Bumped on this node and every parent whenever something under it may
     // now draw elsewhere: a transform, a graphic, activation, children or
     // components. Renderers keep what the subtree covers against it.
@@ -192,6 +197,7 @@ private:
     friend class RectTransform;
     friend class LayoutSystem;
     void Attach(std::unique_ptr<Component> component);
+    void RefreshLayoutCapBits();
     void RefreshActiveInHierarchy();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -212,6 +218,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    std::uint8_t _layoutCapBits = 0;
     // Scene: what a build marked here, handed to the layout when it ends:
     // the node itself, or only its children from this index on.
     bool _layoutMarkPending = false;

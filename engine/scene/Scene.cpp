@@ -232,6 +232,7 @@ void Scene::Destroy(Component* component) {
     assert(it != list.end());
     _deadComponents.push_back(std::move(*it));
     list.erase(it);
+    component->_gameObject->RefreshLayoutCapBits();
     component->_gameObject->MarkSubtreeChanged();
     GameObject::StructureChanged();
     MarkLayoutDirty(*component->_gameObject);
