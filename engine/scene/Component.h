@@ -66,7 +66,7 @@ public:
     static std::string QualifiedTypeName(const std::type_info& type);
     // A small number for the component's class, the same for every object
     // of it (ComponentCast keys on it).
-    int ClassIndex() const;
+    int ClassIndex() const { return _classIndex >= 0 ? _classIndex : FindClassIndex(); }
 
 protected:
     // None until the component is attached.
@@ -85,6 +85,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    int FindClassIndex() const;
     friend class GameObject;
     friend class Scene;
     friend class LayoutUtility;
@@ -93,6 +94,7 @@ private:
     mutable const void* _layoutFacets = nullptr;
     mutable std::uint8_t _layoutCapBits = 0;
     mutable int _classIndex = -1;
+    int _classSlot = -1;  // its place in the scene's list of its class
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
