@@ -67,6 +67,12 @@ public:
     // A small number for the component's class, the same for every object
     // of it (ComponentCast keys on it).
     int ClassIndex() const { return _classIndex >= 0 ? _classIndex : FindClassIndex(); }
+    // The same number, for the class T (as typeid(T) names it).
+    template <typename T>
+    static int ClassIndexOf() {
+        static const int index = IndexOfClass(typeid(T));
+        return index;
+    }
 
 protected:
     // None until the component is attached.
@@ -86,6 +92,7 @@ protected:
 
 private:
     int FindClassIndex() const;
+    static int IndexOfClass(const std::type_info& type);
     friend class GameObject;
     friend class Scene;
     friend class LayoutUtility;

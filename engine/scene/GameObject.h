@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayoutInterfaces.h"
 
 namespace Engine {
 
@@ -67,6 +68,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        Known(*raw);
         Attach(std::move(component));
         return raw;
     }
@@ -197,6 +199,13 @@ private:
     friend class RectTransform;
     friend class LayoutSystem;
     void Attach(std::unique_ptr<Component> component);
+    // What a component made as exactly T is: its class and layout bits
+    // from the type, without looking them up.
+    template <typename T>
+    static void Known(T& component) {
+        component._classIndex = Component::ClassIndexOf<T>();
+        component._layoutCapBits = LayoutCapBitsOfClass<T>() | kLayoutCapsKnown;
+    }
     void RefreshLayoutCapBits();
     void RefreshActiveInHierarchy();
     template <typename T>

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/LayoutInterfaces.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -24,16 +25,6 @@ struct LayoutCaps {
     bool selfController = false;
     bool group = false;
     bool ignorer = false;
-};
-
-// The same as bits, as nodes and components keep them.
-enum LayoutCapBit : std::uint8_t {
-    kLayoutElement = 1,
-    kLayoutController = 2,
-    kLayoutSelfController = 4,
-    kLayoutGroup = 8,
-    kLayoutIgnorer = 16,
-    kLayoutCapsKnown = 128,
 };
 
 struct LayoutSizes {

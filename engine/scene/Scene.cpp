@@ -77,10 +77,12 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     o._siblingHint = index;
     if (plain) {
         auto transform = std::make_unique<Transform>();
+        GameObject::Known(*transform);
         o._transform = transform.get();
         o.Attach(std::move(transform));
     } else {
         auto transform = std::make_unique<RectTransform>();
+        GameObject::Known(*transform);
         o._transform = o._rectTransform = transform.get();
         o.Attach(std::move(transform));
     }
