@@ -165,7 +165,12 @@ public:
     int LayoutChildrenChangedFrom() const { return _layoutState.passFrom; }
     static constexpr int kNoChildChanged = 0x7fffffff;
     // Index among the parent's children, looked up from where it was last.
-    int IndexInParent() const;
+    int IndexInParent() const {
+        const auto& siblings = _parent->_children;
+        const auto hint = static_cast<std::size_t>(_siblingHint);
+        if (hint < siblings.size() && siblings[hint].get() == this) return _siblingHint;
+        return SearchIndexInParent();
+    }
 
 private:
     // While templates build, all changes until the next read share one
@@ -208,6 +213,7 @@ private:
     }
     void RefreshLayoutCapBits();
     void RefreshActiveInHierarchy();
+    int SearchIndexInParent() const;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;

@@ -119,15 +119,17 @@ void Scene::Sync(Component& c) {
     auto wanted = [&] {
         return _buildDepth == 0 && !c._destroyed && c._gameObject->_activeInHierarchy;
     };
-    if (wanted() && !c._awoken) {
+    bool want = wanted();
+    if (want && !c._awoken) {
         c._awoken = true;
         c.Awake();
+        want = wanted();  // Awake may have turned it off
     }
-    if (wanted() && c._enabled && !c._enabledState) {
+    if (want && c._enabled && !c._enabledState) {
         c._enabledState = true;
         if (!c._started) QueueStart(c);
         c.OnEnable();
-    } else if ((!wanted() || !c._enabled) && c._enabledState) {
+    } else if ((!want || !c._enabled) && c._enabledState) {
         c._enabledState = false;
         c.OnDisable();
     }
