@@ -1,8 +1,9 @@
 #include "src/content/EmojiNames.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+
+#include "engine/storage/Json.h"
 
 namespace {
 
@@ -21,50 +22,67 @@ std::string WithoutSelector(std::string_view text) {
     return out;
 }
 
+// The lines of a table file that hold something, cut into their
+// tab-separated fields.
+template <typename OnLine>
+void ForEachLine(std::string_view text, OnLine onLine) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.empty() || line[0] == '#') continue;
+        std::string_view fields[3];
+        for (std::string_view& field : fields) {
+            const std::size_t tab = std::min(line.find('\t'), line.size());
+            field = line.substr(0, tab);
+            line.remove_prefix(std::min(tab + 1, line.size()));
+        }
+        onLine(fields[0], fields[1], fields[2]);
+    }
+}
+
+// Calls onPart for each '|'-separated part of list.
+template <typename OnPart>
+void ForEachPart(std::string_view list, OnPart onPart) {
+    while (!list.empty()) {
+        const std::size_t bar = std::min(list.find('|'), list.size());
+        onPart(list.substr(0, bar));
+        list.remove_prefix(std::min(bar + 1, list.size()));
+    }
+}
+
 }  // namespace
 
 bool EmojiNames::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    if (!Engine::ReadTextFile(path, _text, error)) {
         error = "cannot read " + path + "; run tools/make-emoji-names to make it";
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string emoji, name, keywords;
-        std::getline(fields, emoji, '\t');
-        std::getline(fields, name, '\t');
-        std::getline(fields, keywords, '\t');
-        Entry entry{name, {}};
-        std::istringstream words(keywords);
-        for (std::string word; std::getline(words, word, '|');) entry.keywords.push_back(word);
-        _entries[WithoutSelector(emoji)] = std::move(entry);
-    }
+    _rows.clear();
+    _made.clear();
+    ForEachLine(_text,
+                [this](std::string_view emoji, std::string_view name, std::string_view keywords) {
+                    _rows.push_back({WithoutSelector(emoji), name, keywords});
+                });
+    // Stable, so that of an emoji given twice the later line is last.
+    std::stable_sort(_rows.begin(), _rows.end(),
+                     [](const Row& a, const Row& b) { return a.emoji < b.emoji; });
     return true;
 }
 
 bool EmojiNames::LoadPlayerNames(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!Engine::ReadTextFile(path, text, error)) {
         error = "cannot read " + path;
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string emoji, names;
-        std::getline(fields, emoji, '\t');
-        std::getline(fields, names, '\t');
+    ForEachLine(text, [this](std::string_view emoji, std::string_view names, std::string_view) {
         std::vector<std::string> list;
-        std::istringstream words(names);
-        for (std::string name; std::getline(words, name, '|');) {
-            if (!name.empty()) list.push_back(name);
-        }
+        ForEachPart(names, [&list](std::string_view name) {
+            if (!name.empty()) list.emplace_back(name);
+        });
         if (!list.empty()) _playerNames[WithoutSelector(emoji)] = std::move(list);
-    }
+    });
     return true;
 }
 
@@ -80,8 +98,15 @@ bool EmojiNames::HasPlayerNames(std::string_view emoji) const {
 }
 
 const EmojiNames::Entry* EmojiNames::Find(std::string_view emoji) const {
-    auto it = _entries.find(WithoutSelector(emoji));
-    return it == _entries.end() ? nullptr : &it->second;
+    const std::string key = WithoutSelector(emoji);
+    if (auto made = _made.find(key); made != _made.end()) return &made->second;
+    auto it = std::upper_bound(_rows.begin(), _rows.end(), key,
+                               [](const std::string& k, const Row& row) { return k < row.emoji; });
+    if (it == _rows.begin() || (--it)->emoji != key) return nullptr;
+    Entry entry{std::string(it->name), {}};
+    ForEachPart(it->keywords,
+                [&entry](std::string_view word) { entry.keywords.emplace_back(word); });
+    return &_made.emplace(it->emoji, std::move(entry)).first->second;
 }
 
 bool EmojiNames::HasWordStartingWith(std::string_view text, char letter) {

@@ -2,7 +2,8 @@
 // EmojiNames: the English short name and keywords of each emoji, from the
 // Unicode CLDR annotations (assets/data/emoji_names.tsv, made by
 // tools/make-emoji-names). check-content reads it to tell whether a hint
-// reads as its letter.
+// reads as its letter. The table stays the file's text, sorted by emoji; an
+// entry is made the first time it is asked for.
 
 #include <map>
 #include <string>
@@ -23,7 +24,7 @@ public:
     bool LoadPlayerNames(const std::string& path, std::string& error);
     // By the emoji's UTF-8 characters; variation selectors are ignored.
     const Entry* Find(std::string_view emoji) const;
-    bool Empty() const { return _entries.empty(); }
+    bool Empty() const { return _rows.empty(); }
     // What a player reads the emoji as, the likeliest first: the player names
     // when the table has them, else the CLDR name; empty when neither knows it.
     std::vector<std::string> SpokenNames(std::string_view emoji) const;
@@ -34,6 +35,15 @@ public:
     static bool HasWordStartingWith(std::string_view text, char letter);
 
 private:
-    std::map<std::string, Entry, std::less<>> _entries;
+    // One line of the CLDR table: the fields are views of _text.
+    struct Row {
+        std::string emoji;  // without variation selectors
+        std::string_view name;
+        std::string_view keywords;
+    };
+
+    std::string _text;
+    std::vector<Row> _rows;  // by emoji; of a repeated emoji, its last line
+    mutable std::map<std::string_view, Entry, std::less<>> _made;  // keys: Row::emoji
     std::map<std::string, std::vector<std::string>, std::less<>> _playerNames;
 };

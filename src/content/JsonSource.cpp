@@ -7,12 +7,14 @@
 
 using Engine::JsonPath;
 
-// A recursive descent over the text that records positions and stops at the
-// first fault. It checks structure only; ParseJson stays the judge of
-// everything else (escapes in full, UTF-8, number ranges).
+// A recursive descent over the text that stops at the first fault and, when
+// asked to record, notes where each value starts. It checks structure only;
+// ParseJson stays the judge of everything else (escapes in full, UTF-8,
+// number ranges).
 class JsonScanner {
 public:
-    JsonScanner(std::string_view text, JsonSource& out) : _text(text), _out(out) {}
+    JsonScanner(std::string_view text, JsonSource& out, bool record)
+        : _text(text), _out(out), _record(record) {}
 
     bool Run() {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;
@@ -74,7 +76,7 @@ private:
         if (depth > Engine::kMaxJsonDepth)
             return Fail(_at,
                         "nested deeper than " + std::to_string(Engine::kMaxJsonDepth) + " levels");
-        _out._valueAt.emplace(path.ToString(), _at);
+        if (_record) _out._valueAt.emplace(path.ToString(), _at);
         const char c = Peek();
         if (c == '{') return Object(path, depth);
         if (c == '[') return Array(path, depth);
@@ -93,7 +95,7 @@ private:
 
     bool Object(const JsonPath& path, int depth) {
         const std::size_t open = _at++;
-        std::map<std::string, std::size_t> keys;
+        std::map<std::string_view, std::size_t> keys;
         SkipSpace();
         if (Failed()) return false;
         if (Peek() == '}') {
@@ -109,7 +111,7 @@ private:
                     return Fail(_at, "a key without quotes; write it in \"double quotes\"");
                 return Fail(_at, "unexpected '" + CharAt(_at) + "' where a \"key\" should be");
             }
-            std::string key;
+            std::string_view key;
             if (!String(&key)) return false;
             SkipSpace();
             if (Failed()) return false;
@@ -118,13 +120,16 @@ private:
             ++_at;
             SkipSpace();
             if (Failed()) return false;
-            const JsonPath member = path.Key(key);
+            const JsonPath member = _record ? path.Key(key) : JsonPath();
             auto [first, added] = keys.emplace(key, _at);
             if (!added) {
-                _out._duplicates.push_back({member.ToString(), {}});
-                _duplicateFirst.push_back(first->second);
-                // The later value is what the parser keeps; point at it.
-                _out._valueAt.erase(member.ToString());
+                sawDuplicate = true;
+                if (_record) {
+                    _out._duplicates.push_back({member.ToString(), {}});
+                    _duplicateFirst.push_back(first->second);
+                    // The later value is what the parser keeps; point at it.
+                    _out._valueAt.erase(member.ToString());
+                }
             }
             if (!Value(member, depth + 1)) return false;
             SkipSpace();
@@ -157,7 +162,7 @@ private:
         }
         for (std::size_t i = 0;; ++i) {
             if (AtEnd()) return Unclosed(open, '[');
-            if (!Value(path.Index(i), depth + 1)) return false;
+            if (!Value(_record ? path.Index(i) : path, depth + 1)) return false;
             SkipSpace();
             if (Failed()) return false;
             if (Peek() == ']') {
@@ -185,12 +190,12 @@ private:
                              " is closed");
     }
 
-    bool String(std::string* out = nullptr) {
+    bool String(std::string_view* out = nullptr) {
         const std::size_t open = _at++;
         while (_at < _text.size()) {
             const char c = _text[_at];
             if (c == '"') {
-                if (out) *out = std::string(_text.substr(open + 1, _at - open - 1));
+                if (out) *out = _text.substr(open + 1, _at - open - 1);
                 ++_at;
                 return true;
             }
@@ -253,10 +258,12 @@ private:
 
 public:
     std::vector<std::size_t> _duplicateFirst;
+    bool sawDuplicate = false;
 
 private:
     std::string_view _text;
     JsonSource& _out;
+    const bool _record;
     std::size_t _at = 0;
 };
 
@@ -264,21 +271,30 @@ bool JsonSource::Scan(std::string_view text) {
     _text = std::string(text);
     _valueAt.clear();
     _duplicates.clear();
+    _checkpoints.clear();
+    _recorded = false;
     _error.clear();
     _errorAt = 0;
-    // Where every kCheckpoint-th byte sits, so that placing a problem costs a
-    // short walk however large the file and however many the problems.
-    _checkpoints.clear();
-    Position p;
-    for (std::size_t i = 0; i < _text.size(); ++i) {
-        if (i % kCheckpoint == 0) _checkpoints.push_back(p);
-        Advance(p, i);
-    }
-    JsonScanner scanner(_text, *this);
+    // Most files are fine and most of their positions are never asked for:
+    // the first pass only checks, and the positions are taken when needed.
+    JsonScanner scanner(_text, *this, false);
     const bool ok = scanner.Run();
-    for (std::size_t i = 0; i < _duplicates.size(); ++i)
-        _duplicates[i].first = PositionOf(scanner._duplicateFirst[i]);
+    if (scanner.sawDuplicate) Record();
     return ok;
+}
+
+void JsonSource::Record() const {
+    // The tables are a cache of the text, filled on the first question.
+    auto& self = const_cast<JsonSource&>(*this);
+    self._recorded = true;
+    self._valueAt.clear();
+    self._duplicates.clear();
+    // The same text gives the same fault again, at the same place.
+    self._error.clear();
+    JsonScanner scanner(_text, self, true);
+    scanner.Run();
+    for (std::size_t i = 0; i < _duplicates.size(); ++i)
+        self._duplicates[i].first = PositionOf(scanner._duplicateFirst[i]);
 }
 
 void JsonSource::Advance(Position& p, std::size_t i) const {
@@ -293,8 +309,18 @@ void JsonSource::Advance(Position& p, std::size_t i) const {
 }
 
 JsonSource::Position JsonSource::PositionOf(std::size_t offset) const {
+    if (_checkpoints.empty()) {
+        // Where every kCheckpoint-th byte sits, so that placing a problem
+        // costs a short walk however large the file and however many the
+        // problems.
+        Position p;
+        for (std::size_t i = 0; i < _text.size(); ++i) {
+            if (i % kCheckpoint == 0) _checkpoints.push_back(p);
+            Advance(p, i);
+        }
+        if (_checkpoints.empty()) return {};
+    }
     offset = std::min(offset, _text.size());
-    if (_checkpoints.empty()) return {};
     const std::size_t first = std::min(offset / kCheckpoint, _checkpoints.size() - 1);
     Position p = _checkpoints[first];
     for (std::size_t i = first * kCheckpoint; i < offset; ++i) Advance(p, i);
@@ -318,6 +344,7 @@ std::string JsonSource::Parent(const std::string& path) {
 }
 
 JsonSource::Position JsonSource::Find(const std::string& path) const {
+    if (!_recorded) Record();
     std::string at = path;
     for (int guard = 0; guard < 1000; ++guard) {
         auto it = _valueAt.find(at);

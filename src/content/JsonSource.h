@@ -42,10 +42,14 @@ private:
     // Moves p past byte i of the text.
     void Advance(Position& p, std::size_t i) const;
 
+    // Runs the scanner again, noting where each value starts.
+    void Record() const;
+
     static constexpr std::size_t kCheckpoint = 1024;
-    std::vector<Position> _checkpoints;  // where byte k * kCheckpoint is
+    mutable std::vector<Position> _checkpoints;  // where byte k * kCheckpoint is
 
     std::string _text;
+    bool _recorded = false;  // _valueAt and _duplicates are filled
     std::map<std::string, std::size_t, std::less<>> _valueAt;
     std::vector<DuplicateKey> _duplicates;
     std::string _error;

@@ -30,9 +30,9 @@ bool IsSoftware(SDL_Renderer* renderer) {
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int pageSize)
     : _renderer(renderer), _software(IsSoftware(renderer)) {
     // A software renderer's page is a surface in memory that SDL clears
-    // whole: a first frame's glyphs fit a small one, and a start-up that
-    // touches less fresh memory is faster.
-    _pageSize = pageSize > 0 ? pageSize : _software ? 512 : 1024;
+    // whole: a first frame's glyphs fit a small one (the shipped screens'
+    // fit 256 square), and a start-up that touches less fresh memory is faster.
+    _pageSize = pageSize > 0 ? pageSize : _software ? 256 : 1024;
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -64,7 +64,14 @@ GlyphAtlas::Page* GlyphAtlas::NewPage(int size) {
         SDL_UpdateTexture(texture, nullptr, zero.data(), size * 4);
     }
     const auto area = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
-    _pages.push_back(Page{texture, std::make_unique<std::uint8_t[]>(area), size, 0, 0, 0});
+    Page page{texture};
+    page.coverage.reset(static_cast<std::uint8_t*>(std::calloc(area, 1)));
+    if (!page.coverage) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    page.size = size;
+    _pages.push_back(std::move(page));
     return &_pages.back();
 }
 
@@ -97,26 +104,48 @@ bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
 }
 
 AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoint) {
+    TtfFont::CountRaster();
+    TtfFont::Coverage coverage;
+    if (font.RenderCoverage(pixelSize, codePoint, coverage)) {
+        // What SDL_ttf's blended render makes of it: white everywhere, the
+        // coverage as alpha.
+        _argb.resize(static_cast<std::size_t>(coverage.width) *
+                     static_cast<std::size_t>(coverage.height));
+        for (int y = 0; y < coverage.height; ++y)
+            for (int x = 0; x < coverage.width; ++x)
+                _argb[static_cast<std::size_t>(y * coverage.width + x)] =
+                    0x00FFFFFFu | (std::uint32_t{coverage.pixels[y * coverage.pitch + x]} << 24);
+        return Store(_argb.data(), coverage.width, coverage.width, coverage.height, -coverage.left,
+                     coverage.top);
+    }
     AtlasGlyph glyph;
     TTF_Font* face = font.FaceForRaster(pixelSize);
     if (!face) return glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     TTF_GlyphMetrics32(face, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY, &advance);
-    TtfFont::CountRaster();
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(codePoint),
                                                       SDL_Color{255, 255, 255, 255});
     if (!rendered) return glyph;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
     if (!surface) return glyph;
-
-    // Crop to the inked pixels.
-    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
     SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
+    // SDL_ttf puts the pen at column -minX when the glyph reaches left of it,
+    // else at column 0; the baseline at the face's ascent.
+    glyph = Store(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                  surface->w, surface->h, minX < 0 ? -minX : 0, TTF_FontAscent(face));
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return glyph;
+}
+
+AtlasGlyph GlyphAtlas::Store(const std::uint32_t* argb, int pitch, int width, int height, int penX,
+                             int baseline) {
+    AtlasGlyph glyph;
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = argb + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
             if ((row[x] >> 24) == 0) continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
@@ -124,35 +153,23 @@ AtlasGlyph GlyphAtlas::Rasterise(TtfFont& font, int pixelSize, char32_t codePoin
             y1 = std::max(y1, y);
         }
     }
-    if (x1 >= 0) {
-        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        Page* page = nullptr;
-        int ax = 0, ay = 0;
-        if (Place(w, h, page, ax, ay)) {
-            const SDL_Rect dst{ax, ay, w, h};
-            const auto* first =
-                static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
-            SDL_UpdateTexture(page->texture, &dst, first, surface->pitch);
-            const int stride = page->size;
-            std::uint8_t* coverage =
-                page->coverage.get() +
-                static_cast<std::size_t>(ay) * static_cast<std::size_t>(stride) + ax;
-            for (int y = 0; y < h; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(first + y * surface->pitch);
-                for (int x = 0; x < w; ++x)
-                    coverage[y * stride + x] = static_cast<std::uint8_t>(row[x] >> 24);
-            }
-            // SDL_ttf puts the pen at column -minX when the glyph reaches left
-            // of it, else at column 0; the baseline at the face's ascent.
-            const int penColumn = minX < 0 ? -minX : 0;
-            glyph = AtlasGlyph{
-                page->texture, ax,    ay, w, h, x0 - penColumn, TTF_FontAscent(face) - y0,
-                coverage,      stride};
-        }
+    if (x1 < 0) return glyph;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    Page* page = nullptr;
+    int ax = 0, ay = 0;
+    if (!Place(w, h, page, ax, ay)) return glyph;
+    const SDL_Rect dst{ax, ay, w, h};
+    const std::uint32_t* first = argb + static_cast<std::ptrdiff_t>(y0) * pitch + x0;
+    SDL_UpdateTexture(page->texture, &dst, first, pitch * 4);
+    const int stride = page->size;
+    std::uint8_t* coverage =
+        page->coverage.get() + static_cast<std::size_t>(ay) * static_cast<std::size_t>(stride) + ax;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = first + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x)
+            coverage[y * stride + x] = static_cast<std::uint8_t>(row[x] >> 24);
     }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
-    return glyph;
+    return AtlasGlyph{page->texture, ax, ay, w, h, x0 - penX, baseline - y0, coverage, stride};
 }
 
 }  // namespace Engine

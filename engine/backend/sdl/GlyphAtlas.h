@@ -6,6 +6,7 @@
 // colours them with the texture's colour modulation.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,12 +59,18 @@ private:
     };
     struct Page {
         SDL_Texture* texture = nullptr;
-        std::unique_ptr<std::uint8_t[]> coverage;
+        // From calloc: fresh pages read as zero without being written.
+        std::unique_ptr<std::uint8_t[], void (*)(void*)> coverage{nullptr, std::free};
         int size = 0;  // pixels square; the coverage's stride
         int shelfY = 0, shelfHeight = 0, penX = 0;
     };
 
     AtlasGlyph Rasterise(TtfFont& font, int pixelSize, char32_t codePoint);
+    // Crops a rendered glyph (white, its coverage as alpha; pitch in pixels)
+    // to its inked pixels and puts it on a page. The pen is at column penX
+    // and the baseline at row baseline.
+    AtlasGlyph Store(const std::uint32_t* argb, int pitch, int width, int height, int penX,
+                     int baseline);
     bool Place(int width, int height, Page*& page, int& x, int& y);
     Page* NewPage(int size);
 
@@ -71,6 +78,7 @@ private:
     bool _software;
     int _pageSize;
     std::vector<Page> _pages;
+    std::vector<std::uint32_t> _argb;  // Rasterise's glyph, reused
     std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;
 };
 

@@ -145,17 +145,19 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
         for (int n = 0; n < kRowsPerBatch && y < h; ++n, ++y) {
             const auto* pixels = reinterpret_cast<const Uint32*>(
                 static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-            for (int x = 0; x < w; ++x) {
-                unsigned char* rgba = &row[static_cast<std::size_t>(x) * 4];
-                if (argb) {
+            unsigned char* rgba = row.data();
+            if (argb) {
+                // Apart from the other formats' loop: the common case, kept tight.
+                for (int x = 0; x < w; ++x, rgba += 4) {
                     const Uint32 p = pixels[x];
                     rgba[0] = static_cast<unsigned char>(p >> 16);
                     rgba[1] = static_cast<unsigned char>(p >> 8);
                     rgba[2] = static_cast<unsigned char>(p);
                     rgba[3] = static_cast<unsigned char>(p >> 24);
-                } else {
-                    SDL_GetRGBA(pixels[x], surface.format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
                 }
+            } else {
+                for (int x = 0; x < w; ++x, rgba += 4)
+                    SDL_GetRGBA(pixels[x], surface.format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
             }
             *filtered++ = 2;  // up
             for (std::size_t i = 0; i < bytes; ++i)

@@ -82,6 +82,15 @@ std::unique_ptr<AudioClip> LoadWavClip(const std::string& path, const std::strin
         return nullptr;
     }
     const int channels = std::min<int>(format.channels, 2);
+    if (format.format == AUDIO_S16SYS && format.channels <= 2) {
+        // The 16-bit samples tools/make-sounds writes: floats scaled as SDL's
+        // converter scales them, without its working copies.
+        const auto* in = reinterpret_cast<const Sint16*>(data);
+        std::vector<float> samples(in, in + length / sizeof(Sint16));
+        for (float& v : samples) v *= 1.0f / 32768.0f;
+        SDL_FreeWAV(data);
+        return std::make_unique<AudioClip>(name, format.freq, channels, std::move(samples));
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
                           static_cast<Uint8>(channels), format.freq) < 0) {

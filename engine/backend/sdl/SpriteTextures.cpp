@@ -38,6 +38,16 @@ char32_t MissingCodePoint(TTF_Font* face, std::string_view utf8) {
     return 0;
 }
 
+// The one code point the text is, a presentation selector after it aside
+// (it picks the picture the emoji font has anyway); 0 for anything more.
+char32_t SingleCodePoint(std::string_view utf8) {
+    const std::u16string units = Utf8ToUtf16(utf8);
+    std::size_t i = 0;
+    const char32_t first = units.empty() ? 0 : DecodeUtf16(units, i);
+    if (i < units.size() && units[i] == 0xFE0F) ++i;
+    return i == units.size() ? first : 0;
+}
+
 // Half size, averaging 2x2 blocks with premultiplied alpha (no dark fringes).
 SDL_Surface* Halve(SDL_Surface* src) {
     const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
@@ -177,8 +187,12 @@ const Picture& SpriteTextures::MakeEmoji(const std::string& characters,
         } else {
             TtfFont::CountRaster();
             ++_emojiRenders;
-            if (SDL_Surface* surface =
-                    TTF_RenderUTF8_Blended(face, drawn.c_str(), SDL_Color{255, 255, 255, 255})) {
+            const char32_t single = SingleCodePoint(drawn);
+            SDL_Surface* surface = single ? _fonts.Emoji().RenderCellGlyph(single) : nullptr;
+            if (!surface)
+                surface =
+                    TTF_RenderUTF8_Blended(face, drawn.c_str(), SDL_Color{255, 255, 255, 255});
+            if (surface) {
                 picture = FromSurface(surface);
                 SDL_FreeSurface(surface);
                 made = picture.levels[0] != nullptr;

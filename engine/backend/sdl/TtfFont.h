@@ -18,6 +18,9 @@
 
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+struct FT_SizeRec_;
 
 namespace Engine {
 
@@ -53,6 +56,25 @@ public:
     // bitmap font); opened on first use and kept.
     TTF_Font* FaceForRaster(int pixelSize);
     int RasterSizeFor(float pixelSize) const;
+    // A bitmap font's picture of one code point, straight from FreeType, in
+    // the ARGB8888 surface SDL_ttf would render for it alone (the caller
+    // frees it). None when the picture does not fill the strike's cell
+    // exactly (SDL_ttf would pad and place it): render through SDL_ttf then.
+    // SDL_ttf's way shapes the text first, which decodes the picture twice more.
+    SDL_Surface* RenderCellGlyph(char32_t codePoint);
+
+    // A scalable font's glyph at a pixel size as SDL_ttf renders it (light
+    // hinting), straight from FreeType: its coverage, and where its top-left
+    // pixel sits from the pen on the baseline (y up). The pixels last until
+    // the next call. False when SDL_ttf would move it (ink above the face's
+    // ascent or below its descent) or FreeType fails: render through SDL_ttf
+    // then. SDL_ttf's way shapes the glyph and loads it twice.
+    struct Coverage {
+        const std::uint8_t* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+        int left = 0, top = 0;
+    };
+    bool RenderCoverage(int pixelSize, char32_t codePoint, Coverage& out);
 
     // Calls into SDL_ttf that rasterised something (tests check the caches).
     static std::uint64_t RasterCalls() { return _rasterCalls; }
@@ -72,6 +94,13 @@ private:
     float _ascent = 0, _descent = 0, _lineSkip = 0;  // at the reference size
     std::vector<std::pair<char32_t, char32_t>> _declined;
     std::map<int, TTF_Font*> _rasterFaces;
+    // FreeType's own face on the same bytes, opened on first use, and its
+    // sizes by pixel size (a bitmap font's strike is the face's own size).
+    bool OpenOwnFace();
+    FT_LibraryRec_* _freeType = nullptr;
+    FT_FaceRec_* _ownFace = nullptr;
+    bool _ownFaceFailed = false;
+    std::map<int, FT_SizeRec_*> _ownSizes;
 
     // Caches: ASCII in flat tables, the rest in maps. -1: not asked yet.
     mutable std::array<float, 128> _asciiAdvance;

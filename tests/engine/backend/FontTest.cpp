@@ -2,14 +2,22 @@
 
 #include "engine/backend/sdl/TtfFont.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
+#include "engine/core/Utf16.h"
 
 using namespace Engine;
 
@@ -83,6 +91,128 @@ TEST_F(TtfFontTest, EmojiComeFromTheColourFallback) {
     // The emoji face's only strike is 109 px; metrics scale from it.
     EXPECT_NEAR(Library().Emoji().Advance(U'\U0001F431', 109), 136, 1);
     EXPECT_NEAR(Library().Emoji().Advance(U'\U0001F431', 109.0f / 2), 68, 1);
+}
+
+// The emoji pictures taken straight from FreeType are what SDL_ttf renders
+// for the same text, pixel for pixel: every emoji the shipped content draws
+// alone (with and without a presentation selector after it), and one SDL_ttf
+// would pad, which is left to it.
+TEST_F(TtfFontTest, CellGlyphsAreWhatSdlTtfRenders) {
+    std::set<std::string> emoji = {"\U0001F431", "\u2764\uFE0F", "\u2615", "\u263A"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("assets/content")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (std::size_t at = text.find("\"emoji:"); at != std::string::npos;
+             at = text.find("\"emoji:", at + 1)) {
+            const std::size_t start = at + 7, end = text.find('"', start);
+            emoji.insert(text.substr(start, end - start));
+        }
+    }
+    TtfFont& font = FontLibrary::Shared().Emoji();
+    TTF_Font* face = font.FaceForRaster(font.StrikeSize());
+    ASSERT_TRUE(face);
+    int fast = 0, single = 0;
+    for (const std::string& e : emoji) {
+        const std::u16string units = Utf8ToUtf16(e);
+        std::size_t i = 0;
+        const char32_t first = DecodeUtf16(units, i);
+        if (i < units.size() && units[i] == 0xFE0F) ++i;
+        if (i != units.size() || !font.HasGlyph(first)) continue;
+        ++single;
+        SCOPED_TRACE(e);
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> mine(font.RenderCellGlyph(first),
+                                                                  SDL_FreeSurface);
+        if (!mine) continue;
+        ++fast;
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> theirs(
+            TTF_RenderUTF8_Blended(face, e.c_str(), SDL_Color{255, 255, 255, 255}),
+            SDL_FreeSurface);
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(mine->w, theirs->w);
+        ASSERT_EQ(mine->h, theirs->h);
+        ASSERT_EQ(theirs->format->format, SDL_PIXELFORMAT_ARGB8888);
+        int wrong = 0;
+        for (int y = 0; y < mine->h; ++y)
+            wrong += std::memcmp(static_cast<const Uint8*>(mine->pixels) + y * mine->pitch,
+                                 static_cast<const Uint8*>(theirs->pixels) + y * theirs->pitch,
+                                 static_cast<std::size_t>(mine->w) * 4) != 0;
+        EXPECT_EQ(wrong, 0) << "rows differ";
+    }
+    EXPECT_GT(single, 20);
+    EXPECT_EQ(fast, single) << "Noto's pictures all fill their cell";
+    // Only a bitmap font has cells.
+    EXPECT_EQ(FontLibrary::Shared().Regular().RenderCellGlyph(U'A'), nullptr);
+}
+
+// The text glyphs taken straight from FreeType are where and what SDL_ttf
+// renders: the same coverage as alpha, white, at the pen on the baseline,
+// and nothing else inked. Those SDL_ttf would move (a capital's accent above
+// the ascent at a small size) are refused, and left to it.
+TEST_F(TtfFontTest, CoverageIsWhatSdlTtfRenders) {
+    int fast = 0, refused = 0;
+    for (const FontStyle style :
+         {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldItalic}) {
+        TtfFont& font = *Library().Face(style);
+        for (const int size : {9, 14, 23, 40, 97}) {
+            TTF_Font* face = font.FaceForRaster(size);
+            ASSERT_TRUE(face);
+            // Latin, then punctuation and the invisible characters among it.
+            std::vector<char32_t> chars;
+            for (char32_t c = U'!'; c < U'\u0180'; ++c) chars.push_back(c);
+            for (char32_t c = U'\u2000'; c < U'\u2070'; ++c) chars.push_back(c);
+            for (char32_t c : {U'\uFE0F', U'\uFEFF'}) chars.push_back(c);
+            for (const char32_t c : chars) {
+                if (!TTF_GlyphIsProvided32(face, c)) continue;
+                TtfFont::Coverage coverage;
+                if (!font.RenderCoverage(size, c, coverage)) {
+                    ++refused;
+                    continue;
+                }
+                ++fast;
+                SCOPED_TRACE(testing::Message()
+                             << "size " << size << " U+" << std::hex << static_cast<unsigned>(c));
+                int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+                TTF_GlyphMetrics32(face, c, &minX, &maxX, &minY, &maxY, &advance);
+                std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rendered(
+                    TTF_RenderGlyph32_Blended(face, c, SDL_Color{255, 255, 255, 255}),
+                    SDL_FreeSurface);
+                if (!rendered) {
+                    // Nothing to draw (a soft hyphen): then no ink either.
+                    EXPECT_EQ(std::count_if(coverage.pixels,
+                                            coverage.pixels + coverage.height * coverage.pitch,
+                                            [](std::uint8_t a) { return a != 0; }),
+                              0);
+                    continue;
+                }
+                std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> theirs(
+                    SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0),
+                    SDL_FreeSurface);
+                ASSERT_TRUE(theirs);
+                const int left = (minX < 0 ? -minX : 0) + coverage.left;
+                const int top = TTF_FontAscent(face) - coverage.top;
+                int wrong = 0;
+                for (int y = 0; y < theirs->h; ++y) {
+                    for (int x = 0; x < theirs->w; ++x) {
+                        const Uint32 p = reinterpret_cast<const Uint32*>(
+                            static_cast<const Uint8*>(theirs->pixels) + y * theirs->pitch)[x];
+                        const int u = x - left, v = y - top;
+                        const unsigned a =
+                            u >= 0 && v >= 0 && u < coverage.width && v < coverage.height
+                                ? coverage.pixels[v * coverage.pitch + u]
+                                : 0;
+                        wrong += (p >> 24) != a || (a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu);
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+    EXPECT_GT(fast, 4000);
+    EXPECT_GT(refused, 0);
+    // A bitmap font has no outlines to cover.
+    TtfFont::Coverage none;
+    EXPECT_FALSE(FontLibrary::Shared().Emoji().RenderCoverage(109, U'\U0001F431', none));
 }
 
 TEST_F(TtfFontTest, KerningIsScaledAndCached) {
