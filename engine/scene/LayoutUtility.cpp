@@ -124,8 +124,8 @@ bool LayoutUtility::IsLive(const Component& component) {
 }
 
 LayoutSizes LayoutUtility::GetSizes(const GameObject& node, Axis axis) {
-    Pick min{0}, preferred{0}, flexible{0};
     if (!(node.LayoutCapBits() & kLayoutElement)) return {0, 0, 0};
+    Pick min{0}, preferred{0}, flexible{0};
     const bool horizontal = axis == Axis::Horizontal;
     for (const auto& c : node.Components()) {
         if (!IsLive(*c) || !(CapBitsOf(*c) & kLayoutElement)) continue;
