@@ -228,10 +228,12 @@ void Scene::EndBuild() {
         object->_layoutMarkFrom = GameObject::kNoChildChanged;
     }
     _pendingMarks.clear();
-    std::vector<Ref<Component>> pending;
+    // Nor during the Sync calls (freeing waits for the end of the frame):
+    // a component destroyed meanwhile is only marked so.
+    std::vector<Component*> pending;
     pending.swap(_pendingBuild);
-    for (auto& ref : pending) {
-        if (Component* c = ref.Get()) Sync(*c);
+    for (Component* c : pending) {
+        if (!c->_destroyed) Sync(*c);
     }
     // Keep the buffer for the next build: a template makes dozens of these.
     pending.clear();

@@ -141,7 +141,7 @@ private:
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     std::vector<Ref<Component>> _startQueue;
-    std::vector<Ref<Component>> _pendingBuild;
+    std::vector<Component*> _pendingBuild;
     std::vector<GameObject*> _pendingMarks;  // layout marks raised during a build
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
