@@ -68,6 +68,16 @@ const FontSet* Text::DefaultFonts() {
     return Defaults().fonts;
 }
 
+void Text::PrepareFonts(std::u16string_view source) {
+    const FontSet* fonts = Defaults().fonts;
+    if (!fonts || source.empty()) return;
+    // Unwrapped: a wrap only puts line breaks between neighbours.
+    TextLayoutSettings settings;
+    settings.wrap = false;
+    TextLayout layout;
+    layout.Build(RichText::Parse(source), *fonts, settings);
+}
+
 const FontSet* Text::Fonts() const {
     return _fonts ? _fonts : Defaults().fonts;
 }

@@ -59,6 +59,10 @@ public:
     static const FontSet* DefaultFonts();
     // Bumped whenever the default fonts change (labels may lay out anew).
     static std::uint64_t DefaultFontsGeneration();
+    // Lays `source` out once with the default fonts and drops the result:
+    // the fonts learn its glyphs' advances and kerning pairs, so the frame
+    // that first shows it in a label asks the font files nothing.
+    static void PrepareFonts(std::u16string_view source);
     // This label's fonts; nullptr goes back to the default.
     const FontSet* Fonts() const;
     void SetFonts(const FontSet* fonts);

@@ -23,6 +23,7 @@ void MessagerController::SendAnswer(const std::vector<std::u16string>& text,
     if (ChatHistory* history = ChatHistory::Shared(); history && PlayerStatistics::CurLevels())
         history->RecordAnswer(PlayerStatistics::CurLevels()->Id(), PlayerStatistics::Level(),
                               picture ? picture->name : std::string(), text);
+    for (const std::u16string& line : text) Engine::Text::PrepareFonts(line);
     StartRoutine(DelayBeforeAnswer(text, picture, smilesPool, waitTyping));
 }
 
@@ -31,6 +32,7 @@ void MessagerController::SendReply(const std::u16string& text, const SpritePool*
     // then, and a game closed meanwhile should still show the reply.
     if (ChatHistory* history = ChatHistory::Shared(); history && PlayerStatistics::CurLevels())
         history->RecordReply(PlayerStatistics::CurLevels()->Id(), PlayerStatistics::Level(), text);
+    Engine::Text::PrepareFonts(text);
     StartRoutine(DelayBeforeReply(text, smilesPool));
 }
 
@@ -39,6 +41,7 @@ void MessagerController::SendResult(const ResultMessageData* resultMessage) {
         history && resultMessage && PlayerStatistics::CurLevels())
         history->RecordSticker(PlayerStatistics::CurLevels()->Id(), PlayerStatistics::Level(),
                                StickerName(resultMessage->stiker), resultMessage->winMessage);
+    if (resultMessage) Engine::Text::PrepareFonts(resultMessage->winMessage);
     StartRoutine(DelayBeforeResult(resultMessage));
 }
 

@@ -51,7 +51,8 @@ public:
     static inline bool shownResult = true;
 
     // Each starts its routine (which runs its first step inside the call)
-    // and returns.
+    // and returns. The texts are laid out once here, seconds before their
+    // bubbles show, so the frame that posts one reads the font caches only.
     void SendAnswer(const std::vector<std::u16string>& text,
                     const Engine::Sprite* picture = nullptr, const SpritePool* smilesPool = nullptr,
                     bool waitTyping = true);

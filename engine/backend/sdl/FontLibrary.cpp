@@ -62,7 +62,9 @@ FontLibrary& FontLibrary::Shared() {
 bool FontLibrary::EnsureShared(std::string& error) {
     FontLibrary& library = Shared();
     if (!library.IsLoaded() && !library.Load(FontFiles{}, error)) return false;
-    Text::SetDefaultFonts(&library.Fonts());
+    // Setting them again would lay out every label anew (a renderer made
+    // over a long chat would lay out the whole chat once more).
+    if (Text::DefaultFonts() != &library.Fonts()) Text::SetDefaultFonts(&library.Fonts());
     return true;
 }
 

@@ -93,6 +93,7 @@ bool TtfFont::HasGlyph(char32_t codePoint) const {
     if (codePoint >= 128) {
         if (auto it = _has.find(codePoint); it != _has.end()) return it->second;
     }
+    ++_metricCalls;
     bool has = TTF_GlyphIsProvided32(_reference, static_cast<Uint32>(codePoint)) != 0;
     for (const auto& [first, last] : _declined) {
         if (codePoint >= first && codePoint <= last) has = false;
@@ -109,6 +110,7 @@ float TtfFont::ReferenceAdvance(char32_t codePoint) const {
     if (codePoint >= 128) {
         if (auto it = _advance.find(codePoint); it != _advance.end()) return it->second;
     }
+    ++_metricCalls;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     float result = 0;
     if (TTF_GlyphMetrics32(_reference, static_cast<Uint32>(codePoint), &minX, &maxX, &minY, &maxY,
@@ -134,17 +136,21 @@ float TtfFont::Kerning(char32_t left, char32_t right, float pixelSize) const {
             std::fill_n(_asciiKerning.get(), 128 * 128, std::numeric_limits<float>::quiet_NaN());
         }
         float& slot = _asciiKerning[left * 128 + right];
-        if (std::isnan(slot))
+        if (std::isnan(slot)) {
+            ++_metricCalls;
             slot = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(_reference, left, right));
+        }
         value = slot;
     } else {
         const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
         auto it = _pairKerning.find(key);
-        if (it == _pairKerning.end())
+        if (it == _pairKerning.end()) {
+            ++_metricCalls;
             it = _pairKerning
                      .emplace(key, static_cast<float>(
                                        TTF_GetFontKerningSizeGlyphs32(_reference, left, right)))
                      .first;
+        }
         value = it->second;
     }
     return value * Scale(pixelSize);

@@ -79,6 +79,9 @@ public:
     // Calls into SDL_ttf that rasterised something (tests check the caches).
     static std::uint64_t RasterCalls() { return _rasterCalls; }
     static void CountRaster() { ++_rasterCalls; }
+    // Calls into SDL_ttf that looked a metric up (glyph presence, advance,
+    // kerning pair): each is made once per face and kept.
+    static std::uint64_t MetricCalls() { return _metricCalls; }
 
 private:
     TtfFont() = default;
@@ -111,6 +114,7 @@ private:
     mutable std::unordered_map<std::uint64_t, float> _pairKerning;
 
     static inline std::uint64_t _rasterCalls = 0;
+    static inline std::uint64_t _metricCalls = 0;
 };
 
 }  // namespace Engine

@@ -5,12 +5,14 @@
 // the same, every pixel the same.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/GameObject.h"
@@ -309,6 +311,67 @@ TEST_F(ChatLayoutTest, ChangesNearTheEndAndOffTheRecordComeOutAsAWholeLayout) {
     chat->FixLayout();
     Frames(1);
     ExpectSameAsFullLayout("moved by hand, then posted");
+}
+
+// A second renderer (a screenshot of a running game, say) uses the fonts
+// already set: the rows of a long chat are not laid out again on the next
+// post.
+TEST_F(ChatLayoutTest, ASecondRendererLeavesTheRowsLaidOut) {
+    Message* oldest = Post(0);
+    for (int i = 1; i < 60; ++i) Post(i);
+    chat->FixLayout();
+    Frames(1);
+    const Text& first = *oldest->_text;
+    const int builds = first.LayoutBuildCount();
+    OffscreenTarget second(kWidth, kHeight);
+    ASSERT_TRUE(second.Ok()) << second.Error();
+    Post(60);
+    chat->FixLayout();
+    Frames(1);
+    second.Render(*scene);
+    EXPECT_EQ(first.LayoutBuildCount(), builds);
+}
+
+// The contact's lines and the player's reply are measured when they are
+// asked for, seconds before their bubbles: the frames that post and draw
+// them find every advance and kerning pair in the fonts' caches.
+TEST_F(ChatLayoutTest, ALineIsMeasuredWhenAskedForSoItsBubbleAsksTheFontsNothing) {
+    // The typing indicators and an ordinary line once, as any chat has.
+    chat->SendReply(u"Hello", nullptr);
+    chat->SendAnswer({u"Hi"});
+    Frames(300);
+    Pixels();
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"a reply, wrapped, with a bold word",
+         [&] { chat->SendReply(u"Quixotic fjords, wyverns <b>Zugzwang</b> and Ærø ŋ œ", nullptr); },
+         u"Quixotic fjords"},
+        {"two answers",
+         [&] {
+             chat->SendAnswer({u"Jiving kiwis", u"Ŧŧ Ŋŋ Ħħ 1/2 #%&"});
+         },
+         u"Ŧŧ Ŋŋ Ħħ 1/2 #%&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = TtfFont::MetricCalls();
+        c.ask();
+        const std::uint64_t asked = TtfFont::MetricCalls();
+        EXPECT_GT(asked, before) << "new glyphs and pairs are looked up when the line is asked for";
+        Frames(300);
+        Pixels();
+        const Text* last = content->GetGameObject()
+                               .Child(content->ChildCount() - 1)
+                               ->GetComponentInChildren<Message>()
+                               ->_text.Get();
+        ASSERT_NE(last, nullptr);
+        EXPECT_NE(last->GetText().find(c.shown), std::u16string::npos);
+        EXPECT_EQ(TtfFont::MetricCalls(), asked);
+    }
 }
 
 }  // namespace
