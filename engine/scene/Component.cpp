@@ -51,33 +51,36 @@ void Component::StopAllRoutines() {
     GetScene().Routines().StopAll(this);
 }
 
-int Component::ClassIndex() const {
-    if (_classIndex < 0) {
-        // Looked up once per new component: by the type's address first, as
-        // hashing its name shows when a board's worth of them is made.
-        static std::unordered_map<const std::type_info*, int> byAddress;
-        static std::unordered_map<std::type_index, int> indices;
-        // And before the map, a small table by address: a board makes a few
-        // hundred components of a dozen classes.
-        struct Recent {
-            const std::type_info* type = nullptr;
-            int index = -1;
-        };
-        static Recent recent[256];
-        const std::type_info& type = typeid(*this);
-        Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) >> 3) & 255];
-        if (slot.type == &type) {
-            _classIndex = slot.index;
-        } else if (auto it = byAddress.find(&type); it != byAddress.end()) {
-            _classIndex = it->second;
-        } else {
-            const auto next = static_cast<int>(indices.size());
-            _classIndex = indices.emplace(std::type_index(type), next).first->second;
-            byAddress.emplace(&type, _classIndex);
-        }
-        slot = {&type, _classIndex};
-    }
+int Component::FindClassIndex() const {
+    _classIndex = IndexOfClass(typeid(*this));
     return _classIndex;
+}
+
+int Component::IndexOfClass(const std::type_info& type) {
+    // Looked up once per new component not made by its type: by the type's
+    // address first, as hashing its name shows when a board's worth of
+    // them is made.
+    static std::unordered_map<const std::type_info*, int> byAddress;
+    static std::unordered_map<std::type_index, int> indices;
+    // And before the map, a small table by address: a board makes a few
+    // hundred components of a dozen classes.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        int index = -1;
+    };
+    static Recent recent[256];
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) >> 3) & 255];
+    if (slot.type == &type) return slot.index;
+    int index = 0;
+    if (auto it = byAddress.find(&type); it != byAddress.end()) {
+        index = it->second;
+    } else {
+        const auto next = static_cast<int>(indices.size());
+        index = indices.emplace(std::type_index(type), next).first->second;
+        byAddress.emplace(&type, index);
+    }
+    slot = {&type, index};
+    return index;
 }
 
 std::string Component::QualifiedTypeName(const std::type_info& type) {

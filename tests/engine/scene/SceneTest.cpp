@@ -148,6 +148,44 @@ TEST_F(SceneTest, FindsLiveComponentsInHierarchyOrder) {
     EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
 }
 
+class LateProbe : public Probe {};
+
+// The search answers from the scene's lists by class, which know nothing of
+// the tree: what it finds must still follow the tree as it is now.
+TEST_F(SceneTest, FoundComponentsFollowTheTreeAsItChanges) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& a1 = scene.CreateObject("a1", &a);
+    GameObject& a2 = scene.CreateObject("a2", &a);
+    // Made in an order unlike the tree's; a subclass counts as its base.
+    Probe* pa2 = a2.AddComponent<LateProbe>();
+    Probe* pb = AddProbe(b, "b");
+    Probe* pa1 = AddProbe(a1, "a1");
+    Probe* pa = a.AddComponent<LateProbe>();
+    Probe* pa_ = AddProbe(a, "a second");
+    using List = std::vector<Probe*>;
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pa, pa_, pa1, pa2, pb}));
+    EXPECT_EQ(scene.FindObjectsOfType<LateProbe>(),
+              (std::vector<LateProbe*>{static_cast<LateProbe*>(pa), static_cast<LateProbe*>(pa2)}));
+
+    a1.SetSiblingIndex(1);  // a2 before a1 now
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pa, pa_, pa2, pa1, pb}));
+    a.SetParent(&b);  // b's own component before its new child
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pb, pa, pa_, pa2, pa1}));
+
+    scene.Destroy(pa_);
+    scene.Destroy(&a2);
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pb, pa, pa1}));
+    Frame();  // freed now
+    GameObject& c = scene.CreateObject("c");
+    Probe* pc = AddProbe(c, "c");
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pb, pa, pa1, pc}));
+    scene.Destroy(&b);
+    Frame();
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pc}));
+    EXPECT_TRUE(scene.FindObjectsOfType<Other>().empty());
+}
+
 Routine Ticks(int& n) {
     for (;;) {
         co_await NextFrame();
