@@ -11,23 +11,20 @@ list(APPEND CMAKE_PREFIX_PATH ${WORDCHAT_WASM_PREFIX})
 # current browser). -flto with -Oz: the page's budget is 1,600 KB of wasm
 # (web/test/browser-test.js).
 target_compile_options(wordchat_options INTERFACE -mtail-call -flto -Oz)
-target_link_options(wordchat_options INTERFACE -mtail-call -flto -fexceptions)
+target_link_options(wordchat_options INTERFACE -mtail-call -flto)
 # Its clang warns of the coroutine header it only has as <experimental/...>
 # (engine/core/Coroutine.h), and of the $0 arguments of EM_ASM.
 target_compile_options(wordchat_options INTERFACE -Wno-deprecated-experimental-coroutine
   -Wno-dollar-in-identifier-extension)
-# Exceptions are caught only at the edges (the command line, a routine's
-# last word): only those files are compiled to unwind (wordchat_web_page).
-# Elsewhere a throw ends the program, as an uncaught one would.
+# No exceptions are caught in the page (emscripten's default): it parses no
+# command line, and nothing it runs throws to be caught; a throw ends it with
+# the message of an uncaught one. Catching would cost every C++ library call
+# a landing pad (about 40 KB of wasm).
 
 # wordchat_web_page(TARGET): makes TARGET the page in build/web/page/:
 # index.html, TARGET.js, TARGET.wasm and TARGET.data (the assets the game plays
 # with and the fonts, cut down to what the content uses).
 function(wordchat_web_page target)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/app/CommandLine.cpp
-    DIRECTORY ${PROJECT_SOURCE_DIR}/src/app PROPERTIES COMPILE_OPTIONS -fexceptions)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/core/Routine.cpp
-    DIRECTORY ${PROJECT_SOURCE_DIR}/engine/core PROPERTIES COMPILE_OPTIONS -fexceptions)
   set(page ${CMAKE_BINARY_DIR}/page)
   set(fonts ${CMAKE_BINARY_DIR}/fonts)
   set(web ${PROJECT_SOURCE_DIR}/web)
@@ -40,9 +37,12 @@ function(wordchat_web_page target)
     ${fonts}/emoji-sequences.txt)
   # The code points they draw, beside them, for the browser test.
   set(manifest ${CMAKE_BINARY_DIR}/font-characters.json)
+  # Its recompressed emoji pictures are kept beside the libraries, outside
+  # the clone: a build pays for a picture once per machine.
+  get_filename_component(wasm_cache ${WORDCHAT_WASM_PREFIX} DIRECTORY)
   add_custom_command(OUTPUT ${font_files} ${manifest}
-    COMMAND /usr/bin/python3 ${web}/subset-fonts.py ${PROJECT_SOURCE_DIR}/assets/content /usr/share/fonts ${fonts}
-      ${manifest} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/engine
+    COMMAND /usr/bin/python3 ${web}/subset-fonts.py --cache ${wasm_cache} ${PROJECT_SOURCE_DIR}/assets/content
+      /usr/share/fonts ${fonts} ${manifest} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/engine
     DEPENDS ${web}/subset-fonts.py ${content} ${code}
     COMMENT "Cutting the fonts down to the characters of the content and the code")
   add_custom_target(${target}_fonts DEPENDS ${font_files})

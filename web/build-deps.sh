@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (zlib, libpng, FreeType with
-# PNG for the colour emoji, SDL2, SDL2_image, SDL2_ttf) for WebAssembly from
-# Debian's own sources, all static, into one prefix.
+# PNG for the colour emoji, SDL2, SDL2_ttf) for WebAssembly from Debian's own
+# sources, all static, into one prefix. Pictures are read with libpng itself
+# (engine/backend/sdl/PngFile), as on the desktop.
 #
 #   web/build-deps.sh WORKDIR PREFIX JOBS
 #
@@ -12,7 +13,7 @@ W=$1 P=$2 J=$3
 rm -rf "$W" "$P"
 mkdir -p "$W/src" "$W/build" "$P"
 S=$W/src B=$W/build
-(cd "$S" && apt-get source -qq libsdl2 libsdl2-ttf libsdl2-image freetype libpng1.6 zlib >"$B/source.log" 2>&1) || {
+(cd "$S" && apt-get source -qq libsdl2 libsdl2-ttf freetype libpng1.6 zlib >"$B/source.log" 2>&1) || {
     echo "web/build-deps.sh: apt-get source failed (see $B/source.log); run tools/bootstrap --web" >&2
     exit 1
 }
@@ -63,17 +64,12 @@ step freetype cmk freetype "$(src freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISAB
 # SDL without the subsystems a page has no use for, nor the parts of its
 # surface code the page never reaches: it draws through WebGL (no software
 # renderer), never converts YUV or run-length encodes, and blits only between
-# 32-bit surfaces and from 8-bit glyphs (the generic blitter covers the rare
-# scaled or tinted blit the generated ones did).
-sdl_lean="-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_0=0"
+# surfaces of one 32-bit format (a copy), with blending, and from 8-bit
+# glyphs; the generic blitter covers the rare scaled, tinted or converting
+# blit the generated and the format-to-format ones did.
+sdl_lean="-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_N=0"
 step sdl2 cmk sdl2 "$(src libsdl2)" -DCMAKE_C_FLAGS="$sdl_lean" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
     -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
-step sdl2_image cmk sdl2_image "$(src libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_WEBP=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
-    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
-    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-    -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF
 step sdl2_ttf cmk sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DFREETYPE_LIBRARY="$P/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$P/include/freetype2"
 # The header-only libraries the game uses, beside the rest (the host's

@@ -3,10 +3,15 @@
 Latin, punctuation and every character the content and the code use, and the
 colour emoji font cut down to the emojis they use (and the joined sequences
 they write), its pictures in fewer colours (pngquant, dithered) except those
-the chat shows large. Each joined sequence's glyph gets a private code point,
-listed in emoji-sequences.txt beside the fonts (the page has no shaper).
+the chat shows large, and all of them recompressed (zopflipng). Each joined
+sequence's glyph gets a private code point, listed in emoji-sequences.txt
+beside the fonts (the page has no shaper).
 
-    subset-fonts.py CONTENT_DIR FONT_DIR OUT_DIR MANIFEST [SOURCE_DIR...]
+    subset-fonts.py [--cache DIR] CONTENT_DIR FONT_DIR OUT_DIR MANIFEST [SOURCE_DIR...]
+
+--cache DIR keeps each picture's result, keyed by the picture, the settings
+and the tools themselves: zopflipng takes a second or two a picture, and a
+build with a cache pays that only for pictures it has not seen.
 
 FONT_DIR holds DejaVuSans*.ttf and NotoColorEmoji.ttf (searched for below it).
 SOURCE_DIRs are C++ folders whose string literals (characters or \\U/\\u escapes)
@@ -14,12 +19,15 @@ may reach the screen. MANIFEST gets the code points the cut fonts draw, as a
 JSON list (the browser test checks what the game shows against it).
 """
 import concurrent.futures
+import hashlib
 import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 from fontTools import subset
 
@@ -210,22 +218,88 @@ def quantise(png):
     return done.stdout
 
 
-def fewer_colours(font, kept):
-    """Every colour bitmap but those of `kept` (glyph names) quantised."""
-    glyphs = [g for strike in font["CBDT"].strikeData for name, g in strike.items() if name not in kept]
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
-        for glyph, png in zip(glyphs, pool.map(quantise, [g.imageData for g in glyphs])):
-            if png:
-                glyph.imageData = png
+def recompress(png):
+    """The same pixels deflated harder (zopflipng keeps the smaller of its
+    result and the input)."""
+    with tempfile.TemporaryDirectory() as folder:
+        source, target = os.path.join(folder, "in.png"), os.path.join(folder, "out.png")
+        with open(source, "wb") as out:
+            out.write(png)
+        try:
+            done = subprocess.run(["zopflipng", "-y", source, target], capture_output=True, check=False)
+        except FileNotFoundError:
+            sys.exit("subset-fonts.py: zopflipng is missing; run tools/bootstrap --web")
+        if done.returncode != 0 or not os.path.exists(target):
+            return png
+        with open(target, "rb") as f:
+            smaller = f.read()
+    return smaller if smaller and len(smaller) < len(png) else png
+
+
+def tools_key():
+    """What a cached picture depends on besides itself: these settings and
+    the tools' own bytes (a new version may compress otherwise)."""
+    key = hashlib.sha256(f"{EMOJI_COLOURS} {EMOJI_MIN_QUALITY} 1".encode())
+    for tool in ("pngquant", "zopflipng"):
+        path = shutil.which(tool)
+        if not path:
+            sys.exit(f"subset-fonts.py: {tool} is missing; run tools/bootstrap --web")
+        with open(os.path.realpath(path), "rb") as f:
+            key.update(hashlib.sha256(f.read()).digest())
+    return key.digest()
+
+
+class Pictures:
+    """Makes the page's emoji pictures, through a cache folder if given."""
+
+    def __init__(self, cache):
+        self.cache = os.path.join(cache, "emoji-pictures") if cache else None
+        self.key = tools_key()
+        if self.cache:
+            os.makedirs(self.cache, exist_ok=True)
+
+    def make(self, png, fewer):
+        path = None
+        if self.cache:
+            name = hashlib.sha256(self.key + bytes([fewer]) + png).hexdigest()
+            path = os.path.join(self.cache, name[:2], name + ".png")
+            try:
+                with open(path, "rb") as f:
+                    return f.read()
+            except OSError:
+                pass
+        made = recompress((quantise(png) if fewer else None) or png)
+        if path:
+            # Written whole or not at all: other builds may read it at once.
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with tempfile.NamedTemporaryFile(dir=os.path.dirname(path), delete=False) as out:
+                out.write(made)
+            os.replace(out.name, path)
+        return made
+
+
+def fewer_colours(font, kept, pictures):
+    """Every colour bitmap but those of `kept` (glyph names) quantised, and
+    all recompressed."""
+    glyphs = [(g, name not in kept) for strike in font["CBDT"].strikeData for name, g in strike.items()]
+    jobs = int(os.environ.get("WORDCHAT_JOBS") or len(os.sched_getaffinity(0)))
+    with concurrent.futures.ThreadPoolExecutor(max(1, jobs)) as pool:
+        made = pool.map(lambda job: pictures.make(job[0].imageData, job[1]), glyphs)
+        for (glyph, _), png in zip(glyphs, made):
+            glyph.imageData = png
 
 
 def main():
-    if len(sys.argv) < 5:
+    args = sys.argv[1:]
+    cache = None
+    if args[:1] == ["--cache"] and len(args) > 1:
+        cache, args = args[1], args[2:]
+    if len(args) < 4:
         sys.exit(__doc__)
-    content_dir, font_dir, out_dir, manifest = sys.argv[1:5]
+    content_dir, font_dir, out_dir, manifest = args[:4]
     os.makedirs(out_dir, exist_ok=True)
     docs = content_documents(content_dir)
-    texts = [t for doc in docs for t in strings(doc)] + source_texts(sys.argv[5:])
+    texts = [t for doc in docs for t in strings(doc)] + source_texts(args[4:])
     used = {ord(c) for t in texts for c in t}
     text = set(used)
     for first, last in TEXT_RANGES:
@@ -243,7 +317,7 @@ def main():
     large = [p for doc in docs for p in pictures(doc)]
     kept = {cmap[ord(c)] for p in large for c in p if ord(c) in cmap}
     kept |= formed_ligatures(font, joined_sequences(large))
-    fewer_colours(font, kept)
+    fewer_colours(font, kept, Pictures(cache))
     joined = join_by_code_points(font, sequences)
     font.save(os.path.join(out_dir, "NotoColorEmoji.ttf"))
     with open(os.path.join(out_dir, "emoji-sequences.txt"), "w", encoding="utf-8") as out:

@@ -138,27 +138,37 @@ GameObject* EventSystem::TopHit() {
 
 void EventSystem::Process() {
     if (!IsActiveAndEnabled()) return;
-    const Vec2 position = Input::PointerPosition();
-    _pointer.position = position;
-    _pointer.delta = _hasLastPosition ? position - _lastPosition : Vec2{};
-    _lastPosition = position;
-    _hasLastPosition = true;
-    Raycast();
-    UpdateHover();
-
     const bool pressed = Input::PointerPressedThisFrame();
     const bool released = Input::PointerReleasedThisFrame();
     const bool held = Input::PointerHeld();
+    // A press is judged where the pointer went down and a release where it
+    // came up, though a slow frame sees only where the pointer is now.
+    const bool freshPress = pressed && !_pressing;
+    AimAt(freshPress ? Input::PointerPressPosition()
+                     : (_pressing && released ? Input::PointerReleasePosition()
+                                              : Input::PointerPosition()));
     if (_pressing) {
         MoveWhilePressed();
         // Not held without a release seen: the input was reset under us.
         if (IsActiveAndEnabled() && (released || !held)) Release();
         // Released and pressed again within the frame.
-        if (IsActiveAndEnabled() && pressed && held) Press();
+        if (IsActiveAndEnabled() && pressed && held) {
+            AimAt(Input::PointerPressPosition());
+            Press();
+        }
     } else if (pressed) {
         Press();
+        // Down, away and up (or still down) within the frame: the move is a
+        // drag from where it went down.
+        const Vec2 end = held ? Input::PointerPosition() : Input::PointerReleasePosition();
+        if (IsActiveAndEnabled() && end != _pointer.position) {
+            AimAt(end);
+            MoveWhilePressed();
+        }
         if (IsActiveAndEnabled() && !held) Release();  // a tap within one frame
     }
+    if (IsActiveAndEnabled() && _pointer.position != Input::PointerPosition())
+        AimAt(Input::PointerPosition());  // where it went after its release
     // A press that began before this system existed is ignored until released.
 
     const Vec2 scroll = Input::ScrollDelta();
@@ -167,6 +177,15 @@ void EventSystem::Process() {
         SendUp<IScrollHandler>(TopHit(), _pointer, &IScrollHandler::OnScroll);
         _pointer.scrollDelta = {};
     }
+}
+
+void EventSystem::AimAt(Vec2 position) {
+    _pointer.position = position;
+    _pointer.delta = _hasLastPosition ? position - _lastPosition : Vec2{};
+    _lastPosition = position;
+    _hasLastPosition = true;
+    Raycast();
+    UpdateHover();
 }
 
 void EventSystem::UpdateHover() {

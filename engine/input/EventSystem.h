@@ -84,6 +84,8 @@ private:
     void Raycast();
     GameObject* TopHit();
     void UpdateHover();
+    // The pointer at `position`: its delta, what it hits, enters and exits.
+    void AimAt(Vec2 position);
     void Press();
     void MoveWhilePressed();
     void Release();

@@ -16,6 +16,7 @@ struct KeyState {
 
 struct InputState {
     Vec2 pointer;
+    Vec2 pressedAt, releasedAt;  // where the pointer was at this frame's press, release
     bool held = false;
     bool pressed = false;
     bool released = false;
@@ -73,6 +74,12 @@ bool Input::PointerPressedThisFrame() {
 bool Input::PointerReleasedThisFrame() {
     return State().released;
 }
+Vec2 Input::PointerPressPosition() {
+    return State().pressed ? State().pressedAt : State().pointer;
+}
+Vec2 Input::PointerReleasePosition() {
+    return State().released ? State().releasedAt : State().pointer;
+}
 Vec2 Input::ScrollDelta() {
     return State().scroll;
 }
@@ -121,6 +128,7 @@ void Input::PressPointer() {
     if (s.held) return;  // a repeated press without a release is one press
     s.held = true;
     s.pressed = true;
+    s.pressedAt = s.pointer;
     Tell(InputFeed::Kind::Press);
 }
 
@@ -129,6 +137,7 @@ void Input::ReleasePointer() {
     if (!s.held) return;
     s.held = false;
     s.released = true;
+    s.releasedAt = s.pointer;
     Tell(InputFeed::Kind::Release);
 }
 

@@ -52,6 +52,10 @@ public:
     // release fell within one frame; PointerHeld tells which came last.
     static bool PointerPressedThisFrame();
     static bool PointerReleasedThisFrame();
+    // Where the pointer was when it went down (up) this frame, or where it
+    // is: a slow frame can hold a whole flick, down, away and up.
+    static Vec2 PointerPressPosition();
+    static Vec2 PointerReleasePosition();
     // Wheel movement of this frame (y up is away from the user).
     static Vec2 ScrollDelta();
 

@@ -51,41 +51,75 @@ void Component::StopAllRoutines() {
     GetScene().Routines().StopAll(this);
 }
 
-int Component::ClassIndex() const {
-    if (_classIndex < 0) {
-        // Looked up once per new component: by the type's address first, as
-        // hashing its name shows when a board's worth of them is made.
-        static std::unordered_map<const std::type_info*, int> byAddress;
-        static std::unordered_map<std::type_index, int> indices;
-        // And before the map, a small table by address: a board makes a few
-        // hundred components of a dozen classes.
-        struct Recent {
-            const std::type_info* type = nullptr;
-            int index = -1;
-        };
-        static Recent recent[256];
-        const std::type_info& type = typeid(*this);
-        Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) >> 3) & 255];
-        if (slot.type == &type) {
-            _classIndex = slot.index;
-        } else if (auto it = byAddress.find(&type); it != byAddress.end()) {
-            _classIndex = it->second;
-        } else {
-            const auto next = static_cast<int>(indices.size());
-            _classIndex = indices.emplace(std::type_index(type), next).first->second;
-            byAddress.emplace(&type, _classIndex);
-        }
-        slot = {&type, _classIndex};
-    }
+int Component::FindClassIndex() const {
+    _classIndex = IndexOfClass(typeid(*this));
     return _classIndex;
+}
+
+int Component::IndexOfClass(const std::type_info& type) {
+    // Looked up once per new component not made by its type: by the type's
+    // address first, as hashing its name shows when a board's worth of
+    // them is made.
+    static std::unordered_map<const std::type_info*, int> byAddress;
+    static std::unordered_map<std::type_index, int> indices;
+    // And before the map, a small table by address: a board makes a few
+    // hundred components of a dozen classes.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        int index = -1;
+    };
+    static Recent recent[256];
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) >> 3) & 255];
+    if (slot.type == &type) return slot.index;
+    int index = 0;
+    if (auto it = byAddress.find(&type); it != byAddress.end()) {
+        index = it->second;
+    } else {
+        const auto next = static_cast<int>(indices.size());
+        index = indices.emplace(std::type_index(type), next).first->second;
+        byAddress.emplace(&type, index);
+    }
+    slot = {&type, index};
+    return index;
 }
 
 std::string Component::QualifiedTypeName(const std::type_info& type) {
     const char* mangled = type.name();
+    if (std::string plain = PlainTypeName(mangled); !plain.empty()) return plain;
+#ifdef __EMSCRIPTEN__
+    return mangled;
+#else
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return (status == 0 && demangled) ? demangled.get() : mangled;
+#endif
+}
+
+std::string Component::PlainTypeName(std::string_view mangled) {
+    // <name> ::= N <source-name>+ E | <source-name>, with
+    // <source-name> ::= <length> <identifier>.
+    const bool nested = !mangled.empty() && mangled.front() == 'N';
+    std::size_t at = nested ? 1 : 0;
+    std::string name;
+    while (at < mangled.size() && mangled[at] >= '1' && mangled[at] <= '9') {
+        std::size_t length = 0;
+        while (at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9') {
+            length = length * 10 + static_cast<std::size_t>(mangled[at++] - '0');
+            if (length > mangled.size()) return {};
+        }
+        if (length > mangled.size() - at) return {};
+        const std::string_view part = mangled.substr(at, length);
+        at += length;
+        if (!name.empty()) name += "::";
+        name += part.starts_with("_GLOBAL__N") ? "(anonymous namespace)" : std::string(part);
+        if (!nested) break;
+    }
+    if (nested) {
+        if (at >= mangled.size() || mangled[at] != 'E') return {};
+        ++at;
+    }
+    return at == mangled.size() && !name.empty() ? name : std::string();
 }
 
 std::string Component::TypeName() const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -64,9 +65,20 @@ public:
     std::string TypeName() const;
     // The demangled name with its namespaces ("TAVU::Visual::VFX").
     static std::string QualifiedTypeName(const std::type_info& type);
+    // The same read from a plain class's mangled name ("N4TAVU6Visual3VFXE"),
+    // or empty for any other (templates, local classes): those are left to
+    // the C++ library's demangler, which the page goes without (it names
+    // only plain classes, and keeps the mangled name of any other).
+    static std::string PlainTypeName(std::string_view mangled);
     // A small number for the component's class, the same for every object
     // of it (ComponentCast keys on it).
-    int ClassIndex() const;
+    int ClassIndex() const { return _classIndex >= 0 ? _classIndex : FindClassIndex(); }
+    // The same number, for the class T (as typeid(T) names it).
+    template <typename T>
+    static int ClassIndexOf() {
+        static const int index = IndexOfClass(typeid(T));
+        return index;
+    }
 
 protected:
     // None until the component is attached.
@@ -85,12 +97,17 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    int FindClassIndex() const;
+    static int IndexOfClass(const std::type_info& type);
     friend class GameObject;
     friend class Scene;
     friend class LayoutUtility;
-    // LayoutUtility's record of this component's class, found on first use.
+    // LayoutUtility's record of this component's class, found on first use,
+    // and its caps as bits (kLayoutCapsKnown once set).
     mutable const void* _layoutFacets = nullptr;
+    mutable std::uint8_t _layoutCapBits = 0;
     mutable int _classIndex = -1;
+    int _classSlot = -1;  // its place in the scene's list of its class
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/LayoutSystem.h"
+#include "engine/scene/LayoutUtility.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -24,7 +25,7 @@ int GameObject::SiblingIndex() const {
     return _parent ? IndexInParent() : 0;
 }
 
-int GameObject::IndexInParent() const {
+int GameObject::SearchIndexInParent() const {
     const auto& siblings = _parent->_children;
     const int count = static_cast<int>(siblings.size());
     // Outwards from the last known place: a child moves by the few siblings
@@ -65,8 +66,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
         assert(p != this && "SetParent would make a cycle");
         if (p == this) return;
     }
-    const Vec3 world = _transform->Position();
-    const Vec3 lossy = _transform->LossyScale();
+    const Vec3 world = keepWorldPosition ? _transform->Position() : Vec3();
+    const Vec3 lossy = keepWorldPosition ? _transform->LossyScale() : Vec3();
+    const bool wasActive = _activeInHierarchy;
 
     GameObject* old = _parent;
     auto& siblings = old->_children;
@@ -98,7 +100,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     MarkStretchedSubtreeChanged();  // a new parent, a new rect for stretched nodes
     _scene->MarkLayoutChildrenChanged(*old, oldIndex);
     _scene->MarkLayoutDirty(*this);
-    _scene->SyncTree(*this);
+    // Under a parent as active as the old one, every component is as it was.
+    if (_activeInHierarchy != wasActive) _scene->SyncTree(*this);
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -171,9 +174,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         _rectTransform = dynamic_cast<RectTransform*>(_transform);
     }
     _components.push_back(std::move(component));
+    _layoutCapBits |= LayoutUtility::CapBitsOf(c);
     MarkSubtreeChanged();
     StructureChanged();
     _scene->Register(c);
+}
+
+void GameObject::RefreshLayoutCapBits() {
+    _layoutCapBits = 0;
+    for (const auto& c : _components) _layoutCapBits |= LayoutUtility::CapBitsOf(*c);
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayoutInterfaces.h"
 
 namespace Engine {
 
@@ -67,6 +68,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        Known(*raw);
         Attach(std::move(component));
         return raw;
     }
@@ -115,6 +117,11 @@ public:
 
     bool IsDestroyed() const { return _destroyed; }
 
+    // What the layout interfaces of its components' classes add up to
+    // (LayoutUtility's bits; enabled or not): a layout pass skips a node's
+    // components for what none of them can be.
+    std::uint8_t LayoutCapBits() const { return _layoutCapBits; }
+
     // Bumped on this node and every parent whenever something under it may
     // now draw elsewhere: a transform, a graphic, activation, children or
     // components. Renderers keep what the subtree covers against it.
@@ -158,7 +165,12 @@ public:
     int LayoutChildrenChangedFrom() const { return _layoutState.passFrom; }
     static constexpr int kNoChildChanged = 0x7fffffff;
     // Index among the parent's children, looked up from where it was last.
-    int IndexInParent() const;
+    int IndexInParent() const {
+        const auto& siblings = _parent->_children;
+        const auto hint = static_cast<std::size_t>(_siblingHint);
+        if (hint < siblings.size() && siblings[hint].get() == this) return _siblingHint;
+        return SearchIndexInParent();
+    }
 
 private:
     // While templates build, all changes until the next read share one
@@ -192,7 +204,16 @@ private:
     friend class RectTransform;
     friend class LayoutSystem;
     void Attach(std::unique_ptr<Component> component);
+    // What a component made as exactly T is: its class and layout bits
+    // from the type, without looking them up.
+    template <typename T>
+    static void Known(T& component) {
+        component._classIndex = Component::ClassIndexOf<T>();
+        component._layoutCapBits = LayoutCapBitsOfClass<T>() | kLayoutCapsKnown;
+    }
+    void RefreshLayoutCapBits();
     void RefreshActiveInHierarchy();
+    int SearchIndexInParent() const;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
@@ -212,6 +233,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    std::uint8_t _layoutCapBits = 0;
     // Scene: what a build marked here, handed to the layout when it ends:
     // the node itself, or only its children from this index on.
     bool _layoutMarkPending = false;

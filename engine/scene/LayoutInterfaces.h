@@ -5,6 +5,9 @@
 // (layout groups set their children, a ContentSizeFitter its own node).
 // Sizes are in the node's local units; -1 means "no opinion".
 
+#include <cstdint>
+#include <type_traits>
+
 namespace Engine {
 
 struct ILayoutElement {
@@ -47,5 +50,27 @@ struct ILayoutIgnorer {
     virtual ~ILayoutIgnorer() = default;
     virtual bool IgnoreLayout() const = 0;
 };
+
+// Which of these a class implements, as bits (LayoutUtility::CapBitsOf);
+// nodes and components keep them.
+enum LayoutCapBit : std::uint8_t {
+    kLayoutElement = 1,
+    kLayoutController = 2,
+    kLayoutSelfController = 4,
+    kLayoutGroup = 8,
+    kLayoutIgnorer = 16,
+    kLayoutCapsKnown = 128,
+};
+
+// The same, known at compile time for a class added by its type.
+template <typename T>
+constexpr std::uint8_t LayoutCapBitsOfClass() {
+    return static_cast<std::uint8_t>(
+        (std::is_convertible_v<T*, ILayoutElement*> ? kLayoutElement : 0) |
+        (std::is_convertible_v<T*, ILayoutController*> ? kLayoutController : 0) |
+        (std::is_convertible_v<T*, ILayoutSelfController*> ? kLayoutSelfController : 0) |
+        (std::is_convertible_v<T*, ILayoutGroup*> ? kLayoutGroup : 0) |
+        (std::is_convertible_v<T*, ILayoutIgnorer*> ? kLayoutIgnorer : 0));
+}
 
 }  // namespace Engine

@@ -26,18 +26,22 @@ bool ParentHasGroup(const GameObject& object) {
 }
 
 bool HasSelfController(const GameObject& node) {
+    if (!(node.LayoutCapBits() & kLayoutSelfController)) return false;
     for (const auto& c : node.Components()) {
-        if (LayoutUtility::IsLive(*c) && LayoutUtility::CapsOf(*c).selfController) return true;
+        if (LayoutUtility::IsLive(*c) && (LayoutUtility::CapBitsOf(*c) & kLayoutSelfController))
+            return true;
     }
     return false;
 }
 
 // The controllers that size their own node (fitters).
 void RunSelfControllers(GameObject& node, Axis axis) {
+    if (!(node.LayoutCapBits() & kLayoutSelfController)) return;
     const auto& components = node.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).selfController) continue;
+        if (!LayoutUtility::IsLive(*c) || !(LayoutUtility::CapBitsOf(*c) & kLayoutSelfController))
+            continue;
         ILayoutController* controller = LayoutUtility::AsController(*c);
         if (axis == Axis::Horizontal)
             controller->SetLayoutHorizontal();
@@ -50,21 +54,24 @@ void RunSelfControllers(GameObject& node, Axis axis) {
 // child they may have moved or resized: 0 unless every controller is a
 // group that says, and every child is one a group places.
 int RunGroups(GameObject& node, Axis axis) {
+    if (!(node.LayoutCapBits() & kLayoutController)) return 0;
     int first = GameObject::kNoChildChanged;
     bool any = false;
     const auto& components = node.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!LayoutUtility::IsLive(*c)) continue;
-        const LayoutCaps caps = LayoutUtility::CapsOf(*c);
-        if (!caps.controller || caps.selfController) continue;
+        const std::uint8_t caps = LayoutUtility::CapBitsOf(*c);
+        if (!(caps & kLayoutController) || (caps & kLayoutSelfController)) continue;
         ILayoutController* controller = LayoutUtility::AsController(*c);
         if (axis == Axis::Horizontal)
             controller->SetLayoutHorizontal();
         else
             controller->SetLayoutVertical();
         any = true;
-        first = caps.group ? std::min(first, LayoutUtility::AsGroup(*c)->ChildrenLaidOutFrom()) : 0;
+        first = (caps & kLayoutGroup)
+                    ? std::min(first, LayoutUtility::AsGroup(*c)->ChildrenLaidOutFrom())
+                    : 0;
     }
     return any ? first : 0;
 }
@@ -152,9 +159,11 @@ void LayoutSystem::CalculateInputs(GameObject& node, Axis axis, Pass& pass,
             CalculateInputs(child, axis, pass, selfSized, all);
     }
     const auto& components = node.Components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    const bool elements = (node.LayoutCapBits() & kLayoutElement) != 0;
+    for (std::size_t i = 0; elements && i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!LayoutUtility::IsLive(*c) || !LayoutUtility::CapsOf(*c).element) continue;
+        if (!LayoutUtility::IsLive(*c) || !(LayoutUtility::CapBitsOf(*c) & kLayoutElement))
+            continue;
         ILayoutElement* e = LayoutUtility::AsElement(*c);
         if (axis == Axis::Horizontal)
             e->CalculateLayoutInputHorizontal();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutInterfaces.h"
@@ -62,20 +61,13 @@ Facets ComputeFacets(const Component& c) {
 namespace {
 const Facets& FacetsOf(const Component& c, const void*& slot) {
     if (!slot) {
-        // Nodes of a map keep their place, so the component can point at its entry.
-        static std::unordered_map<std::type_index, Facets> byClass;
-        // Once per new component: by the type's address before hashing its name.
-        static std::unordered_map<const std::type_info*, const Facets*> byAddress;
-        const std::type_info& type = typeid(c);
-        if (auto known = byAddress.find(&type); known != byAddress.end()) {
-            slot = known->second;
-            return *known->second;
-        }
-        auto it = byClass.find(std::type_index(type));
-        if (it == byClass.end())
-            it = byClass.emplace(std::type_index(type), ComputeFacets(c)).first;
-        byAddress.emplace(&type, &it->second);
-        slot = &it->second;
+        // Once per new component, by its class index (which searches need
+        // anyway); a list of pointers, so the component can point at its entry.
+        static std::vector<std::unique_ptr<const Facets>> byClass;
+        const auto index = static_cast<std::size_t>(c.ClassIndex());
+        if (index >= byClass.size()) byClass.resize(index + 1);
+        if (!byClass[index]) byClass[index] = std::make_unique<const Facets>(ComputeFacets(c));
+        slot = byClass[index].get();
     }
     return *static_cast<const Facets*>(slot);
 }
@@ -109,7 +101,22 @@ const ILayoutIgnorer* LayoutUtility::AsIgnorer(const Component& c) {
 }
 
 LayoutCaps LayoutUtility::CapsOf(const Component& component) {
-    return FacetsOf(component, component._layoutFacets).caps;
+    const std::uint8_t bits = CapBitsOf(component);
+    return {.element = (bits & kLayoutElement) != 0,
+            .controller = (bits & kLayoutController) != 0,
+            .selfController = (bits & kLayoutSelfController) != 0,
+            .group = (bits & kLayoutGroup) != 0,
+            .ignorer = (bits & kLayoutIgnorer) != 0};
+}
+
+std::uint8_t LayoutUtility::FindCapBits(const Component& component) {
+    const LayoutCaps caps = FacetsOf(component, component._layoutFacets).caps;
+    const auto bits = static_cast<std::uint8_t>(
+        (caps.element ? kLayoutElement : 0) | (caps.controller ? kLayoutController : 0) |
+        (caps.selfController ? kLayoutSelfController : 0) | (caps.group ? kLayoutGroup : 0) |
+        (caps.ignorer ? kLayoutIgnorer : 0));
+    component._layoutCapBits = bits | kLayoutCapsKnown;
+    return bits;
 }
 
 bool LayoutUtility::IsLive(const Component& component) {
@@ -117,10 +124,11 @@ bool LayoutUtility::IsLive(const Component& component) {
 }
 
 LayoutSizes LayoutUtility::GetSizes(const GameObject& node, Axis axis) {
+    if (!(node.LayoutCapBits() & kLayoutElement)) return {0, 0, 0};
     Pick min{0}, preferred{0}, flexible{0};
     const bool horizontal = axis == Axis::Horizontal;
     for (const auto& c : node.Components()) {
-        if (!IsLive(*c) || !CapsOf(*c).element) continue;
+        if (!IsLive(*c) || !(CapBitsOf(*c) & kLayoutElement)) continue;
         const ILayoutElement* e = AsElement(*c);
         const int p = e->LayoutPriority();
         min.Offer(horizontal ? e->MinWidth() : e->MinHeight(), p);
@@ -141,23 +149,26 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const GameObject& node) {
+    if (!(node.LayoutCapBits() & kLayoutIgnorer)) return false;
     for (const auto& c : node.Components()) {
-        if (!IsLive(*c) || !CapsOf(*c).ignorer) continue;
+        if (!IsLive(*c) || !(CapBitsOf(*c) & kLayoutIgnorer)) continue;
         if (AsIgnorer(*c)->IgnoreLayout()) return true;
     }
     return false;
 }
 
 bool LayoutUtility::HasController(const GameObject& node) {
+    if (!(node.LayoutCapBits() & kLayoutController)) return false;
     for (const auto& c : node.Components()) {
-        if (IsLive(*c) && CapsOf(*c).controller) return true;
+        if (IsLive(*c) && (CapBitsOf(*c) & kLayoutController)) return true;
     }
     return false;
 }
 
 bool LayoutUtility::HasGroup(const GameObject& node) {
+    if (!(node.LayoutCapBits() & kLayoutGroup)) return false;
     for (const auto& c : node.Components()) {
-        if (IsLive(*c) && CapsOf(*c).group) return true;
+        if (IsLive(*c) && (CapBitsOf(*c) & kLayoutGroup)) return true;
     }
     return false;
 }

@@ -3,6 +3,10 @@
 // the layout elements on it (the highest priority with an opinion wins), and
 // the helpers layout controllers share.
 
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/LayoutInterfaces.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -47,6 +51,11 @@ public:
     // Looked up once per class: most components on a node are not part of
     // layout, and asking each of them by cast is most of a rebuild's cost.
     static LayoutCaps CapsOf(const Component& component);
+    // The same as bits, kept on the component after the first call.
+    static std::uint8_t CapBitsOf(const Component& component) {
+        const std::uint8_t bits = component._layoutCapBits;
+        return bits & kLayoutCapsKnown ? bits & ~kLayoutCapsKnown : FindCapBits(component);
+    }
     // The component as that interface (none when its class lacks it),
     // without a cast each time.
     static ILayoutElement* AsElement(Component& component);
@@ -54,6 +63,9 @@ public:
     static ILayoutController* AsController(Component& component);
     static const ILayoutGroup* AsGroup(const Component& component);
     static const ILayoutIgnorer* AsIgnorer(const Component& component);
+
+private:
+    static std::uint8_t FindCapBits(const Component& component);
 };
 
 }  // namespace Engine

@@ -77,10 +77,12 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent, bool plain
     o._siblingHint = index;
     if (plain) {
         auto transform = std::make_unique<Transform>();
+        GameObject::Known(*transform);
         o._transform = transform.get();
         o.Attach(std::move(transform));
     } else {
         auto transform = std::make_unique<RectTransform>();
+        GameObject::Known(*transform);
         o._transform = o._rectTransform = transform.get();
         o.Attach(std::move(transform));
     }
@@ -100,6 +102,10 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::Register(Component& component) {
+    const auto index = static_cast<std::size_t>(component.ClassIndex());
+    if (index >= _byClass.size()) _byClass.resize(index + 1);
+    component._classSlot = static_cast<int>(_byClass[index].size());
+    _byClass[index].push_back(&component);
     _components.push_back(&component);
     _updaters.push_back(&component);
     _lateUpdaters.push_back(&component);
@@ -113,18 +119,78 @@ void Scene::Sync(Component& c) {
     auto wanted = [&] {
         return _buildDepth == 0 && !c._destroyed && c._gameObject->_activeInHierarchy;
     };
-    if (wanted() && !c._awoken) {
+    bool want = wanted();
+    if (want && !c._awoken) {
         c._awoken = true;
         c.Awake();
+        want = wanted();  // Awake may have turned it off
     }
-    if (wanted() && c._enabled && !c._enabledState) {
+    if (want && c._enabled && !c._enabledState) {
         c._enabledState = true;
         if (!c._started) QueueStart(c);
         c.OnEnable();
-    } else if ((!wanted() || !c._enabled) && c._enabledState) {
+    } else if ((!want || !c._enabled) && c._enabledState) {
         c._enabledState = false;
         c.OnDisable();
     }
+}
+
+void Scene::Unlist(Component& component) {
+    auto& list = _byClass[static_cast<std::size_t>(component.ClassIndex())];
+    const auto slot = static_cast<std::size_t>(component._classSlot);
+    assert(slot < list.size() && list[slot] == &component);
+    list[slot] = list.back();
+    list[slot]->_classSlot = static_cast<int>(slot);
+    list.pop_back();
+    component._classSlot = -1;
+}
+
+void Scene::SortInHierarchyOrder(std::vector<FoundItem>& items) {
+    if (items.size() < 2) return;
+    // Each item's place from the top down: the sibling index of every node
+    // on the way, then the component's index on its object.
+    std::vector<int> places;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // into places
+    spans.reserve(items.size());
+    for (const FoundItem& item : items) {
+        const std::size_t begin = places.size();
+        const GameObject& object = item.component->GetGameObject();
+        const auto& components = object._components;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (components[i].get() == item.component) {
+                places.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+        for (const GameObject* o = &object; o->_parent; o = o->_parent)
+            places.push_back(o->IndexInParent());
+        std::reverse(places.begin() + static_cast<std::ptrdiff_t>(begin), places.end());
+        spans.emplace_back(begin, places.size() - begin);
+    }
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // A node's components come before its children's: the component index
+    // is compared only between items of one object, whose paths are equal.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto pa = places.begin() + static_cast<std::ptrdiff_t>(spans[a].first);
+        const auto pb = places.begin() + static_cast<std::ptrdiff_t>(spans[b].first);
+        const std::size_t na = spans[a].second, nb = spans[b].second;
+        const std::size_t n = std::min(na, nb);
+        const auto diff = std::mismatch(pa, pa + static_cast<std::ptrdiff_t>(n), pb);
+        if (diff.first != pa + static_cast<std::ptrdiff_t>(n)) {
+            // Differing at the last entry of the shorter one: that entry is
+            // its component index against a sibling index of the other.
+            const std::size_t at = static_cast<std::size_t>(diff.first - pa);
+            if (at + 1 == na && na < nb) return true;
+            if (at + 1 == nb && nb < na) return false;
+            return *diff.first < *diff.second;
+        }
+        return na < nb;
+    });
+    std::vector<FoundItem> sorted;
+    sorted.reserve(items.size());
+    for (std::size_t i : order) sorted.push_back(items[i]);
+    items.swap(sorted);
 }
 
 void Scene::SyncTree(GameObject& object) {
@@ -162,10 +228,12 @@ void Scene::EndBuild() {
         object->_layoutMarkFrom = GameObject::kNoChildChanged;
     }
     _pendingMarks.clear();
-    std::vector<Ref<Component>> pending;
+    // Nor during the Sync calls (freeing waits for the end of the frame):
+    // a component destroyed meanwhile is only marked so.
+    std::vector<Component*> pending;
     pending.swap(_pendingBuild);
-    for (auto& ref : pending) {
-        if (Component* c = ref.Get()) Sync(*c);
+    for (Component* c : pending) {
+        if (!c->_destroyed) Sync(*c);
     }
     // Keep the buffer for the next build: a template makes dozens of these.
     pending.clear();
@@ -232,6 +300,7 @@ void Scene::Destroy(Component* component) {
     assert(it != list.end());
     _deadComponents.push_back(std::move(*it));
     list.erase(it);
+    component->_gameObject->RefreshLayoutCapBits();
     component->_gameObject->MarkSubtreeChanged();
     GameObject::StructureChanged();
     MarkLayoutDirty(*component->_gameObject);
@@ -251,12 +320,14 @@ void Scene::FlushDestroyed() {
                 stack.pop_back();
                 for (auto& c : g->_components) {
                     if (c->_awoken) c->OnDestroy();
+                    Unlist(*c);
                 }
                 for (auto& child : g->_children) stack.push_back(child.get());
             }
         }
         for (auto& c : components) {
             if (c->_awoken) c->OnDestroy();
+            Unlist(*c);
         }
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
         std::erase_if(_updaters, [](Component* c) { return c->_destroyed; });

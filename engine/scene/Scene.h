@@ -41,18 +41,24 @@ public:
 
     // Live components of a type on active objects, in hierarchy order
     // (depth first, siblings in order, components in the order added).
-    // The tree is searched again only after its structure changed
-    // (GameObject::StructureGeneration); activity is read at each call.
+    // Gathered from the scene's lists by class again only after the tree's
+    // structure changed (GameObject::StructureGeneration), without walking
+    // the tree; activity is read at each call.
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         Found& found = _found[std::type_index(typeid(T))];
         if (found.generation != GameObject::StructureGeneration()) {
             found.generation = GameObject::StructureGeneration();
             found.items.clear();
-            for (const auto& root : Roots()) {
-                for (T* t : root->template GetComponentsInChildren<T>(true))
-                    found.items.push_back({t, static_cast<void*>(t)});
+            for (const std::vector<Component*>& list : _byClass) {
+                // Where T sits is the same for every object of one class.
+                if (list.empty() || !ComponentCast<T>(list.front())) continue;
+                for (Component* c : list) {
+                    if (!c->_destroyed && c->_gameObject->_parent)
+                        found.items.push_back({c, static_cast<void*>(ComponentCast<T>(c))});
+                }
             }
+            SortInHierarchyOrder(found.items);
         }
         std::vector<T*> out;
         out.reserve(found.items.size());
@@ -135,7 +141,7 @@ private:
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     std::vector<Ref<Component>> _startQueue;
-    std::vector<Ref<Component>> _pendingBuild;
+    std::vector<Component*> _pendingBuild;
     std::vector<GameObject*> _pendingMarks;  // layout marks raised during a build
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
@@ -143,11 +149,16 @@ private:
     std::function<void()> _renderStep;
     int _buildDepth = 0;
     bool _changedLastFrame = true;  // see SecondsUntilWake
+    // The components of each class (by Component::ClassIndex) not freed
+    // yet, in no particular order: each knows its place (_classSlot).
+    std::vector<std::vector<Component*>> _byClass;
+    void Unlist(Component& component);
     // What FindObjectsOfType found per type, and at which structure.
     struct FoundItem {
         const Component* component;
         void* typed;  // the same object as the searched type
     };
+    static void SortInHierarchyOrder(std::vector<FoundItem>& items);
     struct Found {
         std::uint64_t generation = 0;
         std::vector<FoundItem> items;

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 
 #include "engine/backend/headless/InputScript.h"
 #include "engine/backend/headless/SceneDump.h"
@@ -44,6 +45,39 @@ namespace App {
 namespace {
 // Frames of headless runs are this long unless --fixed-step says otherwise.
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+// Standard output and error through stdio, not std::cout and std::cerr: the
+// page links this file for RunPlay, and their static set-up would bring every
+// locale facet of the C++ library into it (its code never uses a stream).
+void PrintError(const std::string& line) {
+    std::fputs(("wordchat: " + line + "\n").c_str(), stderr);
+}
+class StdioBuffer final : public std::streambuf {
+public:
+    explicit StdioBuffer(std::FILE* file) : _file(file) {}
+
+private:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        return std::fputc(c, _file) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), _file));
+    }
+    int sync() override { return std::fflush(_file) == 0 ? 0 : -1; }
+
+    std::FILE* _file;
+};
+std::ostream& Stdout() {
+    static StdioBuffer buffer(stdout);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+std::ostream& Stderr() {
+    static StdioBuffer buffer(stderr);
+    static std::ostream stream(&buffer);
+    return stream;
+}
 
 // Shared set-up of every command: log, random seed, time.
 bool SetUpRuntime(const Options& o) {
@@ -86,8 +120,8 @@ int OpenSession(const Options& options, Session& session) {
     // Refused up front: a file in the way would make every save fail quietly.
     const std::string dataDir = ResolveDataDir(options);
     if (std::string error; !Engine::EnsureFolder(dataDir, error)) {
-        std::cerr << "wordchat: cannot use the data directory " << dataDir << " (" << error
-                  << "); pass a folder with --data-dir\n";
+        PrintError("cannot use the data directory " + dataDir + " (" + error +
+                   "); pass a folder with --data-dir");
         return 1;
     }
     std::string lockError;
@@ -100,7 +134,7 @@ int OpenSession(const Options& options, Session& session) {
                     "another wordchat is already running on the data directory " + dataDir +
                     "; two games on one folder would overwrite each other's progress. Close the "
                     "other one, or pass another folder with --data-dir";
-                std::cerr << "wordchat: " << why << "\n";
+                PrintError(why);
                 if (options.command == Command::Play) {
                     // A player who started it from a menu sees no standard error.
                     Engine::ShowStartError(
@@ -164,7 +198,7 @@ int OpenSession(const Options& options, Session& session) {
     if (!options.start.empty()) {
         std::string error;
         if (!ParseStart(options.start, session.content, start, error)) {
-            std::cerr << "wordchat: " << error << "\n";
+            PrintError(error);
             return 2;
         }
         ApplyStart(start, session.content.Table(), *session.prefs);
@@ -257,14 +291,13 @@ bool LoadReplay(const Options& options, std::optional<Engine::InputScript>& scri
     const bool fits = options.command == Command::Play || options.command == Command::Screenshot ||
                       options.command == Command::DumpScene;
     if (!fits || options.autoplay) {
-        std::cerr << "wordchat: --replay works with play, screenshot and dump-scene, "
-                     "without --autoplay\n";
+        PrintError("--replay works with play, screenshot and dump-scene, without --autoplay");
         return false;
     }
     std::string error;
     script.emplace();
     if (!Engine::LoadInputScript(options.replay, *script, error)) {
-        std::cerr << "wordchat: cannot replay " << error << "\n";
+        PrintError("cannot replay " + error);
         return false;
     }
     return true;
@@ -331,9 +364,8 @@ int Run(const Options& options) {
     if (options.command == Command::Play) return RunPlay(options);
     if (!SetUpRuntime(options)) return 2;
     if (options.command == Command::CheckContent) {
-        return options.watch
-                   ? WatchContent(ContentDir(options), std::cout)
-                   : CheckContentForAuthors(ContentDir(options), std::cout, options.table);
+        return options.watch ? WatchContent(ContentDir(options), Stdout())
+                             : CheckContentForAuthors(ContentDir(options), Stdout(), options.table);
     }
     std::optional<Engine::InputScript> script;
     if (!LoadReplay(options, script)) return 2;
@@ -351,7 +383,7 @@ int Run(const Options& options) {
             Bot::AutoplaySettings settings;
             settings.conversations = options.conversations;
             settings.bot = BotSettings(options);
-            const int code = Bot::RunAutoplay(*session.game.scene, settings, std::cout, std::cerr);
+            const int code = Bot::RunAutoplay(*session.game.scene, settings, Stdout(), Stderr());
             Quit(session);
             return code;
         }
@@ -373,7 +405,7 @@ int Run(const Options& options) {
             Engine::QuitSignalGuard signals;
             RunHeadless(session, options, script ? &*script : nullptr);
             if (const int signal = Engine::QuitSignal()) return QuitOnSignal(session, signal);
-            std::cout << Engine::DumpSceneJson(*session.game.scene, options.width, options.height);
+            Stdout() << Engine::DumpSceneJson(*session.game.scene, options.width, options.height);
             Quit(session);
             return 0;
         }

@@ -98,7 +98,7 @@ TweenAppendSequence::Animations MoveTo(Vec3 to, float duration, Ease ease, int l
 }
 
 TweenAppendSequence::AnimationsSimultanious Group(
-    std::vector<TweenAppendSequence::Animations> tweens, Vec3 startScale = {}) {
+    TweenAppendSequence::List<TweenAppendSequence::Animations> tweens, Vec3 startScale = {}) {
     TweenAppendSequence::AnimationsSimultanious g;
     g.animationsSimultanious = std::move(tweens);
     g.startScale = startScale;
@@ -121,7 +121,7 @@ TweenAppendSequence::AnimationsSimultanious Pop(float from) {
     return Group({ScaleTo({1, 1, 1}, 0.28f, Ease::OutBack)}, {from, from, 1});
 }
 
-using AnimationGroups = std::vector<TweenAppendSequence::AnimationsSimultanious>;
+using AnimationGroups = TweenAppendSequence::List<TweenAppendSequence::AnimationsSimultanious>;
 
 TweenAppendSequence& AddAnimator(GameObject& node, AnimationGroups groups, bool moves) {
     auto* animator = node.AddComponent<TweenAppendSequence>();

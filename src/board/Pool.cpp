@@ -20,7 +20,7 @@ Engine::Component* Pool::TakeIdle(UnitType type, Engine::Vec3 localscale,
         Engine::Component* component = idle.front().Get();
         idle.pop_front();
         // A unit destroyed while idle never comes back.
-        auto* unit = dynamic_cast<IPoolable*>(component);
+        auto* unit = Engine::ComponentCast<IPoolable>(component);
         if (!unit) continue;
         unit->Reset();
         Engine::Transform* node = unit->Transform();
@@ -35,7 +35,7 @@ Engine::Component* Pool::TakeIdle(UnitType type, Engine::Vec3 localscale,
 
 Engine::Component* Pool::CloneTemplate(const UnitTemplate& t, Engine::Transform* parent) {
     Engine::Component* clone = t.Clone(nullptr);
-    auto* unit = dynamic_cast<IPoolable*>(clone);
+    auto* unit = Engine::ComponentCast<IPoolable>(clone);
     if (!unit) return clone;
     unit->Reset();
     Engine::Transform* node = unit->Transform();

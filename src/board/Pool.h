@@ -45,7 +45,7 @@ public:
     // The sample as a T, or none when the template does not make a T.
     template <typename T>
     T* As() const {
-        return dynamic_cast<T*>(_sample.get());
+        return Engine::ComponentCast<T>(_sample.get());
     }
     // A fresh clone under parent (none: at the scene root).
     Engine::Component* Clone(Engine::GameObject* parent) const {
@@ -53,7 +53,7 @@ public:
     }
     template <typename T>
     T* Clone(Engine::GameObject* parent) const {
-        return dynamic_cast<T*>(Clone(parent));
+        return Engine::ComponentCast<T>(Clone(parent));
     }
 
 private:
@@ -81,10 +81,10 @@ public:
     template <typename T>
     T* Get(UnitType type, Engine::Vec3 localscale, Engine::Transform* parent = nullptr) {
         if (Engine::Component* idle = TakeIdle(type, localscale, parent))
-            return dynamic_cast<T*>(idle);
+            return Engine::ComponentCast<T>(idle);
         for (const UnitTemplate& t : IPullableTemplates) {
             if (!t || !t.As<T>() || !t.As<IPoolable>() || t.Type() != type) continue;
-            return dynamic_cast<T*>(CloneTemplate(t, parent));
+            return Engine::ComponentCast<T>(CloneTemplate(t, parent));
         }
         WarnNotFound();
         return nullptr;

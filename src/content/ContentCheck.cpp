@@ -7,10 +7,10 @@
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/core/Words.h"
 #include "engine/storage/Json.h"
 #include "src/content/ContentLoader.h"
 
@@ -375,8 +375,8 @@ private:
                                          const std::set<char16_t>& letters) {
         static const std::set<std::string> kFiller = {"a",  "an", "and",  "of",  "the",
                                                       "in", "on", "with", "face"};
-        std::istringstream words(name);
-        for (std::string w; words >> w;) {
+        for (const std::string_view word : Engine::SplitWords(name)) {
+            const std::string w(word);
             if (kFiller.count(w)) continue;
             const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
             if (first != letter && std::isalpha(static_cast<unsigned char>(first)) &&

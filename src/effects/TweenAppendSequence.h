@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -40,15 +41,19 @@ public:
         Engine::Color endColor;
     };
 
+    // Every tile and chain emoji copies its tables: the lists come from the
+    // pool the scene's own small blocks come from.
+    template <typename T>
+    using List = std::vector<T, Engine::BlockPool::Allocator<T>>;
     // One group: its tweens start together.
     struct AnimationsSimultanious {
-        std::vector<Animations> animationsSimultanious;
+        List<Animations> animationsSimultanious;
         // Snapped on by PlayAnim(n) before the group plays; zero means none.
         Engine::Vec3 startScale;
     };
 
     // Authored.
-    std::vector<AnimationsSimultanious> _animationsSequence;
+    List<AnimationsSimultanious> _animationsSequence;
     // Standard pose; zero vectors are captured from the node at creation.
     Engine::Vec3 _stdScale;
     Engine::Vec3 _stdPos;

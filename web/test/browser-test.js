@@ -208,9 +208,10 @@ async function solveBoard(page, drag, tap) {
       const filled = openCells(now).filter(x => x.filled).length;
       return filled > before || openCells(now).length === 0 ? now : null;
     };
-    // About one run in twenty, a gesture is lost under load (cause not
-    // found, also before the page was cut down): it is repeated once, and
-    // said; a second loss fails.
+    // About one run in twenty, a gesture was lost under load. One cause is
+    // mended (a slow frame that held a press and its travel judged the
+    // press where the frame ended, engine/input/EventSystem); should one
+    // still be lost, it is repeated once, and said; a second loss fails.
     for (let attempt = 0;; attempt++) {
       const tile = poolTile(root, c.letter);
       if (!tile) throw new Error('no tile ' + c.letter + ' in the pool');
@@ -297,10 +298,10 @@ async function main() {
                 `; total ${kb(total)} (${kb(sizes.reduce((s, e) => s + e.unpacked, 0))} unpacked)`);
     check(first > 0, 'the game drew its first frame');
     // The page's size budget: what a phone downloads before it can play
-    // (about 1,455 KB of wasm and 1,355 KB sent when last set, 577 KB of it
+    // (about 1,240 KB of wasm and 1,277 KB sent when last set, 553 KB of it
     // the emoji font, which grows with the content).
     const wasm = sizes.filter(e => e.name.endsWith('.wasm')).reduce((s, e) => s + e.unpacked, 0);
-    const kWasmBudget = 1600 * 1024, kSentBudget = 1450 * 1024;
+    const kWasmBudget = 1600 * 1024, kSentBudget = 1300 * 1024;
     check(wasm > 0 && wasm <= kWasmBudget && total <= kSentBudget, 'the downloads fit the budget',
           `wasm ${kb(wasm)} of ${kb(kWasmBudget)}, all downloads ${kb(total)} of ${kb(kSentBudget)} as sent`);
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 
 #include "engine/storage/Json.h"
 
@@ -151,11 +151,9 @@ bool ParseEvent(const json& line, double previous, ScriptEvent& e, std::string& 
 
 // Six decimals (microseconds of game time) are plenty; trailing zeros go.
 std::string Number(double v) {
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    out.precision(6);
-    out << v;
-    std::string text = out.str();
+    char buffer[400];  // room for any double in fixed notation
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    std::string text = buffer;
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text == "-0" ? "0" : text;

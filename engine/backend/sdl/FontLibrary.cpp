@@ -1,12 +1,13 @@
 #include "engine/backend/sdl/FontLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf16.h"
+#include "engine/core/Words.h"
 #include "engine/storage/Json.h"
 #include "engine/ui/Text.h"
 
@@ -145,18 +146,19 @@ void FontLibrary::LoadJoinedEmoji(const std::string& path) {
         Log::Warning(error + "; joined emoji are drawn as their parts");
         return;
     }
-    std::istringstream lines(text);
-    std::string line;
     int number = 0;
-    while (std::getline(lines, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t stop = std::min(text.find('\n', start), text.size());
+        const std::string_view line = std::string_view(text).substr(start, stop - start);
+        start = stop + 1;
         ++number;
-        if (line.empty()) continue;
-        std::istringstream words(line);
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) continue;
         std::u32string sequence;
-        std::string word;
         bool joined = false, ok = true;
         char32_t target = 0;
-        while (ok && words >> word) {
+        for (std::size_t i = 0; ok && i < words.size(); ++i) {
+            const std::string word(words[i]);
             if (word == "=") {
                 ok = !joined && !sequence.empty();
                 joined = true;

@@ -259,6 +259,8 @@ TEST(FontLibraryTest, JoinedEmojiAreLookedUpBesideTheEmojiFont) {
                                                   "not a line\n"
                                                   "1F3C3 = =\n"
                                                   "\n"
+                                                  " \t\n"
+                                                  "1F469 200D 1F52C = F0001\r\n"
                                                   "1F3C3 200D 2640 = F0000\n";
     FontLibrary library;
     std::string error;
@@ -274,6 +276,7 @@ TEST(FontLibraryTest, JoinedEmojiAreLookedUpBesideTheEmojiFont) {
         {"\U0001F469\uFE0F\u200D\U0001F4BB", 0xF0008},  // selectors are left out
         {"\U0001F3C3\u200D\u2640\uFE0F", 0xF0000},      // a line after bad ones
         {"\U0001F469", 0},                              // a single emoji
+        {"\U0001F469\u200D\U0001F52C", 0xF0001},        // a line ending in CR LF
         {"\U0001F469\u200D\U0001F373", 0},              // a sequence not listed
         {"", 0},
     };

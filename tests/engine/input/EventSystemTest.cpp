@@ -504,6 +504,37 @@ TEST_F(Frames, PressAndReleaseWithinOneFrameClickAndSoDoesReleaseThenPress) {
     EXPECT_TRUE(system->IsPressing());
 }
 
+// A slow frame can hold a whole flick: it is judged where it went down and
+// where it came up, not where the pointer is at the frame's end.
+TEST_F(Frames, AFlickWithinOneFrameIsADragFromWhereItWentDown) {
+    GameObject& a = Box("A", nullptr, {0, 0, 100, 100});
+    Record(a, "A");
+    Recorder* b = Record(Box("B", nullptr, {200, 0, 100, 100}), "B");
+    Input::SetPointerPosition({50, 50});
+    Input::PressPointer();
+    Input::SetPointerPosition({150, 50});
+    Input::SetPointerPosition({250, 50});
+    Input::ReleasePointer();
+    Input::SetPointerPosition({400, 50});  // and on, after the release
+    Frame();
+    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag", "A:Up", "B:Drop",
+                              "A:EndDrag"}));
+    const PointerEventData* drop = b->Last("Drop");
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->pressPosition, Vec2(50, 50));
+    EXPECT_EQ(drop->position, Vec2(250, 50));
+    EXPECT_FALSE(system->IsPressing());
+
+    // Down and away, still held: the drag has begun from the press.
+    events.clear();
+    Input::SetPointerPosition({50, 50});
+    Input::PressPointer();
+    Input::SetPointerPosition({250, 50});
+    Frame();
+    EXPECT_EQ(events, (Events{"A:Down", "A:InitDrag", "A:BeginDrag", "A:Drag"}));
+    EXPECT_TRUE(system->IsPressing());
+}
+
 TEST_F(Frames, QuickSecondClickOnTheSameTargetCountsTwo) {
     Recorder* a = Record(Box("A", nullptr, {0, 0, 100, 100}), "A");
     Recorder* b = Record(Box("B", nullptr, {200, 0, 100, 100}), "B");

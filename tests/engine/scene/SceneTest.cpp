@@ -1,8 +1,10 @@
 #include "engine/scene/Scene.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,6 +146,44 @@ TEST_F(SceneTest, FindsLiveComponentsInHierarchyOrder) {
     EXPECT_EQ(scene.Find("a/a1"), &a1);
     EXPECT_EQ(scene.Find("a/zz"), nullptr);
     EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
+}
+
+class LateProbe : public Probe {};
+
+// The search answers from the scene's lists by class, which know nothing of
+// the tree: what it finds must still follow the tree as it is now.
+TEST_F(SceneTest, FoundComponentsFollowTheTreeAsItChanges) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& a1 = scene.CreateObject("a1", &a);
+    GameObject& a2 = scene.CreateObject("a2", &a);
+    // Made in an order unlike the tree's; a subclass counts as its base.
+    Probe* pa2 = a2.AddComponent<LateProbe>();
+    Probe* pb = AddProbe(b, "b");
+    Probe* pa1 = AddProbe(a1, "a1");
+    Probe* pa = a.AddComponent<LateProbe>();
+    Probe* pa_ = AddProbe(a, "a second");
+    using List = std::vector<Probe*>;
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pa, pa_, pa1, pa2, pb}));
+    EXPECT_EQ(scene.FindObjectsOfType<LateProbe>(),
+              (std::vector<LateProbe*>{static_cast<LateProbe*>(pa), static_cast<LateProbe*>(pa2)}));
+
+    a1.SetSiblingIndex(1);  // a2 before a1 now
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pa, pa_, pa2, pa1, pb}));
+    a.SetParent(&b);  // b's own component before its new child
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pb, pa, pa_, pa2, pa1}));
+
+    scene.Destroy(pa_);
+    scene.Destroy(&a2);
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pb, pa, pa1}));
+    Frame();  // freed now
+    GameObject& c = scene.CreateObject("c");
+    Probe* pc = AddProbe(c, "c");
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pb, pa, pa1, pc}));
+    scene.Destroy(&b);
+    Frame();
+    EXPECT_EQ(scene.FindObjectsOfType<Probe>(), (List{pc}));
+    EXPECT_TRUE(scene.FindObjectsOfType<Other>().empty());
 }
 
 Routine Ticks(int& n) {
@@ -355,6 +395,34 @@ TEST_F(SceneTest, TemplatesBuildFreshTreesUnderTheParent) {
     EXPECT_EQ(one->TypeName(), "Other");
     EXPECT_EQ(parent.AddComponent<Deep::Named>()->TypeName(), "Named");
     EXPECT_EQ(one->GetTransform().TypeName(), "RectTransform");
+}
+
+// The page names components without the C++ library's demangler: for plain
+// classes its reading must be the library's, and anything else is left to it.
+TEST(ComponentTypeNameTest, PlainClassesReadAsTheLibraryDemanglesThem) {
+    struct Local {};
+    for (const std::type_info* type :
+         {&typeid(Other), &typeid(Deep::Named), &typeid(RectTransform), &typeid(Scene)}) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> library(
+            abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(Component::PlainTypeName(type->name()), library.get()) << type->name();
+    }
+    EXPECT_EQ(Component::PlainTypeName(typeid(Local).name()), "");
+    EXPECT_EQ(Component::PlainTypeName(typeid(Template<Other>).name()), "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"N4TAVU6Visual3VFXE", "TAVU::Visual::VFX"},
+        {"4Cell", "Cell"},
+        {"N12_GLOBAL__N_15LocalE", "(anonymous namespace)::Local"},
+        {"N4TAVU6Visual", ""},  // cut off before its E
+        {"4Ce", ""},            // a length past the end
+        {"N4TAVU3VFXE1x", ""},  // something after the name
+        {"St6vectorIiE", ""},   // std:: and templates are the library's
+        {"", ""},
+    };
+    for (const auto& [mangled, plain] : cases)
+        EXPECT_EQ(Component::PlainTypeName(mangled), plain) << mangled;
 }
 
 }  // namespace
