@@ -56,7 +56,7 @@ void GeometryDrawer::DrawParticles(const ParticleSystem& system) {
         // One copy for the whole system: the one that fits its largest particle.
         float largest = 0;
         for (const Particle& p : particles) largest = std::max(largest, p.size);
-        texture = picture->levels[picture->LevelFor(largest, largest)];
+        texture = _sprites.Level(*picture, picture->LevelFor(largest, largest));
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }

@@ -126,7 +126,7 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
     if (picture && quads.size() > 1 && DrawSlicedDirect(*picture, quads, image, color)) return;
     if (!picture) {
         const SDL_Color c = ToSdl(color);
-        const bool direct = _blitter.Surface() && c.a == 255;
+        const bool direct = _blitter.CanFill(c);
         if (!direct) {
             SDL_SetRenderDrawBlendMode(_pass.renderer,
                                        c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -165,7 +165,7 @@ void ImageDrawer::DrawImage(const Image& image, float groupAlpha) {
                               ? 0
                               : picture->LevelFor(dst.w / std::max(q.uv.width, 1e-6f),
                                                   dst.h / std::max(q.uv.height, 1e-6f));
-        SDL_Texture* texture = scaled ? scaled->texture : picture->levels[level];
+        SDL_Texture* texture = scaled ? scaled->texture : _sprites.Level(*picture, level);
         const float w = static_cast<float>(scaled ? scaled->width : picture->widths[level]);
         const float h = static_cast<float>(scaled ? scaled->height : picture->heights[level]);
         const SDL_Rect src = SourceRect(q, w, h);

@@ -4,8 +4,14 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,12 +103,87 @@ SDL_Surface* Decode(png_structp png, png_infop info, Source* source) {
     std::free(rows);
     return surface;
 }
+
+// zlib's checksum (adler32()) of the bytes to compress, 16 at a time where
+// the machine has SSE2: zlib's goes a byte at a time, and was a seventh of
+// writing a screenshot.
+std::uint32_t Adler32(std::uint32_t adler, const unsigned char* p, std::size_t n) {
+#if defined(__SSE2__)
+    constexpr std::uint64_t kMod = 65521;
+    // Blocks small enough that no 32-bit lane overflows before the modulo.
+    constexpr std::size_t kBlock = 5552 / 16 * 16;
+    std::uint64_t a = adler & 0xffff, b = adler >> 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    const auto sum = [](__m128i v) {
+        alignas(16) std::uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+    };
+    while (n >= 16) {
+        const std::size_t block = std::min(n, kBlock) / 16 * 16;
+        // Per 16 bytes: b gains 16 a (a as it was before them) and the bytes
+        // weighted 16 down to 1; a gains the bytes.
+        __m128i bytes = zero, earlier = zero, weighted = zero;
+        for (std::size_t i = 0; i < block; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            earlier = _mm_add_epi32(earlier, bytes);
+            bytes = _mm_add_epi32(bytes, _mm_sad_epu8(v, zero));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+        }
+        b = (b + block * a + 16 * sum(earlier) + sum(weighted)) % kMod;
+        a = (a + sum(bytes)) % kMod;
+        p += block;
+        n -= block;
+    }
+    for (; n > 0; --n) {
+        a += *p++;
+        b += a;
+    }
+    return static_cast<std::uint32_t>(((b % kMod) << 16) | (a % kMod));
+#else
+    return static_cast<std::uint32_t>(adler32(adler, p, static_cast<uInt>(n)));
+#endif
+}
+
+// Surface rows as R, G, B, A bytes.
+void ToRgba(const SDL_Surface& surface, int y, unsigned char* out) {
+    const auto* in = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+    const int w = surface.w;
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        std::endian::native != std::endian::little) {
+        const auto* pixels = reinterpret_cast<const Uint32*>(in);
+        for (int x = 0; x < w; ++x, out += 4)
+            SDL_GetRGBA(pixels[x], surface.format, &out[0], &out[1], &out[2], &out[3]);
+        return;
+    }
+    // The common case: B, G, R, A in memory, so only R and B change places,
+    // two pixels at a time.
+    int x = 0;
+    for (; x + 2 <= w; x += 2) {
+        std::uint64_t v;
+        std::memcpy(&v, in + 4 * x, 8);
+        v = (v & 0xff00ff00ff00ff00u) | ((v >> 16) & 0x000000ff000000ffu) |
+            ((v & 0x000000ff000000ffu) << 16);
+        std::memcpy(out + 4 * x, &v, 8);
+    }
+    for (; x < w; ++x) {
+        out[4 * x] = in[4 * x + 2];
+        out[4 * x + 1] = in[4 * x + 1];
+        out[4 * x + 2] = in[4 * x];
+        out[4 * x + 3] = in[4 * x + 3];
+    }
+}
 }  // namespace
 
 // The surface is written as RGBA, compressed for speed rather than size: a
-// screenshot is written once and looked at. Rows are filtered and packed a
-// few at a time and the stream goes out as it comes, so that no copy of the
-// whole picture is made (touching fresh memory costs as much as packing).
+// screenshot is written once and looked at. Rows are packed a few at a time
+// and the stream goes out as it comes, so that no copy of the whole picture
+// is made (touching fresh memory costs as much as packing).
 bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& error) {
     constexpr int kRowsPerBatch = 16;
     constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -125,46 +206,33 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
         !PutChunk(out.get(), "IHDR", header, sizeof header))
         return fail("cannot write the PNG");
 
-    // Each row as its difference from the one above ("up"): a flat screen
-    // becomes runs of zeros.
+    // Rows go in unfiltered: deflate's fastest level finds a row that repeats
+    // the one above as one long match, and a flat row as runs, which beats
+    // both filtering and runs only (Z_RLE) in time and in size. A smaller
+    // hash table than the default: the window slides every 32 KB, rewriting
+    // the table each time, and the matches here are long and easy to find.
     const std::size_t bytes = static_cast<std::size_t>(w) * 4;
     std::vector<unsigned char> batch(kRowsPerBatch * (bytes + 1));
-    std::vector<unsigned char> row(bytes), above(bytes, 0);
-    const bool argb = surface.format->format == SDL_PIXELFORMAT_ARGB8888;
-    // Runs only (Z_RLE): the filtered rows are mostly runs of zeros, and it is
-    // several times faster than searching for longer matches.
+    // A raw stream inside our own zlib header and checksum, which is faster
+    // than zlib's.
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 6, Z_DEFAULT_STRATEGY) != Z_OK)
         return fail("cannot compress the PNG");
     const std::unique_ptr<z_stream, int (*)(z_stream*)> stream(&z, deflateEnd);
+    std::uint32_t adler = 1;
     std::vector<unsigned char> packed(kChunkBytes);
-    z.next_out = packed.data();
-    z.avail_out = static_cast<uInt>(packed.size());
+    packed[0] = 0x78;  // deflate, 32 KB window
+    packed[1] = 0x01;  // fastest level, no dictionary (a multiple of 31 with the byte before)
+    z.next_out = packed.data() + 2;
+    z.avail_out = static_cast<uInt>(packed.size() - 2);
     for (int y = 0; y < h;) {
         unsigned char* filtered = batch.data();
         for (int n = 0; n < kRowsPerBatch && y < h; ++n, ++y) {
-            const auto* pixels = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-            unsigned char* rgba = row.data();
-            if (argb) {
-                // Apart from the other formats' loop: the common case, kept tight.
-                for (int x = 0; x < w; ++x, rgba += 4) {
-                    const Uint32 p = pixels[x];
-                    rgba[0] = static_cast<unsigned char>(p >> 16);
-                    rgba[1] = static_cast<unsigned char>(p >> 8);
-                    rgba[2] = static_cast<unsigned char>(p);
-                    rgba[3] = static_cast<unsigned char>(p >> 24);
-                }
-            } else {
-                for (int x = 0; x < w; ++x, rgba += 4)
-                    SDL_GetRGBA(pixels[x], surface.format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
-            }
-            *filtered++ = 2;  // up
-            for (std::size_t i = 0; i < bytes; ++i)
-                filtered[i] = static_cast<unsigned char>(row[i] - above[i]);
+            *filtered++ = 0;  // no filter
+            ToRgba(surface, y, filtered);
             filtered += bytes;
-            row.swap(above);
         }
+        adler = Adler32(adler, batch.data(), static_cast<std::size_t>(filtered - batch.data()));
         z.next_in = batch.data();
         z.avail_in = static_cast<uInt>(filtered - batch.data());
         const int flush = y < h ? Z_NO_FLUSH : Z_FINISH;
@@ -180,6 +248,10 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
             }
         } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     }
+    unsigned char checksum[4];
+    PutBigEndian(checksum, adler);
+    if (!PutChunk(out.get(), "IDAT", checksum, sizeof checksum))
+        return fail("cannot write the PNG");
     if (!PutChunk(out.get(), "IEND", nullptr, 0) || std::fclose(out.release()) != 0)
         return fail("cannot write the PNG");
     return true;

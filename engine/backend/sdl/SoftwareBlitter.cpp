@@ -65,8 +65,37 @@ void SoftwareBlitter::DirectFill(const SDL_FRect& dst, const SDL_Color& c) {
                   _direct->w, _direct->h))
         return;
     BeforeDirect();
+    if (c.a < 255) {
+        // SDL's blended fill truncates each product on its own, unlike its
+        // blended copy (Over).
+        const unsigned a = c.a, inv = 255 - a;
+        const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+        // What lies below is mostly flat: the last pixel's result is reused.
+        Uint32 below = 0, blended = 0;
+        bool known = false;
+        for (int y = y0; y < y1; ++y) {
+            Uint32* out = Row(_direct, y);
+            for (int x = x0; x < x1; ++x) {
+                const Uint32 d = out[x];
+                if (!known || d != below) {
+                    below = d;
+                    known = true;
+                    blended = ((a + (d >> 24) * inv / 255) << 24) |
+                              ((r + ((d >> 16) & 0xff) * inv / 255) << 16) |
+                              ((g + ((d >> 8) & 0xff) * inv / 255) << 8) |
+                              (b + (d & 0xff) * inv / 255);
+                }
+                out[x] = blended;
+            }
+        }
+        return;
+    }
     const Uint32 pixel = SDL_MapRGBA(_direct->format, c.r, c.g, c.b, c.a);
     for (int y = y0; y < y1; ++y) std::fill(Row(_direct, y) + x0, Row(_direct, y) + x1, pixel);
+}
+
+bool SoftwareBlitter::CanFill(const SDL_Color& c) const {
+    return _direct && (c.a == 255 || _direct->format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
 void SoftwareBlitter::DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL_Color& c) {

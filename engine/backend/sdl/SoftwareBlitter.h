@@ -30,7 +30,10 @@ public:
 
     void SdlDrew() { _sdlPending = true; }
     void BeforeDirect();
+    // A fill as SDL's renderer fills (blended below full alpha); blended
+    // only into ARGB8888 (CanFill).
     void DirectFill(const SDL_FRect& dst, const SDL_Color& color);
+    bool CanFill(const SDL_Color& color) const;
     void DirectGlyph(int x, int y, const AtlasGlyph& glyph, const SDL_Color& color);
     // Source pixels (ARGB8888) copied 1:1, modulated by the colour and
     // blended over; and a fill of one straight-alpha colour blended over.

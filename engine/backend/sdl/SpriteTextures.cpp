@@ -57,26 +57,34 @@ SDL_Surface* Halve(SDL_Surface* src) {
     SDL_LockSurface(dst);
     for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        const Uint32* rows[2];
+        for (int dy = 0; dy < 2; ++dy)
+            rows[dy] =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                std::min(src->h - 1, y * 2 + dy) * src->pitch);
         for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(src->w - 1, x * 2), x1 = std::min(src->w - 1, x * 2 + 1);
+            const Uint32 block[4] = {rows[0][x0], rows[0][x1], rows[1][x0], rows[1][x1]};
             unsigned a = 0, r = 0, g = 0, b = 0;
-            for (int dy = 0; dy < 2; ++dy) {
-                const int sy = std::min(src->h - 1, y * 2 + dy);
-                const auto* row = reinterpret_cast<const Uint32*>(
-                    static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
-                for (int dx = 0; dx < 2; ++dx) {
-                    const Uint32 p = row[std::min(src->w - 1, x * 2 + dx)];
+            for (const Uint32 p : block) a += p >> 24;
+            if (a == 0) {
+                out[x] = 0;
+            } else if (a == 4 * 255) {
+                // Opaque: the weights cancel.
+                for (const Uint32 p : block) {
+                    r += (p >> 16) & 0xff;
+                    g += (p >> 8) & 0xff;
+                    b += p & 0xff;
+                }
+                out[x] = 0xff000000u | ((r / 4) << 16) | ((g / 4) << 8) | (b / 4);
+            } else {
+                for (const Uint32 p : block) {
                     const unsigned pa = p >> 24;
-                    a += pa;
                     r += ((p >> 16) & 0xff) * pa;
                     g += ((p >> 8) & 0xff) * pa;
                     b += (p & 0xff) * pa;
                 }
-            }
-            const unsigned oa = (a + 2) / 4;
-            if (a == 0) {
-                out[x] = 0;
-            } else {
-                out[x] = (oa << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+                out[x] = (((a + 2) / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
             }
         }
     }
@@ -110,7 +118,7 @@ std::string CodePointName(char32_t cp) {
 
 int Picture::LevelFor(float drawnWidth, float drawnHeight) const {
     int level = 0;
-    while (level + 1 < kLevels && levels[level + 1] && widths[level + 1] >= drawnWidth &&
+    while (level + 1 < kLevels && widths[level + 1] > 0 && widths[level + 1] >= drawnWidth &&
            heights[level + 1] >= drawnHeight)
         ++level;
     return level;
@@ -275,27 +283,47 @@ const Picture& SpriteTextures::MakeImage(const Sprite& sprite) {
 
 Picture SpriteTextures::FromSurface(SDL_Surface* source) {
     Picture picture;
-    SDL_Surface* current = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
-    for (int level = 0; level < Picture::kLevels && current; ++level) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, current);
-        if (!texture) break;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        picture.levels[level] = texture;
-        picture.widths[level] = current->w;
-        picture.heights[level] = current->h;
-        SDL_Surface* next = (current->w >= 16 && current->h >= 16 && level + 1 < Picture::kLevels)
-                                ? Halve(current)
-                                : nullptr;
-        if (level == 0) {
-            picture.pixels = current;
-        } else {
-            SDL_FreeSurface(current);
-        }
-        current = next;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return picture;
+    SDL_Texture* texture = MakeTexture(pixels);
+    if (!texture) {
+        SDL_FreeSurface(pixels);
+        return picture;
     }
-    if (current) SDL_FreeSurface(current);
+    picture.levels[0] = texture;
+    picture.pixels = pixels;
+    // The sizes Halve gives, halving while both sides are at least 16.
+    int w = pixels->w, h = pixels->h;
+    for (int level = 0; level < Picture::kLevels; ++level) {
+        picture.widths[level] = w;
+        picture.heights[level] = h;
+        if (w < 16 || h < 16) break;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
     return picture;
+}
+
+SDL_Texture* SpriteTextures::Level(const Picture& picture, int level) {
+    if (picture.levels[level] || level == 0 || !picture.pixels) return picture.levels[level];
+    SDL_Surface* current = nullptr;
+    for (int n = 1; n <= level; ++n) {
+        SDL_Surface* next = Halve(current ? current : picture.pixels);
+        if (current) SDL_FreeSurface(current);
+        current = next;
+        if (!current) return nullptr;
+    }
+    picture.levels[level] = MakeTexture(current);
+    SDL_FreeSurface(current);
+    return picture.levels[level];
+}
+
+SDL_Texture* SpriteTextures::MakeTexture(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 Picture SpriteTextures::Placeholder() {

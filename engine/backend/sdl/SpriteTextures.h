@@ -26,8 +26,10 @@ struct Sprite;
 
 struct Picture {
     static constexpr int kLevels = 4;
-    // Level 0 is full size; each next one is half the one before (or none).
-    std::array<SDL_Texture*, kLevels> levels{};
+    // Level 0 is full size; each next one is half the one before (or none:
+    // width 0). Only level 0 is made with the picture, the smaller ones when
+    // first drawn (SpriteTextures::Level): most pictures never are.
+    mutable std::array<SDL_Texture*, kLevels> levels{};
     std::array<int, kLevels> widths{};
     std::array<int, kLevels> heights{};
     bool placeholder = false;
@@ -61,6 +63,9 @@ public:
     const Picture& Get(const Sprite& sprite);
     // Emoji characters (UTF-8) as drawn from the colour font.
     const Picture& Emoji(std::string_view characters);
+    // One of the picture's levels, made now if it was not yet; none when
+    // there is no memory for it.
+    SDL_Texture* Level(const Picture& picture, int level);
 
     // Pictures made so far (tests check the cache).
     int EmojiRenders() const { return _emojiRenders; }
@@ -74,7 +79,10 @@ private:
     // The picture of one file, or null when it cannot be read or decoded;
     // a missing file is no error when `quiet`.
     SDL_Surface* LoadSurface(const Sprite& sprite, const std::string& path, bool quiet);
+    // Level 0 of a picture and the sizes of the others.
     Picture FromSurface(SDL_Surface* surface);
+    // A texture drawn blended and filtered linearly, as all pictures are.
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
     Picture Placeholder();
 
     SDL_Renderer* _renderer;

@@ -95,7 +95,7 @@ void TextDrawer::DrawText(const Text& text, float groupAlpha) {
                 static_cast<std::size_t>(std::max(g.unitCount, 1))));
             const Picture& picture = _sprites.Emoji(_utf8);
             const int level = picture.LevelFor(dst.w, dst.h);
-            SDL_Texture* texture = picture.levels[level];
+            SDL_Texture* texture = _sprites.Level(picture, level);
             if (!texture) continue;
             SetTextureColor(texture, Color(1, 1, 1, color.a));
             SDL_RenderCopyF(_pass.renderer, texture, nullptr, &dst);

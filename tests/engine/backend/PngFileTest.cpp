@@ -60,6 +60,18 @@ std::string MakePng(int w, int h, int depth, int colour, const std::string& rows
            Chunk("IDAT", packed) + Chunk("IEND", "");
 }
 
+// The IDAT chunks' contents, joined: the file's zlib stream.
+std::string ImageStream(const std::string& file) {
+    std::string stream;
+    for (std::size_t pos = 8; pos + 8 <= file.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data() + pos);
+        const std::size_t length = (std::size_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        if (file.compare(pos + 4, 4, "IDAT") == 0) stream += file.substr(pos + 8, length);
+        pos += 12 + length;
+    }
+    return stream;
+}
+
 int CountChunks(const std::string& file, const std::string& type) {
     int count = 0;
     for (std::size_t pos = 8; pos + 8 <= file.size();) {
@@ -105,6 +117,14 @@ TEST(PngFileTest, WrittenPicturesReadBackPixelForPixel) {
         if (c.w == 700) {
             EXPECT_GT(CountChunks(file, "IDAT"), 1);
         }
+        // libpng does not look at the stream's checksum; zlib does.
+        const std::string stream = ImageStream(file);
+        std::string rows(static_cast<std::size_t>(c.h) * (c.w * 4 + 1) + 1, '\0');
+        uLongf size = rows.size();
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &size,
+                             reinterpret_cast<const Bytef*>(stream.data()), stream.size()),
+                  Z_OK);
+        EXPECT_EQ(size, rows.size() - 1);
         SurfacePtr back(DecodePng(file, error));
         ASSERT_TRUE(back) << error;
         ASSERT_EQ(back->w, c.w);

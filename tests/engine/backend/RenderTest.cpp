@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/backend/headless/SceneDump.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/GlyphAtlas.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/RenderPass.h"
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/SpriteTextures.h"
@@ -405,6 +407,49 @@ TEST_F(RenderTest, AnImageDrawnSmallComesFromTheScaleMadeForIt) {
     }
 }
 
+TEST_F(RenderTest, AnImageDrawnAtAQuarterSizeAveragesItsPixels) {
+    // 32 px: on the left, columns of opaque red and blue; on the right,
+    // opaque green beside clear. Drawn 8 px over black, it comes from the
+    // picture halved twice: purple, and green at half alpha (no dark fringe
+    // from the clear pixels).
+    const std::string root = testing::TempDir() + "render_quarter_size";
+    std::filesystem::create_directories(root);
+    {
+        SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(art);
+        for (int y = 0; y < 32; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch);
+            for (int x = 0; x < 32; ++x)
+                row[x] = x < 16 ? (x % 2 ? 0xffff0000u : 0xff0000ffu)
+                                : (x % 2 ? 0xff00ff00u : 0x00000000u);
+        }
+        std::string error;
+        EXPECT_TRUE(WritePng(*art, root + "/checks.png", error)) << error;
+        SDL_FreeSurface(art);
+    }
+    AssetStore assets;
+    assets.SetAssetRoot(root);
+    Colored("Backdrop", nullptr, 0, 0, kSize, kSize, Color::Black());
+    Colored("Checks", nullptr, 10, 10, 8, 8, Color::White())
+        ->SetSprite(assets.GetSprite("image:checks.png"));
+    OffscreenTarget target(kSize, kSize, FontLibrary::Shared(), assets);
+    target.Render(_scene);
+    const auto near = [](Rgba8 p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+    };
+    for (int y = kSize - 18; y < kSize - 10; ++y) {
+        for (int x = 10; x < 18; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const Rgba8 p = target.Pixel(x, y);
+            if (x < 14)
+                EXPECT_TRUE(near(p, 127, 0, 127)) << int{p.r} << " " << int{p.g} << " " << int{p.b};
+            else
+                EXPECT_TRUE(near(p, 0, 128, 0)) << int{p.r} << " " << int{p.g} << " " << int{p.b};
+        }
+    }
+}
+
 TEST_F(RenderTest, LinesAndParticlesAreDrawnWhereTheyAre) {
     GameObject& lineNode = Node("Line", nullptr, 0, 0, kSize, kSize);
     UILineRenderer* line = lineNode.AddComponent<UILineRenderer>();
@@ -502,16 +547,21 @@ TEST_F(RenderTest, DirectDrawingMatchesSdlDrawing) {
         for (int x = 0; x < kSize; ++x) direct.push_back(_target.Pixel(x, y));
     _target.Renderer().SetDirectTarget(nullptr);
     Render();
-    int differing = 0;
+    // The glass below the label, over the fill and over the background, is
+    // blended exactly as SDL blends a fill.
+    const Box glass{62, kSize - 78, 158, kSize - 62};
+    int differing = 0, glassDiffering = 0;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const Rgba8 a = direct[static_cast<std::size_t>(y * kSize + x)],
                         b = _target.Pixel(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             if (d > 3) ++differing;
+            if (glass.Contains(x, y) && d > 0) ++glassDiffering;
         }
     }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(glassDiffering, 0);
     EXPECT_GT(CountInside({10, 40, 160, 190}, IsDark), 100);
 }
 
