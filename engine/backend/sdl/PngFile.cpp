@@ -4,10 +4,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -104,52 +100,6 @@ SDL_Surface* Decode(png_structp png, png_infop info, Source* source) {
     return surface;
 }
 
-// zlib's checksum (adler32()) of the bytes to compress, 16 at a time where
-// the machine has SSE2: zlib's goes a byte at a time, and was a seventh of
-// writing a screenshot.
-std::uint32_t Adler32(std::uint32_t adler, const unsigned char* p, std::size_t n) {
-#if defined(__SSE2__)
-    constexpr std::uint64_t kMod = 65521;
-    // Blocks small enough that no 32-bit lane overflows before the modulo.
-    constexpr std::size_t kBlock = 5552 / 16 * 16;
-    std::uint64_t a = adler & 0xffff, b = adler >> 16;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    const auto sum = [](__m128i v) {
-        alignas(16) std::uint32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
-        return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
-    };
-    while (n >= 16) {
-        const std::size_t block = std::min(n, kBlock) / 16 * 16;
-        // Per 16 bytes: b gains 16 a (a as it was before them) and the bytes
-        // weighted 16 down to 1; a gains the bytes.
-        __m128i bytes = zero, earlier = zero, weighted = zero;
-        for (std::size_t i = 0; i < block; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            earlier = _mm_add_epi32(earlier, bytes);
-            bytes = _mm_add_epi32(bytes, _mm_sad_epu8(v, zero));
-            weighted =
-                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
-            weighted =
-                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
-        }
-        b = (b + block * a + 16 * sum(earlier) + sum(weighted)) % kMod;
-        a = (a + sum(bytes)) % kMod;
-        p += block;
-        n -= block;
-    }
-    for (; n > 0; --n) {
-        a += *p++;
-        b += a;
-    }
-    return static_cast<std::uint32_t>(((b % kMod) << 16) | (a % kMod));
-#else
-    return static_cast<std::uint32_t>(adler32(adler, p, static_cast<uInt>(n)));
-#endif
-}
-
 // Surface rows as R, G, B, A bytes.
 void ToRgba(const SDL_Surface& surface, int y, unsigned char* out) {
     const auto* in = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
@@ -213,18 +163,13 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
     // the table each time, and the matches here are long and easy to find.
     const std::size_t bytes = static_cast<std::size_t>(w) * 4;
     std::vector<unsigned char> batch(kRowsPerBatch * (bytes + 1));
-    // A raw stream inside our own zlib header and checksum, which is faster
-    // than zlib's.
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 6, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 6, Z_DEFAULT_STRATEGY) != Z_OK)
         return fail("cannot compress the PNG");
     const std::unique_ptr<z_stream, int (*)(z_stream*)> stream(&z, deflateEnd);
-    std::uint32_t adler = 1;
     std::vector<unsigned char> packed(kChunkBytes);
-    packed[0] = 0x78;  // deflate, 32 KB window
-    packed[1] = 0x01;  // fastest level, no dictionary (a multiple of 31 with the byte before)
-    z.next_out = packed.data() + 2;
-    z.avail_out = static_cast<uInt>(packed.size() - 2);
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
     for (int y = 0; y < h;) {
         unsigned char* filtered = batch.data();
         for (int n = 0; n < kRowsPerBatch && y < h; ++n, ++y) {
@@ -232,7 +177,6 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
             ToRgba(surface, y, filtered);
             filtered += bytes;
         }
-        adler = Adler32(adler, batch.data(), static_cast<std::size_t>(filtered - batch.data()));
         z.next_in = batch.data();
         z.avail_in = static_cast<uInt>(filtered - batch.data());
         const int flush = y < h ? Z_NO_FLUSH : Z_FINISH;
@@ -248,10 +192,6 @@ bool WritePng(const SDL_Surface& surface, const std::string& path, std::string& 
             }
         } while (z.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     }
-    unsigned char checksum[4];
-    PutBigEndian(checksum, adler);
-    if (!PutChunk(out.get(), "IDAT", checksum, sizeof checksum))
-        return fail("cannot write the PNG");
     if (!PutChunk(out.get(), "IEND", nullptr, 0) || std::fclose(out.release()) != 0)
         return fail("cannot write the PNG");
     return true;
